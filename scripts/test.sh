@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; without a display the tests run
+# under a virtual X server.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TEMBRIX_BUILD_DIR:-$root/build/test}"
+
+"$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build"
+
+cd "$build"
+jobs="$(nproc)"
+if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"
+else
+    ctest --output-on-failure -j "$jobs"
+fi

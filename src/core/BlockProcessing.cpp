@@ -1,0 +1,16 @@
+#include "core/TembrixAudioProcessor.h"
+
+void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock), 2 };
+    mainEngine->prepare (processSpec);
+    mainEngine->setUnitBlocks (unitBlocks);
+}
+
+void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    buffer.clear();
+    midi.clear();
+}

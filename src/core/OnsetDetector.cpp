@@ -1,0 +1,4 @@
+#include "core/OnsetDetector.h"
+
+OnsetDetector::OnsetDetector() = default;
+OnsetDetector::~OnsetDetector() = default;

@@ -1,0 +1,184 @@
+#include "core/TembrixAudioProcessor.h"
+
+#include "gui/editor/TembrixAudioProcessorEditor.h"
+
+namespace
+{
+constexpr int unitSilenceLength = 512;
+constexpr size_t unitAlignment = 16;
+} // namespace
+
+juce::AudioProcessor::BusesProperties TembrixAudioProcessor::createBusesProperties()
+{
+    auto buses = BusesProperties().withOutput ("Main Out", juce::AudioChannelSet::stereo(), true);
+
+    for (int bus = 1; bus < numOutputBuses; ++bus)
+        buses = buses.withOutput ("Bus" + juce::String (bus), juce::AudioChannelSet::stereo(), false);
+
+    return buses;
+}
+
+TembrixAudioProcessor::TembrixAudioProcessor()
+    : juce::AudioProcessor (createBusesProperties()),
+      KelParamBase (static_cast<juce::AudioProcessor&> (*this))
+{
+    for (int unit = 0; unit < numUnits; ++unit)
+    {
+        thumbnailCaches[(size_t) unit] = std::make_unique<juce::AudioThumbnailCache> (5);
+        thumbnails[(size_t) unit] = std::make_unique<MyAudioThumbnail> (formatManager, *thumbnailCaches[(size_t) unit]);
+    }
+
+    onsetDetector = std::make_unique<OnsetDetector>();
+    masterData = std::make_unique<MasterData> (*this, undoManager);
+
+    setPresetName ("Preset");
+    firstRestorePending = true;
+    restorePhase = true;
+    processSpec = { 2000.0, 128, 2 };
+
+    for (int unit = 0; unit < numUnits; ++unit)
+    {
+        auto& block = unitBlocks[(size_t) unit];
+        block = juce::dsp::AudioBlock<float> (unitMemory[(size_t) unit], 2, unitSilenceLength, unitAlignment);
+        block.clear();
+    }
+
+    initModelTrees();
+    loadSettings();
+
+    initialBrowsePath = browserRoot;
+    browsePath = browserRoot;
+
+    const auto firstNote = juce::jlimit (0, 127, midiPatternNote);
+    masterData->midiPatternFirstNote = firstNote;
+    masterData->midiPatternEndNote = juce::jmax (firstNote, juce::jlimit (0, 127, midiPatternNote + 32));
+    masterData->midiStopNote = midiPatternStopNote;
+    for (size_t i = 0; i < midiStepFxNotes.size(); ++i)
+        masterData->stepFxNotes[i] = midiStepFxNotes[i];
+
+    masterData->setModelTree (modelTree);
+
+    formatManager.registerBasicFormats();
+
+    mainEngine = std::make_unique<Tembrix_MainEngine> (*masterData, unitBlocks);
+    mainEngine->setModelTree (modelTree);
+
+    // These hosts start their transport a little before the beat; waiting for
+    // the beat keeps the first step on time.
+    const juce::PluginHostType host;
+    if (host.isLogic() || host.isSteinberg())
+        mainEngine->startOnBeat = true;
+
+    startTimer (restorePhaseTimer, 2000);
+    startTimer (editorBindingTimer, 1000);
+}
+
+TembrixAudioProcessor::~TembrixAudioProcessor()
+{
+    for (int id = 0; id <= 14; ++id)
+        stopTimer (id);
+
+    for (auto& id : parameterIds)
+        valueTreeState.removeParameterListener (id, this);
+    parameterIds.clear();
+
+    // The engine must not touch the data model in its destructor: the model
+    // goes first.
+    masterData.reset();
+    onsetDetector.reset();
+    mainEngine.reset();
+
+    for (auto& thumbnail : thumbnails)
+        thumbnail.reset();
+    for (auto& cache : thumbnailCaches)
+        cache.reset();
+}
+
+bool TembrixAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    for (auto& input : layouts.inputBuses)
+        if (! input.isDisabled())
+            return false;
+
+    for (auto& output : layouts.outputBuses)
+        if (output != juce::AudioChannelSet::stereo())
+            return false;
+
+    return true;
+}
+
+juce::AudioProcessorEditor* TembrixAudioProcessor::createEditor()
+{
+    std::array<MyAudioThumbnail*, numUnits> thumbs {};
+    for (size_t i = 0; i < thumbs.size(); ++i)
+        thumbs[i] = thumbnails[i].get();
+
+    return new TembrixAudioProcessorEditor (*this, modelTree, bookmarkTree, browsePath, presetName,
+                                            thumbs, *masterData, browserRoot);
+}
+
+void TembrixAudioProcessor::releaseResources()
+{
+    mainEngine->reset();
+}
+
+void TembrixAudioProcessor::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    masterData->parameterChanged (parameterId, newValue);
+}
+
+void TembrixAudioProcessor::postCommandToEditor (int commandId)
+{
+    if (auto* editor = getActiveEditor())
+        editor->postCommandMessage (commandId);
+}
+
+void TembrixAudioProcessor::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case reloadSamplesTimer:
+            break;
+
+        case gridCopyNoticeTimer:
+            postCommandToEditor (2000);
+            break;
+
+        case blockHandOverTimer:
+        case loadHandOverTimer:
+            break;
+
+        case patternSwitchTimer:
+            switchStepPattern();
+            break;
+
+        case restorePhaseTimer:
+            restorePhase = false;
+            break;
+
+        case editorBindingTimer:
+            postCommandToEditor (4000);
+            editorBindingReady = true;
+            break;
+
+        case midiFollowTimer:
+        {
+            const int pattern = masterData->midiSelectedPattern;
+            setParameterValue (55, (float) juce::jlimit (0, 3, pattern / 8));
+            setParameterValue (56, (float) juce::jlimit (0, 7, pattern % 8));
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void TembrixAudioProcessor::switchStepPattern() {}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TembrixAudioProcessor();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/KelParamBase.h"
+#include "core/OnsetDetector.h"
+#include "core/PluginSettingState.h"
+#include "engine/Tembrix_MainEngine.h"
+#include "gui/slicer/MyAudioThumbnail.h"
+#include "model/MasterData.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
+
+// The object the host creates for every plug-in instance, and the owner of
+// everything that lives while the instance lives.
+class TembrixAudioProcessor : public juce::AudioProcessor,
+                              public KelParamBase,
+                              public PluginSettingState
+{
+public:
+    // Ids of the processor's numbered one-shot timers.
+    enum TimerId
+    {
+        reloadSamplesTimer = 2,
+        gridCopyNoticeTimer = 6,
+        blockHandOverTimer = 7,
+        loadHandOverTimer = 8,
+        patternSwitchTimer = 9,
+        restorePhaseTimer = 10,
+        editorBindingTimer = 11,
+        midiFollowTimer = 14
+    };
+
+    static constexpr int numUnits = 8;
+    static constexpr int numOutputBuses = 8;
+
+    TembrixAudioProcessor();
+    ~TembrixAudioProcessor() override;
+
+    static BusesProperties createBusesProperties();
+
+    //==============================================================================
+    const juce::String getName() const override { return "Tembrix"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    bool canAddBus (bool) const override { return false; }
+    bool canRemoveBus (bool) const override { return false; }
+    double getTailLengthSeconds() const override { return std::numeric_limits<double>::infinity(); }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void timerCallback (int timerId) override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    //==============================================================================
+    // Pattern operations.
+    void switchStepPattern();
+
+    //==============================================================================
+    std::atomic<bool> firstRestorePending { true };
+    std::atomic<bool> handOverPending { false };
+    std::atomic<bool> auditionPlaying { false };
+    std::atomic<bool> auditionRequested { false };
+    std::atomic<bool> editorBindingReady { false };
+    std::atomic<bool> stateHasSamples { false };
+    std::atomic<bool> waitingForSamples { false };
+    std::atomic<bool> restorePhase { true };
+    int blockMidiPattern = -1;
+    juce::dsp::ProcessSpec processSpec { 2000.0, 128, 2 };
+    float maxSampleSeconds = 300.0f;
+    int previewUnit = -1, previewRemaining = 0, previewPosition = 0;
+    int stepPatternCopySource = -1, gridPatternCopySource = -1;
+    int lastEditedTrack = 0;
+    juce::SmoothedValue<float> auditionGain, previewRamp, restoreFade;
+    juce::Value browsePath;
+    juce::String initialBrowsePath;
+
+    juce::CriticalSection unitLock;
+    std::array<juce::HeapBlock<char>, numUnits> unitMemory;
+    Tembrix_MainEngine::UnitBlocks unitBlocks;
+    juce::HeapBlock<char> stagingMemory;
+    juce::dsp::AudioBlock<float> stagingBlock;
+    std::atomic<bool> unitLoadPending { false };
+    std::atomic<int> pendingUnit { 0 };
+
+    juce::AudioFormatManager formatManager;
+    std::array<std::unique_ptr<juce::AudioThumbnailCache>, numUnits> thumbnailCaches;
+    std::array<std::unique_ptr<MyAudioThumbnail>, numUnits> thumbnails;
+    std::unique_ptr<OnsetDetector> onsetDetector;
+    std::unique_ptr<MasterData> masterData;
+    std::unique_ptr<Tembrix_MainEngine> mainEngine;
+
+private:
+    void postCommandToEditor (int commandId);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TembrixAudioProcessor)
+};

@@ -1,0 +1,50 @@
+#include "engine/Tembrix_MainEngine.h"
+
+#include "model/MasterData.h"
+
+Tembrix_MainEngine::Tembrix_MainEngine (MasterData& md, const UnitBlocks& blocks)
+    : masterData (md), unitTable (blocks), stepUnitTable (blocks)
+{
+}
+
+// The processor destroys the data model before the engine, so nothing here
+// may touch it.
+Tembrix_MainEngine::~Tembrix_MainEngine() = default;
+
+void Tembrix_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    outputGain.setRampDurationSeconds (0.03);
+    outputGain.setGainLinear (1.0f);
+    outputGain.prepare (spec);
+}
+
+void Tembrix_MainEngine::reset()
+{
+    outputGain.reset();
+    masterData.midiSelectedPattern = -1;
+}
+
+void Tembrix_MainEngine::setUnitBlocks (const UnitBlocks& blocks)
+{
+    unitTable = blocks;
+    stepUnitTable = blocks;
+    unitBuffersChanged = true;
+}
+
+void Tembrix_MainEngine::syncToHost (const juce::Optional<juce::AudioPlayHead::PositionInfo>&,
+                                     int midiPattern, int, bool&)
+{
+    if (midiPattern >= 0)
+        masterData.midiSelectedPattern = juce::jmin (midiPattern, 31);
+}
+
+void Tembrix_MainEngine::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, bool)
+{
+    buffer.clear();
+}
+
+void Tembrix_MainEngine::setModelTree (juce::ValueTree root)
+{
+    modelHandle.referTo (root, "mainmode", nullptr);
+    gridEngine.setModelTree (root);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "grid/GridMode_Engine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+
+class MasterData;
+
+// Owns every audio engine: follows the host clock and renders the step mode
+// into the output buses.
+class Tembrix_MainEngine
+{
+public:
+    using UnitBlocks = std::array<juce::dsp::AudioBlock<float>, 8>;
+
+    Tembrix_MainEngine (MasterData& masterData, const UnitBlocks& unitBlocks);
+    ~Tembrix_MainEngine();
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset();
+
+    // Copies the eight unit descriptors into the engines' unit tables.
+    void setUnitBlocks (const UnitBlocks& blocks);
+
+    // Once per block on the audio thread: reads the host transport into the
+    // data model. `run` comes in true and may be cleared.
+    void syncToHost (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
+                     int midiPattern, int numSamples, bool& run);
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& blockMidi, bool run);
+
+    void setModelTree (juce::ValueTree root);
+
+    const UnitBlocks& getUnitBlocks() const noexcept { return unitTable; }
+
+    std::atomic<bool> startOnBeat { false };
+    juce::dsp::Gain<float> outputGain;
+    GridMode_Engine gridEngine;
+
+private:
+    MasterData& masterData;
+    UnitBlocks unitTable;
+    UnitBlocks stepUnitTable;
+    std::atomic<bool> unitBuffersChanged { false };
+    juce::CachedValue<juce::String> modelHandle;
+
+    JUCE_DECLARE_NON_COPYABLE (Tembrix_MainEngine)
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gui/slicer/MyAudioThumbnail.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+class TembrixAudioProcessor;
+class MasterData;
+
+class TembrixAudioProcessorEditor : public juce::AudioProcessorEditor
+{
+public:
+    static constexpr int baseWidth = 1280;
+    static constexpr int baseHeight = 980;
+
+    TembrixAudioProcessorEditor (TembrixAudioProcessor& processor,
+                                 juce::ValueTree modelTree,
+                                 juce::ValueTree bookmarkTree,
+                                 const juce::Value& browsePath,
+                                 const juce::Value& presetName,
+                                 std::array<MyAudioThumbnail*, 8> thumbnails,
+                                 MasterData& masterData,
+                                 const juce::String& browserRoot);
+    ~TembrixAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void handleCommandMessage (int commandId) override;
+
+    int getLastCommand() const noexcept { return lastCommand; }
+
+private:
+    TembrixAudioProcessor& processor;
+    juce::ValueTree modelTree;
+    juce::ValueTree bookmarkTree;
+    juce::Value browsePath;
+    juce::Value presetName;
+    std::array<MyAudioThumbnail*, 8> thumbnails;
+    MasterData& masterData;
+    juce::String browserRoot;
+    int lastCommand = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TembrixAudioProcessorEditor)
+};

@@ -1,0 +1,167 @@
+#include "core/TembrixAudioProcessor.h"
+#include "gui/editor/TembrixAudioProcessorEditor.h"
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::AudioProcessor::BusesLayout allStereoLayout()
+{
+    juce::AudioProcessor::BusesLayout layout;
+    for (int bus = 0; bus < TembrixAudioProcessor::numOutputBuses; ++bus)
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    return layout;
+}
+} // namespace
+
+TEST (TembrixAudioProcessor, ReportsItsIdentity)
+{
+    TembrixAudioProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "Tembrix");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_TRUE (std::isinf (processor.getTailLengthSeconds()));
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_FALSE (processor.canAddBus (false));
+    EXPECT_FALSE (processor.canRemoveBus (false));
+}
+
+TEST (TembrixAudioProcessor, DeclaresMainOutAndSevenDisabledBuses)
+{
+    TembrixAudioProcessor processor;
+
+    ASSERT_EQ (processor.getBusCount (true), 0);
+    ASSERT_EQ (processor.getBusCount (false), 8);
+
+    for (int bus = 0; bus < 8; ++bus)
+    {
+        auto* output = processor.getBus (false, bus);
+        EXPECT_EQ (output->getName(), bus == 0 ? juce::String ("Main Out") : "Bus" + juce::String (bus));
+        EXPECT_EQ (output->getDefaultLayout(), juce::AudioChannelSet::stereo());
+        EXPECT_EQ (output->isEnabledByDefault(), bus == 0) << "bus " << bus;
+    }
+}
+
+TEST (TembrixAudioProcessor, SupportsOnlyLayoutsWithEveryBusStereoAndNoInput)
+{
+    TembrixAudioProcessor processor;
+
+    struct Case { const char* what; int bus; juce::AudioChannelSet set; bool supported; };
+    const Case cases[] = {
+        { "all stereo", -1, juce::AudioChannelSet::stereo(), true },
+        { "Bus3 disabled", 3, juce::AudioChannelSet::disabled(), false },
+        { "Bus7 mono", 7, juce::AudioChannelSet::mono(), false },
+        { "Main Out mono", 0, juce::AudioChannelSet::mono(), false },
+        { "Main Out disabled", 0, juce::AudioChannelSet::disabled(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto layout = allStereoLayout();
+        if (c.bus >= 0)
+            layout.outputBuses.getReference (c.bus) = c.set;
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported) << c.what;
+    }
+
+    auto withInput = allStereoLayout();
+    withInput.inputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (withInput));
+}
+
+TEST (TembrixAudioProcessor, StartsWithSilentUnitsAndAPlaceholderSpec)
+{
+    TembrixAudioProcessor processor;
+
+    EXPECT_EQ (processor.processSpec.sampleRate, 2000.0);
+    EXPECT_EQ (processor.processSpec.maximumBlockSize, 128u);
+    EXPECT_TRUE (processor.restorePhase);
+    EXPECT_TRUE (processor.firstRestorePending);
+    EXPECT_FALSE (processor.editorBindingReady);
+
+    for (auto& unit : processor.unitBlocks)
+    {
+        ASSERT_EQ (unit.getNumChannels(), 2u);
+        ASSERT_EQ (unit.getNumSamples(), 512u);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (reinterpret_cast<std::uintptr_t> (unit.getChannelPointer (ch)) % 16, 0u);
+            for (size_t i = 0; i < unit.getNumSamples(); ++i)
+                ASSERT_EQ (unit.getSample ((int) ch, (int) i), 0.0f);
+        }
+    }
+
+    EXPECT_EQ (processor.getPresetName(), "Preset");
+}
+
+TEST (TembrixAudioProcessor, CopiesTheMidiTriggerWindowFromTheSettings)
+{
+    TembrixAudioProcessor processor;
+    auto& md = *processor.masterData;
+
+    EXPECT_EQ (md.midiPatternFirstNote.load(), 36);
+    EXPECT_EQ (md.midiPatternEndNote.load(), 68);
+    EXPECT_EQ (md.midiStopNote.load(), processor.midiPatternStopNote);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ (md.stepFxNotes[i].load(), processor.midiStepFxNotes[i]);
+}
+
+TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
+{
+    TembrixAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto* tembrixEditor = dynamic_cast<TembrixAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (tembrixEditor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1280);
+    EXPECT_EQ (editor->getHeight(), 980);
+
+    testhelpers::runMessageLoopFor (700);
+    EXPECT_FALSE (processor.editorBindingReady);
+    EXPECT_TRUE (processor.restorePhase);
+
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return tembrixEditor->getLastCommand() == 4000; }, 500));
+    EXPECT_TRUE (processor.restorePhase);
+
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load(); }, 2000));
+
+}
+
+TEST (TembrixAudioProcessor, MidiFollowTimerSetsBankAndPattern)
+{
+    struct Case { int pattern; float bank; float slot; };
+    const Case cases[] = { { 29, 3.0f, 5.0f }, { 0, 0.0f, 0.0f }, { 31, 3.0f, 7.0f }, { 77, 3.0f, 5.0f } };
+
+    for (auto c : cases)
+    {
+        TembrixAudioProcessor processor;
+        processor.masterData->midiSelectedPattern = c.pattern;
+        processor.startTimer (TembrixAudioProcessor::midiFollowTimer, 1);
+
+        testhelpers::runMessageLoopFor (60);
+        EXPECT_EQ (processor.getParameterValue (55), c.bank) << "pattern " << c.pattern;
+        EXPECT_EQ (processor.getParameterValue (56), c.slot) << "pattern " << c.pattern;
+    }
+}
+
+TEST (TembrixAudioProcessor, RendersSilenceBeforeAndAfterPrepare)
+{
+    TembrixAudioProcessor processor;
+    processor.enableAllBuses();
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> buffer (16, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    buffer.applyGain (0.0f);
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+    EXPECT_EQ (processor.processSpec.sampleRate, 48000.0);
+    EXPECT_EQ (processor.processSpec.maximumBlockSize, 256u);
+}
