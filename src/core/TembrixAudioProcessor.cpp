@@ -6,6 +6,26 @@ namespace
 {
 constexpr int unitSilenceLength = 512;
 constexpr size_t unitAlignment = 16;
+
+// A requested timer starts within one poll interval of the request, well
+// inside the shortest deferral the timers use (5 ms).
+constexpr int requestPollIntervalMs = 2;
+
+int timerInterval (int timerId)
+{
+    switch (timerId)
+    {
+        case TembrixAudioProcessor::reloadSamplesTimer:  return 200;
+        case TembrixAudioProcessor::gridCopyNoticeTimer: return 50;
+        case TembrixAudioProcessor::blockHandOverTimer:  return 10;
+        case TembrixAudioProcessor::loadHandOverTimer:   return 300;
+        case TembrixAudioProcessor::patternSwitchTimer:  return 5;
+        case TembrixAudioProcessor::restorePhaseTimer:   return 100;
+        case TembrixAudioProcessor::editorBindingTimer:  return 1000;
+        case TembrixAudioProcessor::midiFollowTimer:     return 100;
+        default:                                         return 0;
+    }
+}
 } // namespace
 
 juce::AudioProcessor::BusesProperties TembrixAudioProcessor::createBusesProperties()
@@ -71,6 +91,7 @@ TembrixAudioProcessor::TembrixAudioProcessor()
 
     startTimer (restorePhaseTimer, 2000);
     startTimer (editorBindingTimer, 1000);
+    startTimer (requestPollTimer, requestPollIntervalMs);
 }
 
 TembrixAudioProcessor::~TembrixAudioProcessor()
@@ -133,8 +154,37 @@ void TembrixAudioProcessor::postCommandToEditor (int commandId)
         editor->postCommandMessage (commandId);
 }
 
+void TembrixAudioProcessor::requestTimer (int timerId) noexcept
+{
+    if (timerInterval (timerId) <= 0)
+        return;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        startTimer (timerId, timerInterval (timerId));
+        return;
+    }
+
+    requestedTimers.fetch_or (1u << timerId, std::memory_order_relaxed);
+}
+
+void TembrixAudioProcessor::startRequestedTimers()
+{
+    auto requests = requestedTimers.exchange (0, std::memory_order_relaxed);
+
+    for (int id = 0; requests != 0; ++id, requests >>= 1)
+        if ((requests & 1u) != 0)
+            startTimer (id, timerInterval (id));
+}
+
 void TembrixAudioProcessor::timerCallback (int timerId)
 {
+    if (timerId == requestPollTimer)
+    {
+        startRequestedTimers();
+        return;
+    }
+
     stopTimer (timerId);
 
     switch (timerId)

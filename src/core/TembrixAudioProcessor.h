@@ -26,6 +26,7 @@ public:
     // Ids of the processor's numbered one-shot timers.
     enum TimerId
     {
+        requestPollTimer = 1,
         reloadSamplesTimer = 2,
         gridCopyNoticeTimer = 6,
         blockHandOverTimer = 7,
@@ -68,6 +69,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void timerCallback (int timerId) override;
+
+    // Starts numbered timer `timerId` from any thread. On the message thread it
+    // starts at once; elsewhere (host automation, the block loop) it only raises
+    // a flag that the running poll timer turns into the start, so the audio
+    // thread never touches the timer list.
+    void requestTimer (int timerId) noexcept;
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
     //==============================================================================
@@ -110,6 +117,9 @@ public:
 
 private:
     void postCommandToEditor (int commandId);
+    void startRequestedTimers();
+
+    std::atomic<juce::uint32> requestedTimers { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TembrixAudioProcessor)
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 juce::AudioProcessor::BusesLayout allStereoLayout()
@@ -164,4 +166,17 @@ TEST (TembrixAudioProcessor, RendersSilenceBeforeAndAfterPrepare)
     EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
     EXPECT_EQ (processor.processSpec.sampleRate, 48000.0);
     EXPECT_EQ (processor.processSpec.maximumBlockSize, 256u);
+}
+
+TEST (TembrixAudioProcessor, TimerRequestedFromAnotherThreadRunsOnTheMessageThread)
+{
+    TembrixAudioProcessor processor;
+    processor.masterData->midiSelectedPattern = 13;
+
+    std::thread audioThread ([&] { processor.requestTimer (TembrixAudioProcessor::midiFollowTimer); });
+    audioThread.join();
+
+    EXPECT_EQ (processor.getParameterValue (55), 0.0f);
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.getParameterValue (56) == 5.0f; }, 1000));
+    EXPECT_EQ (processor.getParameterValue (55), 1.0f);
 }
