@@ -66,7 +66,7 @@ TembrixAudioProcessor::TembrixAudioProcessor()
     initModelTrees();
     loadSettings();
 
-    initialBrowsePath = browserRoot;
+    initialBrowsePath.set (browserRoot);
     browsePath = browserRoot;
 
     const auto firstNote = juce::jlimit (0, 127, midiPatternNote);

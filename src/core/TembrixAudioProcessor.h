@@ -3,6 +3,7 @@
 #include "core/KelParamBase.h"
 #include "core/OnsetDetector.h"
 #include "core/PluginSettingState.h"
+#include "core/SharedText.h"
 #include "engine/Tembrix_MainEngine.h"
 #include "gui/slicer/MyAudioThumbnail.h"
 #include "model/MasterData.h"
@@ -98,7 +99,9 @@ public:
     int lastEditedTrack = 0;
     juce::SmoothedValue<float> auditionGain, previewRamp, restoreFade;
     juce::Value browsePath;
-    juce::String initialBrowsePath;
+    SharedText initialBrowsePath;
+    SharedText auditionFile;
+    SharedText sampleArchivePath;
 
     juce::CriticalSection unitLock;
     std::array<juce::HeapBlock<char>, numUnits> unitMemory;
