@@ -1,0 +1,105 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+// Two equalisers on the framework's biquads, driven by 0..1 control
+// positions. Positions glide one ramp step per 64-sample chunk; once a
+// control has moved, processing runs in chunks and the coefficients follow
+// the ramps while they run. prepare and reset snap the ramps and recompute
+// the coefficients from the snapped values, so no stale response survives.
+
+namespace eqmapping
+{
+// -12..+12 dB over 0..1.
+inline float positionToDb (float x) noexcept        { return 24.0f * x - 12.0f; }
+inline float positionToGain (float x) noexcept      { return juce::Decibels::decibelsToGain (positionToDb (x), -100.0f); }
+
+// Exponential sweep between lo and hi, never below 20 Hz.
+inline float positionToFrequency (float x, float lo, float hi) noexcept
+{
+    return juce::jmax (20.0f, std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * x));
+}
+
+// Highest corner frequency the designs are given at a rate: just inside Nyquist.
+inline float topFrequency (double sampleRate) noexcept
+{
+    return juce::jmin ((float) (0.499 * sampleRate), 20000.0f);
+}
+}
+
+class EqBase : public juce::dsp::ProcessorBase
+{
+protected:
+    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using StereoBiquad = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+
+    static constexpr int chunkSize = 64;
+    static constexpr double rampSeconds = 0.0005;
+
+    static float clampPosition (float x) noexcept { return juce::jlimit (0.00000001f, 0.999999f, x); }
+    static void snap (Ramp& r) noexcept           { r.setCurrentAndTargetValue (r.getTargetValue()); }
+    static float step (Ramp& r) noexcept          { return r.getNextValue(); }
+
+    juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
+    bool chunked = false;
+    float highShelfLimit = 22050.0f;
+};
+
+// First stage of every track's effect chain: a low shelf and a high shelf of
+// opposite gain around one centre frequency. Tilt 0.5 is flat; tilt 1 lowers
+// the lows by 12 dB and raises the highs by 12 dB.
+class TiltEq : public EqBase
+{
+public:
+    TiltEq();
+
+    void setParameters (float qPosition, float tiltPosition, float frequencyPosition) noexcept;
+
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    // The centre frequency the frequency position maps to at the current rate.
+    float centreFrequencyFor (float frequencyPosition) const noexcept;
+
+private:
+    void updateCoefficients() noexcept;
+    void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+
+    bool firstUpdate = true;
+    StereoBiquad lowShelf, highShelf;
+    float freqMin = 50.0f, freqMax = 12000.0f;
+    Ramp lowTilt, highTilt, lowFreq, highFreq, lowQ, highQ;
+};
+
+// First stage of the master chain: low shelf, peak and high shelf, each with
+// its own gain and frequency position.
+class EQ3 : public EqBase
+{
+public:
+    struct Parameters
+    {
+        float highFrequency, highGain, midFrequency, midGain, lowFrequency, lowGain;
+    };
+
+    EQ3();
+
+    void setParameters (const Parameters& p) noexcept;
+
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+private:
+    enum Band { low, mid, high };
+
+    // Advances the ramps of each band that moves (or every band when forced)
+    // and redesigns that band's filter.
+    void updateCoefficients (bool all) noexcept;
+    void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+
+    StereoBiquad lowShelf, peak, highShelf;
+    float bandMax[3] = { 20000.0f, 20000.0f, 20000.0f };
+    static constexpr float bandMin = 20.0f;
+    Ramp gain[3], frequency[3];
+};
