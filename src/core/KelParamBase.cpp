@@ -1,5 +1,7 @@
 #include "core/KelParamBase.h"
 
+#include "model/ModelTreeLayout.h"
+
 KelParamBase::KelParamBase (juce::AudioProcessor& owner)
     : valueTreeState (owner, &undoManager, "TEMBRIX", createParameterLayout())
 {
@@ -46,9 +48,7 @@ void KelParamBase::initModelTrees()
         parameterChanged (id, paramTable.getDefault (i));
     }
 
-    modelTree = juce::ValueTree ("mastertree");
-    for (auto* child : { "slicertree", "gridtree", "steptree", "trigtree", "stepmodetree" })
-        modelTree.appendChild (juce::ValueTree (child), nullptr);
+    modelTree = ModelTreeLayout::createModelTree();
 }
 
 juce::RangedAudioParameter* KelParamBase::parameterAt (int index) const

@@ -201,6 +201,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
             break;
 
         case patternSwitchTimer:
+            masterData->patternSwitchTaken();
             switchStepPattern();
             break;
 

@@ -1,15 +1,111 @@
 #include "model/MasterData.h"
 
-MasterData::MasterData (TembrixAudioProcessor& p, juce::UndoManager& um)
-    : processor (p), undoManager (um)
+#include "model/ModelValues.h"
+
+MasterData::MasterData (TembrixAudioProcessor& o, juce::UndoManager& um)
+    : KelDataModelBase (&um), owner (o)
 {
 }
 
-MasterData::~MasterData() = default;
+MasterData::~MasterData()
+{
+    if (rootTree.isValid())
+        rootTree.removeListener (this);
 
-void MasterData::parameterChanged (const juce::String&, float) {}
+    stopTimer (gridFocusTimer);
+    stopTimer (fxOrderTimer);
+    stopTimer (loadFromTreeTimer);
+}
 
 void MasterData::setModelTree (juce::ValueTree root)
 {
-    modelTree = root;
+    if (rootTree.isValid())
+        rootTree.removeListener (this);
+
+    rootTree = root;
+    rootTree.addListener (this);
+    stepMode.samplerData.setRootTree (root);
+}
+
+void MasterData::scheduleLoadFromTree()
+{
+    startModelTimer (loadFromTreeTimer, 10);
+}
+
+void MasterData::startModelTimer (int timerId, int intervalMs)
+{
+    // Only tree keys start these timers, and the tree is changed on the
+    // message thread (or on the host's thread during a restore), never from
+    // the audio thread.
+    startTimer (timerId, intervalMs);
+}
+
+void MasterData::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    const ModelKey key (property.toString());
+    const float value = ModelValues::propertyAsFloat (tree[property]);
+
+    switch (key.at (0))
+    {
+        case 'D':
+            pendingGridTrack = juce::jlimit (0, ModelLimits::numGridTracks - 1, key.at (2) - 'A');
+            startModelTimer (gridFocusTimer, 5);
+            return;
+
+        case 'E':
+            return;
+
+        case 'F':
+            if (const int t = key.gridTrackAt (2); t >= 0 && std::isfinite (value))
+            {
+                if (key.at (4) == 'a')
+                    gridTracks[(size_t) t].setRangeLow (value);
+                else if (key.at (4) == 'b')
+                    gridTracks[(size_t) t].setRangeHigh (value);
+            }
+            return;
+
+        case 'Y':
+            // Grid step values belong to the grid sequence data, which the
+            // step mode never reads.
+            return;
+
+        default:
+            break;
+    }
+
+    if (key.at (4) == 'Z')
+    {
+        if (const int t = key.gridTrackAt (2); t >= 0 && key.at (6) == 'a')
+            gridTracks[(size_t) t].fxData.setFxOrder (tree[property].toString());
+        return;
+    }
+
+    parameterChanged (property.toString(), value);
+}
+
+void MasterData::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case gridFocusTimer:    focusedGridTrack = pendingGridTrack.load(); break;
+        case fxOrderTimer:      applyPendingFxOrder(); break;
+        case loadFromTreeTimer: loadModelFromTree(); break;
+        default:                break;
+    }
+}
+
+void MasterData::applyPendingFxOrder()
+{
+    const int t = pendingFxOrderTrack.load();
+    if (! juce::isPositiveAndBelow (t, ModelLimits::numTracks))
+        return;
+
+    const auto live = rootTree.getChildWithName ("stepmodetree");
+    const juce::Identifier key (ModelKeys::fxOrderKey (t));
+
+    if (live.hasProperty (key))
+        stepMode.samplerData.track (t, stepMode.currentPattern()).fxData.setFxOrder (live[key].toString());
 }

@@ -1,36 +1,127 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "model/EffectSettings.h"
+#include "model/GridTrackData.h"
+#include "model/KelDataModelBase.h"
+#include "model/StepModeData.h"
+
+#include <juce_events/juce_events.h>
 
 #include <array>
-#include <atomic>
 
 class TembrixAudioProcessor;
 
-// The data model: the one writer of the flat per-pattern, per-track and
-// per-step records that the engines read.
-class MasterData
+// The data model: the flat, engine-side mirror of the host parameters and the
+// state tree, and the one writer of the records the engines read while they
+// render. Engines, the MIDI scan and the panels use the public fields directly.
+class MasterData : public KelDataModelBase,
+                   private juce::MultiTimer
 {
 public:
-    MasterData (TembrixAudioProcessor& processor, juce::UndoManager& undoManager);
-    ~MasterData();
+    enum TimerId
+    {
+        gridFocusTimer = 0,
+        fxOrderTimer = 1,
+        loadFromTreeTimer = 2
+    };
 
-    // Runs on whatever thread changes the parameter, the audio thread among them.
-    void parameterChanged (const juce::String& parameterId, float newValue);
+    MasterData (TembrixAudioProcessor& owner, juce::UndoManager& undoManager);
+    ~MasterData() override;
 
+    // Attaches the model to the root of the state tree ("mastertree").
     void setModelTree (juce::ValueTree root);
 
-    TembrixAudioProcessor& processor;
-    juce::UndoManager& undoManager;
-    juce::ValueTree modelTree;
+    // Routes one changed value by its identifier into the records. Host
+    // automation calls it on the audio thread, so it decodes the id without
+    // allocating, never touches the tree and takes no lock.
+    void parameterChanged (const juce::String& id, float value) override;
 
-    // MIDI trigger notes: the pattern window is [first, end).
-    std::atomic<int> midiPatternFirstNote { 36 };
-    std::atomic<int> midiPatternEndNote { 68 };
-    std::atomic<int> midiStopNote { 35 };
-    std::array<std::atomic<int>, 4> stepFxNotes { { { 72 }, { 73 }, { 74 }, { 75 } } };
-    std::atomic<int> midiSelectedPattern { -1 };
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    // While set, parameterChanged drops every id (a pattern paste rewrites
+    // keys and copies the records itself).
+    void setSuspendParameterUpdates (bool suspended) noexcept { parameterUpdatesSuspended = suspended; }
+
+    // Reads every step-mode value of the restored tree, for all 32 patterns,
+    // into the records (all but the step samples, which follow once the unit
+    // samples are back).
+    void loadModelFromTree();
+    // Schedules loadModelFromTree 10 ms from now; a burst of restores gives one load.
+    void scheduleLoadFromTree();
+
+    // Called by the pattern switch when it takes over a pending bank or
+    // pattern change.
+    void patternSwitchTaken() noexcept { patternSwitchPending = false; }
+
+    //==============================================================================
+    Relaxed<float> hostTempo { 120.0f };
+    Relaxed<float> hostTempoInverse { 1.0f / 120.0f };
+    Relaxed<float> hostPosition { 0.0f };
+    Relaxed<float> midiBlockEndPosition { 0.0f };
+    Relaxed<float> loopBlockEndPosition { 0.0f };
+    Relaxed<int> pendingGridTrack { 0 };
+    Relaxed<bool> modRoutingChanged { true };
+    Relaxed<bool> isPlaying { false };
+    Relaxed<bool> isLooping { false };
+    Relaxed<bool> midiPatternTriggerOn { false };
+    Relaxed<bool> midiFollow { false };
+    Relaxed<bool> midiWaitForPatternNote { false };
+    Relaxed<int> midiStopMode { 0 };
+    Relaxed<int> midiSelectedPattern { -1 };
+    Relaxed<int> midiPatternFirstNote { 36 };
+    Relaxed<int> midiPatternEndNote { 68 };    // exclusive
+    Relaxed<int> midiStopNote { -1 };
+    Relaxed<bool> midiStopRequest { false };
+    Relaxed<int> midiPatternNoteOffset { -1 };
+    Relaxed<bool> stepFxMidiOn { false };
+    std::array<Relaxed<int>, 4> stepFxNotes { { -1, -1, -1, -1 } };
+
+    struct StepFxNoteState
+    {
+        Relaxed<bool> held { false };
+        Relaxed<int> sampleOffset { 0 };
+    };
+    std::array<StepFxNoteState, 4> stepFxNoteStates {};
+
+    Relaxed<bool> restartRequest { false };
+    Relaxed<float> loopStart { 0.0f }, loopEnd { 0.0f };
+    Relaxed<int> barCounter { 0 };
+    Relaxed<bool> barCounterResync { true };
+    Relaxed<float> barCounterScale { 1.0f };
+    Relaxed<bool> parameterUpdatesSuspended { false };
+    Relaxed<float> masterLevel { 1.0f };
+
+    std::array<GridTrackData, 16> gridTracks {};
+    Relaxed<int> focusedGridTrack { -1 };
+    Relaxed<bool> gridSoloChanged { false };
+    std::array<SendFxSettings, 32> gridSendSettings {};
+    MasterChainSettings gridMasterChain;
+
+    StepModeData stepMode;
+
+    // A bank or pattern change is waiting for the pattern switch; later
+    // changes keep previousPattern until the switch has taken it.
+    Relaxed<bool> patternSwitchPending { false };
+
+    TembrixAudioProcessor& owner;
 
 private:
+    void timerCallback (int timerId) override;
+    void applyPendingFxOrder();
+    void startModelTimer (int timerId, int intervalMs);
+
+    void routeStepMode (const ModelKey& key, float value);
+    void routeTrack (const ModelKey& key, float value);
+    void routeLaneSetting (StepTrackData& track, int laneIndex, char field, float value);
+    void routeTrackEffect (const ModelKey& key, StepTrackData& track, int trackIndex, float value);
+    void routeSendEffects (const ModelKey& key, float value);
+    static void routeMasterChain (const ModelKey& key, MasterChainValues& chain, float value);
+    void routePatternSelection (const ModelKey& key, float value);
+    void routeGlobal (const ModelKey& key, float value);
+
+    juce::ValueTree rootTree;
+    // The track whose effect-order key changed last; only its text is re-read.
+    Relaxed<int> pendingFxOrderTrack { -1 };
+
     JUCE_DECLARE_NON_COPYABLE (MasterData)
 };

@@ -1,0 +1,34 @@
+#include "model/EffectSettings.h"
+
+void MeterQueue::push (float value) noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (lock);
+
+    if (count == capacity)
+        count = 0;
+
+    values[(size_t) count++] = value;
+}
+
+int MeterQueue::takeAll (float* destination, int maximum) noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (lock);
+
+    const int taken = juce::jmin (count, juce::jmax (0, maximum));
+    std::copy (values.begin(), values.begin() + taken, destination);
+    count = 0;
+    return taken;
+}
+
+int MeterQueue::size() const noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (lock);
+    return count;
+}
+
+void SendFxSettings::clear() noexcept
+{
+    *this = SendFxSettings();
+    delayFlagA = true;
+    reverbFlagA = true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/ModelKey.h"
+#include "model/Relaxed.h"
+
+#include <array>
+
+// A track-effect value with its two modulation slots (used by the grid
+// tracks; the step tracks only set the value).
+struct ModulatedValue
+{
+    Relaxed<float> value;
+    Relaxed<float> amount1, amount2;
+    Relaxed<int> source1, source2;
+    Relaxed<bool> modulated;
+
+    // The id's last digit picks the field: 0 (or a letter) the value, 1..4
+    // source 1, amount 1, source 2, amount 2.
+    void setFromId (const ModelKey& key, float newValue) noexcept;
+    void updateModulated() noexcept;
+};
+
+// The values of a track's effect chain that the engines read: tilt EQ,
+// compressor, lofi, drive (plus ring modulator and sends of the grid tracks).
+struct SamplerFxValues
+{
+    // Chain position -> effect unit (0 tilt, 1 compressor, 2 lofi, 3 drive).
+    std::array<Relaxed<int>, 4> order { { 0, 1, 2, 3 } };
+
+    Relaxed<bool> tiltOn { false };
+    std::array<ModulatedValue, 3> tilt = withValues<3> ({ 0.5f, 0.5f, 0.5f });
+
+    Relaxed<bool> compOn { false };
+    Relaxed<bool> compMakeup { false };
+    std::array<ModulatedValue, 6> comp = withValues<6> ({ 0.8728f, 0.552f, 0.15f, 0.43f, 0.5f, 1.0f });
+
+    Relaxed<bool> lofiOn { false };
+    Relaxed<int> lofiType { 0 };
+    std::array<ModulatedValue, 6> lofi = withValues<6> ({ 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f });
+
+    Relaxed<bool> ringOn { false };
+    std::array<ModulatedValue, 4> ring = withValues<4> ({ 0.5f, 0.5f, 0.0f, 1.0f });
+
+    Relaxed<bool> driveOn { false };
+    Relaxed<int> driveType { 0 };
+    std::array<ModulatedValue, 3> drive = withValues<3> ({ 0.0f, 0.5f, 1.0f });
+
+    std::array<ModulatedValue, 2> sends {};
+
+    template <size_t N>
+    static std::array<ModulatedValue, N> withValues (const float (&values)[N]) noexcept
+    {
+        std::array<ModulatedValue, N> result {};
+        for (size_t i = 0; i < N; ++i)
+            result[i].value = values[i];
+        return result;
+    }
+};
+
+// The effect chain of one track in one pattern, with its order as the order
+// toolbar's layout text. The text is only touched on the message thread; the
+// chain reads the four parsed indices.
+class SamplerFxData : public SamplerFxValues
+{
+public:
+    static constexpr const char* defaultOrderText = "TB:1 2 3 4";
+
+    SamplerFxData() = default;
+    SamplerFxData (const SamplerFxData& other);
+    SamplerFxData& operator= (const SamplerFxData& other);
+
+    // Stores the text and applies its order. Only "TB:" followed by the four
+    // unit numbers 1..4, each once, names an order; any other text gives the
+    // default order, so the chain never sees a unit twice or an index past 3.
+    void setFxOrder (const juce::String& text);
+    juce::String getOrderText() const;
+
+    // Chain positions for an order text, {0, 1, 2, 3} when it names no order.
+    static std::array<int, 4> parseFxOrder (const juce::String& text);
+
+private:
+    juce::String orderText { defaultOrderText };
+    mutable juce::SpinLock textLock;
+};

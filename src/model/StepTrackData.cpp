@@ -1,0 +1,155 @@
+#include "model/StepTrackData.h"
+
+#include "model/ModelValues.h"
+
+void StepSliceEntry::setEmpty() noexcept
+{
+    set (1.0f, 0.0f, ModelValues::noSlice, ModelValues::noSlice, ModelValues::noUnit);
+}
+
+void StepSliceEntry::setCleared() noexcept
+{
+    end = 0.0f;
+    start = 0.0f;
+    sliceEnd = 0.0f;
+    sliceStart = 0.0f;
+    unit = ModelValues::noUnit;
+}
+
+void StepSliceEntry::set (float newEnd, float newStart, float newSliceEnd, float newSliceStart, int newUnit) noexcept
+{
+    setEnd (newEnd);
+    setStart (newStart);
+    sliceEnd = ModelValues::sliceFraction (newSliceEnd);
+    sliceStart = ModelValues::sliceFraction (newSliceStart);
+    unit = ModelValues::stepUnit (newUnit);
+}
+
+void StepSliceEntry::setStart (float value) noexcept
+{
+    start = ModelValues::unitFraction (value, 0.0f);
+}
+
+void StepSliceEntry::setEnd (float value) noexcept
+{
+    end = ModelValues::unitFraction (value, 1.0f);
+}
+
+//==============================================================================
+void StepLane::fill (float value, int value2) noexcept
+{
+    for (auto& v : values)
+        v = value;
+    for (auto& v : values2)
+        v = value2;
+}
+
+float StepLane::clampValue (int laneIndex, float value) noexcept
+{
+    using namespace ModelValues;
+
+    switch (laneIndex)
+    {
+        case StepTrackValues::laneRoll: return (float) clampInt (value, 0, maxRolls);
+        case StepTrackValues::laneTune: return (float) clampInt (value, -maxTranspose, maxTranspose);
+        default:                        return value;
+    }
+}
+
+int StepLane::clampValue2 (int laneIndex, int value) noexcept
+{
+    using namespace ModelValues;
+
+    switch (laneIndex)
+    {
+        case StepTrackValues::laneReverse: return juce::jlimit (0, maxReverseMode, value);
+        case StepTrackValues::lanePlayFx:  return juce::jlimit (0, maxPlayEffect, value);
+        case StepTrackValues::laneRoll:    return juce::jlimit (0, maxRollMode, value);
+        default:                           return juce::jlimit (-maxPlayEffect, maxPlayEffect, value);
+    }
+}
+
+void StepLane::setFromId (const ModelKey& key, float value, int laneIndex) noexcept
+{
+    switch (key.at (8))
+    {
+        case 'a':
+            if (const int step = key.trailingStep(); step >= 0)
+                values[(size_t) step] = clampValue (laneIndex, value);
+            break;
+
+        case 'b':
+            if (const int step = key.trailingStep(); step >= 0)
+                values2[(size_t) step] = clampValue2 (laneIndex, ModelValues::toInt (value));
+            break;
+
+        case 'z':
+            on = ModelValues::toFlag (value);
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+std::array<Relaxed<bool>, 16> StepTrackValues::allSteps (bool on) noexcept
+{
+    std::array<Relaxed<bool>, 16> result {};
+    for (auto& s : result)
+        s = on;
+    return result;
+}
+
+float StepTrackValues::laneDefault (int laneIndex) noexcept
+{
+    switch (laneIndex)
+    {
+        case laneAmp: case laneChance: case laneReverse: case lanePlayFx: case laneCutoff: return 1.0f;
+        case laneHold: return 0.75f;
+        default:       return 0.0f;
+    }
+}
+
+std::array<StepLane, 12> StepTrackValues::defaultLanes() noexcept
+{
+    std::array<StepLane, 12> result {};
+    for (int i = 0; i < (int) result.size(); ++i)
+        result[(size_t) i].fill (laneDefault (i), 0);
+    return result;
+}
+
+//==============================================================================
+void StepTrackData::clear() noexcept
+{
+    for (auto& s : steps)
+        s.setCleared();
+    for (auto& on : stepOn)
+        on = true;
+
+    mute = false;
+    solo = false;
+    settingD = 1;
+    lastStep = 15;
+    settingE = 1;
+    ampLevel = 1.0f;
+    triggerChance = 1.0f;
+    reverseFlag = false;
+    reverseChance = 1.0f;
+    transpose = 0.0f;
+    detune = 0.0f;
+    pan = 0.5f;
+    filterSettingK = 0;
+    cutoff = 1.0f;
+    resonance = 0.0f;
+    drive = 0.0f;
+    attack = 0.0f;
+    hold = 1.0f;
+    decay = 0.5f;
+    sendDelay = 0.0f;
+    sendReverb = 0.0f;
+    volume = defaultVolume;
+
+    for (int i = 0; i < (int) lanes.size(); ++i)
+        lanes[(size_t) i].fill (laneDefault (i), 0);
+}
