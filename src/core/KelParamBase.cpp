@@ -64,8 +64,13 @@ void KelParamBase::setParameterValue (int index, float plainValue)
     if (! std::isfinite (plainValue))
         return;
 
+    // Callers pass values from saved states and pattern records, which may lie
+    // outside the range: bring them onto a legal step before normalising.
     if (auto* parameter = parameterAt (index))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    {
+        const auto& range = parameter->getNormalisableRange();
+        parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (plainValue)));
+    }
 }
 
 float KelParamBase::getParameterValue (int index) const

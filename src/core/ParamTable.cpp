@@ -1,7 +1,20 @@
 #include "core/ParamTable.h"
 
+#include "effects/ExpTaper.h"
+
 namespace
 {
+// Either kind of text function, so that every entry below names its function
+// the same way.
+struct EntryText
+{
+    EntryText (ParamTable::PlainText f) : plain (f) {}
+    EntryText (ParamTable::TaperedText f) : tapered (f) {}
+
+    ParamTable::PlainText plain = nullptr;
+    ParamTable::TaperedText tapered = nullptr;
+};
+
 struct Entry
 {
     const char* id;
@@ -9,7 +22,7 @@ struct Entry
     float start, end, interval;
     float defaultValue;
     bool discrete;
-    juce::String (*text) (float, int);
+    EntryText text;
 };
 
 const Entry entries[ParamTable::numParameters] = {
@@ -131,6 +144,16 @@ const Entry entries[ParamTable::numParameters] = {
 };
 } // namespace
 
+ParamTaperTable::ParamTaperTable()
+    : table ([] (double x) { return expTaper20 (x); }, 0.0, 1.0, 128)
+{
+}
+
+double ParamTaperTable::operator() (double x) const noexcept
+{
+    return table.processSample (std::isfinite (x) ? x : 0.0);
+}
+
 ParamTable::ParamTable()
 {
     for (int i = 0; i < numParameters; ++i)
@@ -141,7 +164,14 @@ ParamTable::ParamTable()
         labels.add ({});
         ranges[(size_t) i] = juce::NormalisableRange<float> (e.start, e.end, e.interval);
         defaults[(size_t) i] = e.defaultValue;
-        valueToText[(size_t) i] = e.text;
+
+        if (e.text.tapered != nullptr)
+            valueToText[(size_t) i] = [taper = taperTable, f = e.text.tapered] (float value, int)
+            {
+                return f (value, taper.get());
+            };
+        else
+            valueToText[(size_t) i] = e.text.plain;
 
         if (e.discrete)
             discreteIndices.add (i);

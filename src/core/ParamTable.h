@@ -6,6 +6,19 @@
 #include <array>
 #include <functional>
 
+// 128 points of expTaper20 over 0..1, built once and shared by every
+// instance. The compressor texts read the curve through it, so they follow the
+// table's straight segments rather than the exact curve.
+struct ParamTaperTable
+{
+    ParamTaperTable();
+
+    // Clamps to 0..1; a non-finite input reads as 0.
+    double operator() (double x) const noexcept;
+
+    juce::dsp::LookupTableTransform<double> table;
+};
+
 // Value-to-text functions of the host parameters. The host calls them on any
 // thread, so they only read constant tables.
 namespace HostParamText
@@ -15,9 +28,9 @@ namespace HostParamText
     juce::String chainPatternText (float value, int maximumLength);
     juce::String clockSpeedText (float value, int maximumLength);
     juce::String clockTypeText (float value, int maximumLength);
-    juce::String compAttackText (float value, int maximumLength);
-    juce::String compRatioText (float value, int maximumLength);
-    juce::String compReleaseText (float value, int maximumLength);
+    juce::String compAttackText (float value, const ParamTaperTable& taper);
+    juce::String compRatioText (float value, const ParamTaperTable& taper);
+    juce::String compReleaseText (float value, const ParamTaperTable& taper);
     juce::String compThresholdText (float value, int maximumLength);
     juce::String countFromOneText (float value, int maximumLength);
     juce::String delayTimeText (float value, int maximumLength);
@@ -55,6 +68,8 @@ public:
     static constexpr int numParameters = 115;
 
     using ValueToText = std::function<juce::String (float, int)>;
+    using PlainText = juce::String (*) (float, int);
+    using TaperedText = juce::String (*) (float, const ParamTaperTable&);
 
     ParamTable();
 
@@ -73,4 +88,8 @@ public:
     std::array<ValueToText, numParameters> valueToText;
     juce::Array<int> nonAutomatableIndices;
     juce::Array<int> discreteIndices;
+
+    // Each tapered text function holds its own reference to the table, so a
+    // parameter that outlives this object still prints safely.
+    juce::SharedResourcePointer<ParamTaperTable> taperTable;
 };

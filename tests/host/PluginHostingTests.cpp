@@ -1,5 +1,6 @@
 // Loads the built VST3 bundle through JUCE's own VST3 hosting, as a host would.
 #include "TestHelpers.h"
+#include "core/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -133,4 +134,46 @@ TEST_F (PluginHosting, StateRestoresIntoASecondInstance)
     auto restored = ownParameters (*second);
     EXPECT_NEAR (restored[2]->getValue(), 0.25f, 1.0e-6f);
     EXPECT_NEAR (restored[50]->getValue(), 0.4f, 1.0e-6f);
+}
+
+TEST_F (PluginHosting, ListsTheOwnParametersWithTheirNamesDefaultsAndTexts)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    const ParamTable table;
+    auto params = ownParameters (*plugin);
+    ASSERT_EQ (params.size(), ParamTable::numParameters);
+
+    for (int i = 0; i < ParamTable::numParameters; ++i)
+    {
+        auto* param = params[i];
+        const auto range = table.getRange (i);
+        const float normalisedDefault = range.convertTo0to1 (table.getDefault (i));
+
+        EXPECT_EQ (param->getName (128), table.getName (i)) << "index " << i;
+        EXPECT_TRUE (param->getLabel().isEmpty()) << "index " << i;
+        EXPECT_TRUE (param->isAutomatable()) << "index " << i;
+        EXPECT_NEAR (param->getDefaultValue(), normalisedDefault, 1.0e-6f) << "index " << i;
+        EXPECT_NEAR (param->getValue(), normalisedDefault, 1.0e-6f) << "index " << i;
+        EXPECT_EQ (param->getCurrentValueAsText(), table.getValueToText (i) (table.getDefault (i), 128)) << "index " << i;
+    }
+
+    const auto groups = plugin->getParameterTree().getSubgroups (false);
+    ASSERT_EQ (groups.size(), 1);
+    EXPECT_EQ (groups[0]->getName(), "Global");
+
+    EXPECT_EQ (params[56]->getName (128), "Step Bank ");
+    EXPECT_EQ (params[114]->getName (128), "Master Limix Rel");
+
+    struct TextCase { int index; float normalised; const char* expected; };
+    const TextCase texts[] = {
+        { 2, 0.5f, "-6.02 dB" },       { 2, 0.0f, "-inf dB" },       { 12, 1.0f, "10.00  :  1" },
+        { 14, 1.0f, "1200 ms" },       { 31, 5.0f / 12.0f, "50" },   { 56, 0.0f, "Step Pattern 1" },
+        { 56, 1.0f, "Step Pattern 8" }, { 60, 0.0f, "----" },       { 60, 1.0f, "Pattern 32" },
+        { 110, 0.0f, "-100%" },        { 110, 1.0f, "100%" },        { 114, 0.7f, "559.1 ms" },
+    };
+
+    for (auto c : texts)
+        EXPECT_EQ (params[c.index]->getText (c.normalised, 128), juce::String (c.expected)) << "index " << c.index;
 }
