@@ -1,7 +1,102 @@
 #include "core/PluginSettingState.h"
 
-PluginSettingState::PluginSettingState() = default;
+#include <cmath>
+
+namespace
+{
+namespace key
+{
+const char* const presetLocation = "presetLocation";
+const char* const browserVolume = "brws_vol";
+const char* const browserAutoPlay = "brws_autoply";
+const char* const bookmark = "bookmark";
+const char* const browserRoot = "brws_root";
+const char* const windowWidth = "window_width";
+const char* const windowHeight = "window_height";
+const char* const windowScale = "window_scalefactor";
+const char* const resizeFromRightCorner = "resize_rightcorner";
+const char* const patternNote = "midiptrnnote";
+const char* const patternStopNote = "midiptrnstpnote";
+
+juce::String stepFxNote (size_t slot) { return "midistpfxnote" + juce::String ((int) slot + 1); }
+} // namespace key
+
+constexpr float defaultBrowserVolume = 0.8f;
+constexpr float defaultWindowScale = 0.6f;
+constexpr int defaultPatternNote = 36, defaultPatternStopNote = 35;
+constexpr std::array<int, 4> defaultStepFxNotes { 72, 73, 74, 75 };
+constexpr int patternWindowSize = 32;
+
+// Values from the file are the user's own edits as much as ours: anything
+// that is not a finite number in range falls back or is limited here, once.
+float limitedOrDefault (double value, float low, float high, float fallback)
+{
+    return std::isfinite (value) ? juce::jlimit (low, high, (float) value) : fallback;
+}
+
+float limitedScale (float scale)
+{
+    return limitedOrDefault (scale, PluginSettingState::minWindowScale, PluginSettingState::maxWindowScale,
+                             defaultWindowScale);
+}
+
+int limitedNote (int note) { return juce::jlimit (0, 127, note); }
+
+// A stop note inside the 32 pattern notes would make one key both select a
+// pattern and stop playback; it moves just below the window, or just above
+// it when the window starts at note 0.
+int stopNoteOutsidePatternWindow (int patternNote, int stopNote)
+{
+    if (stopNote < patternNote || stopNote >= patternNote + patternWindowSize)
+        return stopNote;
+
+    return patternNote - 1 >= 0 ? patternNote - 1 : patternNote + patternWindowSize;
+}
+
+int stepFxNoteOrNone (int note)
+{
+    return juce::isPositiveAndBelow (note, 128) ? note : PluginSettingState::noStepFxNote;
+}
+
+juce::String folderPath (juce::File::SpecialLocationType location)
+{
+    const auto folder = juce::File::getSpecialLocation (location);
+    return folder == juce::File() ? juce::String() : folder.getFullPathName();
+}
+
+juce::String defaultPresetLocation()
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (documents == juce::File())
+        return {};
+
+    return documents.getChildFile ("Corvane").getChildFile ("Tembrix").getFullPathName();
+}
+} // namespace
+
+PluginSettingState::PluginSettingState()
+{
+    // Only remembers where the file lives; nothing is read until loadSettings.
+    applicationProperties.setStorageParameters (getFileOptions());
+}
+
 PluginSettingState::~PluginSettingState() = default;
+
+juce::PropertiesFile::Options PluginSettingState::getFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Tembrix";
+    options.filenameSuffix = "ini";
+    options.folderName = "Corvane";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
 
 void PluginSettingState::setPresetLocation (const juce::String& path)
 {
@@ -14,12 +109,78 @@ void PluginSettingState::setPresetName (const juce::String& name) { presetName =
 juce::String PluginSettingState::getPresetName() const { return presetName.toString(); }
 void PluginSettingState::setLastPresetFolder (const juce::String& path) { lastPresetFolder = path; }
 
-void PluginSettingState::loadSettings() {}
-void PluginSettingState::saveSettings() {}
+void PluginSettingState::loadSettings()
+{
+    auto* file = applicationProperties.getUserSettings();
+    if (file == nullptr)
+        return;
+
+    const auto location = file->getValue (key::presetLocation, defaultPresetLocation());
+    if (location.isNotEmpty())
+        presetLocation = location;
+
+    browserVolume = limitedOrDefault (file->getDoubleValue (key::browserVolume, defaultBrowserVolume),
+                                      0.0f, 1.0f, defaultBrowserVolume);
+    browserAutoPlay = file->getBoolValue (key::browserAutoPlay, true);
+
+    if (const auto xml = juce::parseXML (file->getValue (key::bookmark)))
+    {
+        const auto stored = juce::ValueTree::fromXml (*xml);
+
+        // Copied into the existing tree, which the sample browser may already
+        // hold; a tree of any other type is not ours and is left out.
+        if (stored.hasType (bookmarkTree.getType()))
+            bookmarkTree.copyPropertiesAndChildrenFrom (stored, nullptr);
+    }
+
+    browserRoot = folderPath (juce::File::userHomeDirectory);
+    browserRoot = file->getValue (key::browserRoot, browserRoot);
+
+    setWindowSize (file->getIntValue (key::windowWidth, defaultWindowWidth),
+                   file->getIntValue (key::windowHeight, defaultWindowHeight));
+    windowScale = limitedScale ((float) file->getDoubleValue (key::windowScale, defaultWindowScale));
+    resizeFromRightCorner = file->getBoolValue (key::resizeFromRightCorner, true);
+
+    midiPatternNote = limitedNote (file->getIntValue (key::patternNote, defaultPatternNote));
+    midiPatternStopNote = stopNoteOutsidePatternWindow (
+        midiPatternNote, limitedNote (file->getIntValue (key::patternStopNote, defaultPatternStopNote)));
+
+    for (size_t slot = 0; slot < midiStepFxNotes.size(); ++slot)
+        midiStepFxNotes[slot] = stepFxNoteOrNone (file->getIntValue (key::stepFxNote (slot), defaultStepFxNotes[slot]));
+}
+
+void PluginSettingState::saveSettings()
+{
+    auto* file = applicationProperties.getUserSettings();
+    if (file == nullptr)
+        return;
+
+    const auto size = getWindowSize();
+
+    file->setValue (key::presetLocation, presetLocation.toString());
+    file->setValue (key::windowWidth, size.x);
+    file->setValue (key::windowHeight, size.y);
+    file->setValue (key::windowScale, limitedScale (windowScale));
+    file->setValue (key::resizeFromRightCorner, resizeFromRightCorner);
+    file->setValue (key::browserVolume, browserVolume.load());
+    file->setValue (key::browserAutoPlay, browserAutoPlay);
+    file->setValue (key::browserRoot, browserRoot);
+    file->setValue (key::patternNote, midiPatternNote);
+    file->setValue (key::patternStopNote, midiPatternStopNote);
+
+    for (size_t slot = 0; slot < midiStepFxNotes.size(); ++slot)
+        file->setValue (key::stepFxNote (slot), midiStepFxNotes[slot]);
+
+    file->setValue (key::bookmark, bookmarkTree.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+
+    // Writes only when a value changed, into a temporary file that then
+    // replaces the old one.
+    file->saveIfNeeded();
+}
 
 juce::Point<int> PluginSettingState::getWindowSize() const
 {
-    if (windowWidth > 0)
+    if (windowWidth > 0 && windowHeight > 0)
         return { windowWidth, windowHeight };
 
     return { defaultWindowWidth, defaultWindowHeight };
@@ -27,6 +188,8 @@ juce::Point<int> PluginSettingState::getWindowSize() const
 
 void PluginSettingState::setWindowSize (int width, int height)
 {
+    // Only a new width counts: the editor keeps a fixed aspect ratio, so a
+    // height alone never describes a new size.
     if (width != windowWidth)
     {
         windowWidth = width;
@@ -36,11 +199,28 @@ void PluginSettingState::setWindowSize (int width, int height)
 
 void PluginSettingState::setScaleFactor (float scale)
 {
-    if (! juce::approximatelyEqual (scale, windowScale))
+    const auto limited = limitedScale (scale);
+
+    if (limited != windowScale)
     {
-        windowScale = scale;
+        windowScale = limited;
         saveSettings();
     }
 }
 
-void PluginSettingState::choosePresetLocation() {}
+void PluginSettingState::choosePresetLocation()
+{
+    const auto current = presetLocation.toString();
+    const auto start = juce::File::isAbsolutePath (current) ? juce::File (current).getParentDirectory() : juce::File();
+
+    folderChooser = std::make_unique<juce::FileChooser> ("Choose a Patch to open...", start, juce::String(), true);
+    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                [this] (const juce::FileChooser& chooser) { presetLocationChosen (chooser.getResult()); });
+}
+
+void PluginSettingState::presetLocationChosen (const juce::File& folder)
+{
+    // A cancelled chooser answers with no file and changes nothing.
+    if (folder.getFullPathName().isNotEmpty())
+        setPresetLocation (folder.getFullPathName());
+}

@@ -9,7 +9,9 @@
 
 // What belongs to the user rather than to a project: folders, browser
 // options, window size and scale, MIDI trigger notes. Every plug-in instance
-// holds its own copy; all instances share one file.
+// holds its own copy; all instances share one file, and the last to save wins.
+// Everything here runs on the message thread (or the thread that builds the
+// processor), except that the audio thread reads browserVolume.
 class PluginSettingState
 {
 public:
@@ -21,7 +23,13 @@ public:
     virtual void setPresetName (const juce::String& name);
     virtual juce::String getPresetName() const;
 
+    // Reads the settings file; a missing, unreadable or damaged file leaves
+    // the defaults, and values from the file are limited to what the program
+    // can use.
     void loadSettings();
+
+    // Writes every value and saves the file at once if anything changed. The
+    // file is replaced whole, so a failed write never leaves half a file.
     void saveSettings();
 
     void setLastPresetFolder (const juce::String& path);
@@ -30,7 +38,17 @@ public:
     void setWindowSize (int width, int height);
     void setScaleFactor (float scale);
 
+    // Opens the system's folder chooser; its answer arrives in
+    // presetLocationChosen.
     void choosePresetLocation();
+    void presetLocationChosen (const juce::File& folder);
+
+    static juce::PropertiesFile::Options getFileOptions();
+
+    static constexpr int defaultWindowWidth = 1280, defaultWindowHeight = 980;
+    // The editor cannot be drawn outside this range.
+    static constexpr float minWindowScale = 0.25f, maxWindowScale = 4.0f;
+    static constexpr int noStepFxNote = -1;
 
     juce::ApplicationProperties applicationProperties;
     juce::Value presetLocation;
@@ -42,8 +60,7 @@ public:
     std::unique_ptr<juce::FileChooser> folderChooser;
     std::atomic<float> browserVolume { 0.8f };
     bool browserAutoPlay = true;
-    int windowWidth = 1280, windowHeight = 980;
-    static constexpr int defaultWindowWidth = 1280, defaultWindowHeight = 980;
+    int windowWidth = defaultWindowWidth, windowHeight = defaultWindowHeight;
     float windowScale = 0.6f;
     bool resizeFromRightCorner = true;
     int midiPatternNote = 36;
