@@ -1,6 +1,6 @@
 #include "core/SyncRateTable.h"
 
-#include "effects/ExpCurve20.h"
+#include "effects/ExpTaper.h"
 
 #include <cmath>
 

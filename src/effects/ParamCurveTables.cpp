@@ -1,6 +1,6 @@
 #include "effects/ParamCurveTables.h"
 
-#include "effects/ExpCurve20.h"
+#include "effects/ExpTaper.h"
 
 #include <cmath>
 

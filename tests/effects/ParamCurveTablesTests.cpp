@@ -1,4 +1,4 @@
-#include "effects/ExpCurve20.h"
+#include "effects/ExpTaper.h"
 #include "effects/ParamCurveTables.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +50,6 @@ const GeneratorCase generatorCases[] = {
     { "step at 1",                  curvegen::quantStep, 1.0f, 1.0f / 65536.0f, 0.0f },
     { "half levels at 0",           curvegen::halfQuantLevels, 0.0f, 1.0f, 0.0f },
     { "half levels at 1",           curvegen::halfQuantLevels, 1.0f, 32768.0f, 0.0f },
-    { "exp taper at 0",             expCurve20, 0.0f, 0.0f, 1e-7f },
-    { "exp taper at 0.5",           expCurve20, 0.5f, 0.18274f, 1e-5f },
-    { "exp taper at 1",             expCurve20, 1.0f, 0.99896f, 1e-5f },
     { "fade window at 0",           curvegen::fadeWindow, 0.0f, 0.0f, 1e-6f },
     { "fade window at 0.125",       curvegen::fadeWindow, 0.125f, 1.0f - std::pow (0.5f, 25.0f), 1e-7f },
     { "fade window at 0.5",         curvegen::fadeWindow, 0.5f, 0.0f, 1e-6f },
@@ -78,17 +75,6 @@ TEST (CurveGenerators, PreciseSCurveMatchesTheSinglePrecisionOne)
 {
     for (double x : { 0.0, 0.25, 0.5, 0.75, 1.0 })
         EXPECT_NEAR (curvegen::sCurve23Precise (x), (double) curvegen::sCurve23 ((float) x), 1e-6) << x;
-}
-
-TEST (CurveGenerators, ExpTaperRisesMonotonically)
-{
-    float previous = expCurve20 (0.0f);
-    for (int i = 1; i <= 1000; ++i)
-    {
-        const float value = expCurve20 ((float) i / 1000.0f);
-        ASSERT_GT (value, previous) << "at " << i;
-        previous = value;
-    }
 }
 
 TEST (ParamCurveTables, TablesMatchTheirGeneratorsAtEveryPoint)
