@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+// Small rate and range guards shared by every DSP block, so that each limit
+// lives in one place.
+namespace DspHelpers
+{
+    // A one-pole (TPT) cutoff at or above Nyquist folds its warped gain back
+    // and the filter loses its shape or goes unstable; every fixed one-pole
+    // stage takes its cutoff through here before computing coefficients.
+    constexpr double maxOnePoleCutoffRatio = 0.49;
+
+    template <typename FloatType>
+    inline FloatType limitOnePoleCutoff (FloatType hz, double sampleRate) noexcept
+    {
+        const auto top = static_cast<FloatType> (maxOnePoleCutoffRatio * sampleRate);
+        return hz > FloatType (0) ? (hz < top ? hz : top) : FloatType (0);
+    }
+
+    // Clamps a control value into [low, high]; a NaN lands on low, so a
+    // broken value upstream can never reach a filter or an index.
+    template <typename FloatType>
+    inline FloatType clampFinite (FloatType value, FloatType low, FloatType high) noexcept
+    {
+        return value > low ? (value < high ? value : high) : low;
+    }
+
+    inline float clampUnit (float value) noexcept { return clampFinite (value, 0.0f, 1.0f); }
+
+    // Number of whole samples in a span of seconds, as ramp lengths are counted.
+    inline int secondsToSamples (double seconds, double sampleRate) noexcept
+    {
+        const auto samples = std::floor (seconds * sampleRate);
+        return samples > 0.0 ? static_cast<int> (samples < 1.0e9 ? samples : 1.0e9) : 0;
+    }
+
+    inline bool isFinite (const juce::dsp::AudioBlock<const float>& block) noexcept
+    {
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            const auto* data = block.getChannelPointer (ch);
+
+            for (size_t i = 0; i < block.getNumSamples(); ++i)
+                if (! std::isfinite (data[i]))
+                    return false;
+        }
+
+        return true;
+    }
+}
+
+namespace DspHelpers
+{
+    // Multiplies every channel of a block by a linear ramp, one ramp step per
+    // sample. The settled cases (by far the most common) cost a clear or
+    // nothing at all.
+    inline void applyGainRamp (juce::dsp::AudioBlock<float> block,
+                               juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
+    {
+        if (ramp.isSmoothing())
+        {
+            block.multiplyBy (ramp);
+            return;
+        }
+
+        const auto gain = ramp.getTargetValue();
+
+        if (gain == 0.0f)
+            block.clear();
+        else if (gain != 1.0f)
+            block.multiplyBy (gain);
+    }
+}

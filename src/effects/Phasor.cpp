@@ -1,0 +1,166 @@
+#include "effects/Phasor.h"
+
+#include "effects/DspHelpers.h"
+
+#include <cmath>
+
+namespace
+{
+    // Below this rate the modulation clocks lose meaning; also keeps the
+    // reciprocal finite for a zero or negative rate.
+    float usableSampleRate (double rate) noexcept
+    {
+        return juce::jmax (static_cast<float> (rate), 1000.0f);
+    }
+
+    // One increment per sample must stay below a whole cycle for the single
+    // wrap per sample to keep the phase in 0..1; rates that high are past
+    // Nyquist anyway.
+    float incrementFor (float hz, float invSampleRate) noexcept
+    {
+        return DspHelpers::clampFinite (std::abs (hz) * invSampleRate, 0.0f, 0.5f);
+    }
+
+    float wrapUnit (float x) noexcept
+    {
+        return x - std::floor (x);
+    }
+}
+
+//==============================================================================
+void Phasor::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    sampleRate = usableSampleRate (spec.sampleRate);
+    invSampleRate = 1.0f / sampleRate;
+    increment.reset (DspHelpers::secondsToSamples (0.005, sampleRate));
+    phase = 0.0f;
+    prepared = true;
+    samplesPerBeat = sampleRate * 60.0f / tempo;
+}
+
+void Phasor::reset() noexcept
+{
+    increment.setCurrentAndTargetValue (increment.getTargetValue());
+    phase = 0.0f;
+}
+
+void Phasor::setFrequency (float hz) noexcept
+{
+    increment.setTargetValue (incrementFor (hz, invSampleRate));
+}
+
+void Phasor::setPhaseOffset (float offset) noexcept
+{
+    if (offset != phaseOffset)
+        phaseOffset = DspHelpers::clampFinite (offset, 0.0f, 0.9999f);
+}
+
+void Phasor::setTempo (float bpm) noexcept
+{
+    tempo = DspHelpers::clampFinite (bpm, 10.0f, 100000.0f);
+    samplesPerBeat = sampleRate * 60.0f / tempo;
+}
+
+void Phasor::process (juce::dsp::AudioBlock<float> block) noexcept
+{
+    auto* out = block.getChannelPointer (0);
+    const auto numSamples = block.getNumSamples();
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        phase += increment.getNextValue();
+
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+
+        auto value = phase + phaseOffset;
+
+        if (value >= 1.0f)
+            value -= 1.0f;
+
+        out[i] = value;
+    }
+}
+
+//==============================================================================
+void StereoPhasor::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    sampleRate = usableSampleRate (spec.sampleRate);
+    invSampleRate = 1.0f / sampleRate;
+    increment.reset (DspHelpers::secondsToSamples (rateRampSeconds, sampleRate));
+
+    const auto offsetSteps = DspHelpers::secondsToSamples (0.01, sampleRate);
+    stereoOffset.reset (offsetSteps);
+    phaseOffset.reset (offsetSteps);
+
+    phase = 0.0f;
+    prepared = true;
+    samplesPerBeat = sampleRate * 60.0f / tempo;
+}
+
+void StereoPhasor::resetPhase() noexcept
+{
+    increment.setCurrentAndTargetValue (increment.getTargetValue());
+    stereoOffset.setCurrentAndTargetValue (stereoOffset.getTargetValue());
+    phaseOffset.setCurrentAndTargetValue (phaseOffset.getTargetValue());
+    phase = 0.0f;
+}
+
+void StereoPhasor::setFrequency (float hz) noexcept
+{
+    increment.setTargetValue (incrementFor (hz, invSampleRate));
+}
+
+void StereoPhasor::setTempo (float bpm) noexcept
+{
+    tempo = DspHelpers::clampFinite (bpm, 10.0f, 100000.0f);
+    samplesPerBeat = sampleRate * 60.0f / tempo;
+}
+
+void StereoPhasor::setRateRampSeconds (float seconds) noexcept
+{
+    rateRampSeconds = DspHelpers::clampFinite (seconds, 0.0f, 10.0f);
+    increment.reset (DspHelpers::secondsToSamples (rateRampSeconds, sampleRate));
+}
+
+float StereoPhasor::wrapOffset (float offset) noexcept
+{
+    // Offsets are fractions of a cycle; anything outside 0..1 means the same
+    // point of the cycle, and a NaN means none.
+    return std::isfinite (offset) ? wrapUnit (offset) : 0.0f;
+}
+
+void StereoPhasor::process (juce::dsp::AudioBlock<float> block) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+    auto* left = block.getChannelPointer (0);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        phase += increment.getNextValue();
+
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+
+        left[i] = phase;
+    }
+
+    if (phaseOffset.isSmoothing() || phaseOffset.getTargetValue() > 0.0f)
+        for (size_t i = 0; i < numSamples; ++i)
+            left[i] = wrapUnit (left[i] + phaseOffset.getNextValue());
+
+    if (block.getNumChannels() < 2)
+        return;
+
+    auto* right = block.getChannelPointer (1);
+
+    if (stereoOffset.getTargetValue() != 0.0f)
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+            right[i] = wrapUnit (left[i] + stereoOffset.getNextValue());
+    }
+    else
+    {
+        std::copy (left, left + numSamples, right);
+    }
+}

@@ -1,0 +1,182 @@
+#include "effects/RampDryWetMixer.h"
+
+#include "effects/DspHelpers.h"
+
+#include <cmath>
+
+RampDryWetMixer::RampDryWetMixer (int maximumWetLatencyInSamples)
+    : dryDelay (juce::jmax (0, maximumWetLatencyInSamples)),
+      maxWetLatency (juce::jmax (0, maximumWetLatencyInSamples))
+{
+    dryDelay.setDelay (0.0f);
+    update();
+    reset();
+}
+
+void RampDryWetMixer::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    dryDelay.prepare (spec);
+    update();
+    reset();
+}
+
+void RampDryWetMixer::reset() noexcept
+{
+    const auto steps = DspHelpers::secondsToSamples (rampSeconds, sampleRate);
+    dryGain.reset (steps);
+    wetGain.reset (steps);
+    dryDelay.reset();
+    readPos = 0;
+    fillCount = 0;
+}
+
+void RampDryWetMixer::setDryStorage (juce::dsp::AudioBlock<float> storage) noexcept
+{
+    dryView = storage;
+    readPos = 0;
+    fillCount = 0;
+}
+
+void RampDryWetMixer::setMix (float wetProportion) noexcept
+{
+    mix = DspHelpers::clampUnit (wetProportion);
+    update();
+}
+
+void RampDryWetMixer::setRule (int newRule) noexcept
+{
+    rule = newRule;
+    update();
+}
+
+void RampDryWetMixer::setRampSeconds (double seconds) noexcept
+{
+    rampSeconds = DspHelpers::clampFinite (seconds, 0.0, 60.0);
+    reset();
+}
+
+void RampDryWetMixer::setWetLatency (float samples) noexcept
+{
+    dryDelay.setDelay (DspHelpers::clampFinite (samples, 0.0f, (float) maxWetLatency));
+}
+
+std::pair<float, float> RampDryWetMixer::gainsFor (int mixRule, float x) noexcept
+{
+    const auto wet = DspHelpers::clampUnit (x);
+    const auto dry = 1.0f - wet;
+    constexpr auto halfPi = juce::MathConstants<float>::halfPi;
+
+    switch (mixRule)
+    {
+        case linear:          return { dry, wet };
+        case balanced:        return { 2.0f * juce::jmin (0.5f, dry), 2.0f * juce::jmin (0.5f, wet) };
+        case sin3dB:          return { std::sin (halfPi * dry), std::sin (halfPi * wet) };
+        case sin4p5dB:        return { std::pow (std::sin (halfPi * dry), 1.5f), std::pow (std::sin (halfPi * wet), 1.5f) };
+        case sin6dB:          return { std::pow (std::sin (halfPi * dry), 2.0f), std::pow (std::sin (halfPi * wet), 2.0f) };
+        case squareRoot3dB:   return { std::sqrt (dry), std::sqrt (wet) };
+        case squareRoot4p5dB: return { std::pow (std::sqrt (dry), 1.5f), std::pow (std::sqrt (wet), 1.5f) };
+        default:              return { juce::jmin (0.5f, dry), juce::jmin (0.5f, wet) };
+    }
+}
+
+void RampDryWetMixer::update() noexcept
+{
+    const auto [dry, wet] = gainsFor (rule, mix);
+    dryGain.setTargetValue (dry);
+    wetGain.setTargetValue (wet);
+}
+
+void RampDryWetMixer::writeDry (const juce::dsp::AudioBlock<const float>& source, size_t fifoStart) noexcept
+{
+    const auto numChannels = juce::jmin (dryView.getNumChannels(), source.getNumChannels());
+    const auto numSamples = source.getNumSamples();
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* src = source.getChannelPointer (ch);
+        auto* dst = dryView.getChannelPointer (ch) + fifoStart;
+
+        if (maxWetLatency > 0)
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                dryDelay.pushSample ((int) ch, src[i]);
+                dst[i] = dryDelay.popSample ((int) ch);
+            }
+        }
+        else
+        {
+            std::copy (src, src + numSamples, dst);
+        }
+    }
+}
+
+void RampDryWetMixer::pushDrySamples (const juce::dsp::AudioBlock<const float>& block) noexcept
+{
+    const auto capacity = dryView.getNumSamples();
+
+    // Without storage there is nowhere to keep the dry signal; the mix then
+    // carries the wet part only.
+    if (capacity == 0 || dryView.getNumChannels() == 0)
+        return;
+
+    const auto writePos = (readPos + fillCount) % capacity;
+    const auto toWrite = juce::jmin (block.getNumSamples(), capacity - fillCount);
+    const auto first = juce::jmin (toWrite, capacity - writePos);
+
+    if (first > 0)
+        writeDry (block.getSubBlock (0, first), writePos);
+
+    if (toWrite > first)
+        writeDry (block.getSubBlock (first, toWrite - first), 0);
+
+    fillCount += toWrite;
+}
+
+void RampDryWetMixer::addDry (juce::dsp::AudioBlock<float> target, size_t fifoStart) noexcept
+{
+    const auto numChannels = juce::jmin (dryView.getNumChannels(), target.getNumChannels());
+    const auto numSamples = target.getNumSamples();
+
+    if (! dryGain.isSmoothing())
+    {
+        const auto gain = dryGain.getTargetValue();
+
+        if (gain != 0.0f)
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                juce::FloatVectorOperations::addWithMultiply (target.getChannelPointer (ch),
+                                                              dryView.getChannelPointer (ch) + fifoStart,
+                                                              gain, (int) numSamples);
+        return;
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto gain = dryGain.getNextValue();
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            target.getChannelPointer (ch)[i] += gain * dryView.getChannelPointer (ch)[fifoStart + i];
+    }
+}
+
+void RampDryWetMixer::mixWetSamples (juce::dsp::AudioBlock<float> block) noexcept
+{
+    DspHelpers::applyGainRamp (block, wetGain);
+
+    const auto capacity = dryView.getNumSamples();
+    const auto toMix = juce::jmin (fillCount, block.getNumSamples());
+
+    if (toMix == 0)
+        return;
+
+    const auto first = juce::jmin (toMix, capacity - readPos);
+    addDry (block.getSubBlock (0, first), readPos);
+
+    if (toMix > first)
+        addDry (block.getSubBlock (first, toMix - first), 0);
+
+
+    fillCount -= toMix;
+    readPos = (readPos + toMix) % capacity;
+}
