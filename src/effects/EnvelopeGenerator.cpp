@@ -5,34 +5,35 @@
 void EnvelopeGenerator::setTargetRatio (float ratio) noexcept
 {
     // The curves aim at 1 + ratio and -ratio; a ratio at or below zero has no
-    // logarithm.
-    targetRatio = ratio > 1.0e-12f ? ratio : 1.0e-12f;
+    // logarithm, and one far below 1e-9 is lost in rounding next to 1, so the
+    // attack would never arrive.
+    targetRatio = ratio > 1.0e-9f ? (double) ratio : 1.0e-9;
 }
 
-float EnvelopeGenerator::coefficientFor (float seconds) const noexcept
+double EnvelopeGenerator::coefficientFor (float seconds) const noexcept
 {
     const auto samples = seconds * static_cast<float> (sampleRate);
 
     if (! (samples > 0.0f))
-        return 0.0f;
+        return 0.0;
 
-    return std::exp (-std::log ((1.0f + targetRatio) / targetRatio) / samples);
+    return std::exp (-std::log ((1.0 + targetRatio) / targetRatio) / (double) samples);
 }
 
 void EnvelopeGenerator::updateCoefficients() noexcept
 {
     attackCoef = coefficientFor (attackSeconds);
-    attackBase = (1.0f - attackCoef) * (1.0f + targetRatio);
+    attackBase = (1.0 - attackCoef) * (1.0 + targetRatio);
 
     decayCoef = coefficientFor (decaySeconds);
-    decayBase = (1.0f - decayCoef) * (0.0f - targetRatio);
+    decayBase = (1.0 - decayCoef) * (0.0 - targetRatio);
 
-    releaseStep = releaseSeconds > 0.0f ? sustainLevel / (releaseSeconds * static_cast<float> (sampleRate)) : -1.0f;
+    releaseStep = releaseSeconds > 0.0f ? sustainLevel / ((double) releaseSeconds * (double) static_cast<float> (sampleRate)) : -1.0;
 
-    const bool stuck = (stage == attack && attackCoef <= 0.0f)
+    const bool stuck = (stage == attack && attackCoef <= 0.0)
                     || (stage == hold && holdCount <= 0)
-                    || (stage == decay && (decayCoef <= 0.0f || sustainLevel >= level))
-                    || (stage == release && releaseStep <= 0.0f);
+                    || (stage == decay && (decayCoef <= 0.0 || sustainLevel >= level))
+                    || (stage == release && releaseStep <= 0.0);
 
     if (stuck)
         advanceStage();
@@ -41,14 +42,14 @@ void EnvelopeGenerator::updateCoefficients() noexcept
 void EnvelopeGenerator::start (Stage startStage, float startLevel, int holdSamples) noexcept
 {
     holdCount = holdSamples;
-    level = startLevel;
+    level = (double) startLevel;
     stage = startStage;
 }
 
 void EnvelopeGenerator::stop() noexcept
 {
     stage = idle;
-    level = 0.0f;
+    level = 0.0;
     holdCount = 0;
 }
 
@@ -57,7 +58,7 @@ void EnvelopeGenerator::advanceStage() noexcept
     switch (stage)
     {
         case attack:
-            stage = holdCount >= 1 ? hold : (decayCoef > 0.0f ? decay : release);
+            stage = holdCount >= 1 ? hold : (decayCoef > 0.0 ? decay : release);
             break;
         case hold:
             stage = decay;
@@ -83,9 +84,9 @@ float EnvelopeGenerator::getNextSample() noexcept
         case attack:
             level = attackCoef * level + attackBase;
 
-            if (level >= 1.0f)
+            if (level >= 1.0)
             {
-                level = 1.0f;
+                level = 1.0;
                 advanceStage();
             }
             break;
@@ -93,7 +94,7 @@ float EnvelopeGenerator::getNextSample() noexcept
         case decay:
             level = decayCoef * level + decayBase;
 
-            if (level - 0.00011f <= 0.0f)
+            if (level - 0.00011 <= 0.0)
             {
                 level = sustainLevel;
                 advanceStage();
@@ -112,7 +113,7 @@ float EnvelopeGenerator::getNextSample() noexcept
         case release:
             // A release without a positive step (no release time, or no level
             // to release from) ends at once instead of climbing forever.
-            if (releaseStep <= 0.0f)
+            if (releaseStep <= 0.0)
             {
                 stop();
                 break;
@@ -120,10 +121,10 @@ float EnvelopeGenerator::getNextSample() noexcept
 
             level -= releaseStep;
 
-            if (level <= 0.0f)
+            if (level <= 0.0)
                 advanceStage();
             break;
     }
 
-    return level;
+    return (float) level;
 }

@@ -40,22 +40,21 @@ public:
     void advanceStage() noexcept;
 
     Stage getStage() const noexcept { return stage; }
-    float getLevel() const noexcept { return level; }
+    float getLevel() const noexcept { return (float) level; }
     int getHoldCount() const noexcept { return holdCount; }
-    float getAttackCoef() const noexcept { return attackCoef; }
-    float getDecayCoef() const noexcept { return decayCoef; }
-    float getReleaseStep() const noexcept { return releaseStep; }
-
 private:
-    float coefficientFor (float seconds) const noexcept;
+    double coefficientFor (float seconds) const noexcept;
 
     Stage stage = idle;
     float attackSeconds = 0.1f, decaySeconds = 0.1f;
     float sustainLevel = 1.0f;
     float releaseSeconds = 0.1f;
     double sampleRate = 44100.0;
-    float level = 0.0f;
-    float attackCoef = 0.0f, decayCoef = 0.0f, releaseStep = 0.0f, attackBase = 0.0f, decayBase = 0.0f;
+    // The segments run in double precision: in single precision an attack
+    // aiming at 1 + 1e-8 rounds to aiming at exactly 1, creeps towards it and
+    // never reaches it, and the envelope would hang in its attack.
+    double level = 0.0;
+    double attackCoef = 0.0, decayCoef = 0.0, releaseStep = 0.0, attackBase = 0.0, decayBase = 0.0;
     int holdCount = 0;
-    float targetRatio = 1.0e-8f;
+    double targetRatio = 1.0e-8;
 };

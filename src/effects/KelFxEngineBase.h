@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SyncRateTable.h"
 #include "effects/CurveTables.h"
 #include "effects/DspHelpers.h"
 
@@ -109,6 +110,7 @@ protected:
     juce::dsp::AudioBlock<float> scratchB() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (2, 2); }
     juce::dsp::AudioBlock<float> scratchC() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (4, 2); }
 
+    juce::SharedResourcePointer<SyncRateTable> syncRates;
     juce::SharedResourcePointer<CurveTables> curves;
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };

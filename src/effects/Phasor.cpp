@@ -33,7 +33,7 @@ void Phasor::prepare (const juce::dsp::ProcessSpec& spec) noexcept
     sampleRate = usableSampleRate (spec.sampleRate);
     invSampleRate = 1.0f / sampleRate;
     increment.reset (DspHelpers::secondsToSamples (0.005, sampleRate));
-    phase = 0.0f;
+    phase = 0.0;
     prepared = true;
     samplesPerBeat = sampleRate * 60.0f / tempo;
 }
@@ -41,7 +41,7 @@ void Phasor::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 void Phasor::reset() noexcept
 {
     increment.setCurrentAndTargetValue (increment.getTargetValue());
-    phase = 0.0f;
+    phase = 0.0;
 }
 
 void Phasor::setFrequency (float hz) noexcept
@@ -70,10 +70,10 @@ void Phasor::process (juce::dsp::AudioBlock<float> block) noexcept
     {
         phase += increment.getNextValue();
 
-        if (phase >= 1.0f)
-            phase -= 1.0f;
+        if (phase >= 1.0)
+            phase -= 1.0;
 
-        auto value = phase + phaseOffset;
+        auto value = (float) phase + phaseOffset;
 
         if (value >= 1.0f)
             value -= 1.0f;
@@ -93,7 +93,7 @@ void StereoPhasor::prepare (const juce::dsp::ProcessSpec& spec) noexcept
     stereoOffset.reset (offsetSteps);
     phaseOffset.reset (offsetSteps);
 
-    phase = 0.0f;
+    phase = 0.0;
     prepared = true;
     samplesPerBeat = sampleRate * 60.0f / tempo;
 }
@@ -103,7 +103,7 @@ void StereoPhasor::resetPhase() noexcept
     increment.setCurrentAndTargetValue (increment.getTargetValue());
     stereoOffset.setCurrentAndTargetValue (stereoOffset.getTargetValue());
     phaseOffset.setCurrentAndTargetValue (phaseOffset.getTargetValue());
-    phase = 0.0f;
+    phase = 0.0;
 }
 
 void StereoPhasor::setFrequency (float hz) noexcept
@@ -139,10 +139,12 @@ void StereoPhasor::process (juce::dsp::AudioBlock<float> block) noexcept
     {
         phase += increment.getNextValue();
 
-        if (phase >= 1.0f)
-            phase -= 1.0f;
+        if (phase >= 1.0)
+            phase -= 1.0;
 
-        left[i] = phase;
+        // Rounding to float can land a phase just below 1 on 1 itself.
+        const auto value = (float) phase;
+        left[i] = value < 1.0f ? value : 0.0f;
     }
 
     if (phaseOffset.isSmoothing() || phaseOffset.getTargetValue() > 0.0f)

@@ -23,7 +23,7 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     float getTempo() const noexcept { return tempo; }
     float getSamplesPerBeat() const noexcept { return samplesPerBeat; }
-    float getPhase() const noexcept { return phase; }
+    float getPhase() const noexcept { return (float) phase; }
 
     // Writes one phase per sample into the block's first channel.
     void process (juce::dsp::AudioBlock<float> block) noexcept;
@@ -36,7 +36,7 @@ private:
     float invSampleRate = 1.0f / 48000.0f;
     float samplesPerBeat = 24000.0f;
     float tempo = 120.0f;
-    float phase = 0.0f;
+    double phase = 0.0;   // a float phase drifts by a few hundredths of a percent per cycle
     float phaseOffset = 0.0f;
 };
 
@@ -76,6 +76,6 @@ private:
     float invSampleRate = 1.0f / 48000.0f;
     float samplesPerBeat = 24000.0f;
     float tempo = 120.0f;
-    float phase = 0.0f;
+    double phase = 0.0;
     float rateRampSeconds = 0.0003f;
 };

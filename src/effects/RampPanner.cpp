@@ -33,9 +33,9 @@ void RampPanner::setPan (float newPan, bool ramped) noexcept
     update (ramped);
 }
 
-void RampPanner::setRampSeconds (float seconds) noexcept
+void RampPanner::setRampSeconds (double seconds) noexcept
 {
-    rampSeconds = DspHelpers::clampFinite (seconds, 0.0f, 60.0f);
+    rampSeconds = DspHelpers::clampFinite (seconds, 0.0, 60.0);
     prepare (sampleRate);
 }
 

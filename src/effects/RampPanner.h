@@ -15,7 +15,7 @@ public:
 
     void setRule (int newRule) noexcept;           // RampDryWetMixer::Rule, default balanced
     void setPan (float newPan, bool ramped) noexcept;   // -1 left .. +1 right
-    void setRampSeconds (float seconds) noexcept;
+    void setRampSeconds (double seconds) noexcept;
 
     float getPan() const noexcept { return pan; }
     int getRule() const noexcept { return rule; }
@@ -38,7 +38,7 @@ private:
 
     int rule = 1;
     float pan = 0.0f;
-    float rampSeconds = 0.03f;
+    double rampSeconds = 0.03;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> leftGain, rightGain;
     double sampleRate = 44100.0;
 };
