@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
 struct TaperCase { double x; double expected; };
 
 // The approximant falls short of 20 at x = 1: the curve ends at 0.99896.
 const TaperCase taperCases[] = { { 0.0, 0.0 }, { 0.5, 0.18274 }, { 1.0, 0.99896 } };
+} // namespace
 
 TEST (ExpCurve20, FollowsThePadeCurveInSinglePrecision)
 {
