@@ -41,7 +41,7 @@ juce::dsp::AudioBlock<float> KelFxEngineBase::copyDryInput (const juce::dsp::Aud
     // writing past it.
     jassert (io.getNumSamples() <= spec.maximumBlockSize);
 
-    auto dry = scratchB();
+    auto dry = blockB();
     const auto numSamples = juce::jmin (io.getNumSamples(), dry.getNumSamples());
     const auto numChannels = juce::jmin (io.getNumChannels(), dry.getNumChannels());
 

@@ -43,11 +43,14 @@ struct KelFxBlockInputs
 // A derived engine:
 //  - calls KelFxEngineBase::prepare (spec) first in its prepare (it stores the
 //    spec, sizes the scratch blocks and sets the gate ramp lengths), then
-//    prepares its own blocks and calls its own reset;
+//    prepares its own blocks (a RampDryWetMixer gets blockC() as its dry
+//    storage here, after the base has sized it) and calls its own reset;
+//    prepare is the only place that allocates;
 //  - calls KelFxEngineBase::reset() from its reset;
 //  - in process: auto dry = beginFrame (io); read inputs(); run the effect on
 //    io in place; addDry (io, dry). Engines that treat the dry path or the
 //    change point differently call copyDryInput / applyGateGains themselves.
+//    A block is never longer than the prepared maximum (the slot splits).
 class KelFxEngineBase : public juce::dsp::ProcessorBase
 {
 public:
@@ -105,10 +108,11 @@ protected:
     // Scratch blocks of two channels and the prepared maximum block size.
     // blockA is free for an engine's own per-block work, blockB holds the dry
     // copy from beginFrame until addDry, blockC is the dry storage of an
-    // engine's own RampDryWetMixer. Nothing in them survives a block.
-    juce::dsp::AudioBlock<float> scratchA() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (0, 2); }
-    juce::dsp::AudioBlock<float> scratchB() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (2, 2); }
-    juce::dsp::AudioBlock<float> scratchC() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (4, 2); }
+    // engine's own RampDryWetMixer. Nothing in them survives a block; the
+    // views change with every prepare.
+    juce::dsp::AudioBlock<float> blockA() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (0, 2); }
+    juce::dsp::AudioBlock<float> blockB() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (2, 2); }
+    juce::dsp::AudioBlock<float> blockC() noexcept { return juce::dsp::AudioBlock<float> (scratch).getSubsetChannelBlock (4, 2); }
 
     juce::SharedResourcePointer<SyncRateTable> syncRates;
     juce::SharedResourcePointer<CurveTables> curves;
