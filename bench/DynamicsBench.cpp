@@ -1,56 +1,29 @@
+#include "EngineBench.h"
+
 #include "effects/KelClip.h"
 #include "effects/KelCompressor.h"
 #include "effects/KelLimiter.h"
+#include "effects/KelOdDist.h"
 #include "effects/TiltEq.h"
 
-#include <benchmark/benchmark.h>
-
-// The track and master dynamics, EQ and clip blocks on stereo noise at 48 kHz
-// in 128-sample blocks, next to the framework's own compressor and limiter.
-// The "per_sample" counter is the time per stereo sample.
+// The track and master blocks (dynamics, EQ, clip, drive) next to the
+// framework's own compressor and limiter.
 
 namespace
 {
-constexpr double benchRate = 48000.0;
-constexpr int benchBlock = 128;
-
-struct NoiseBlock
-{
-    juce::AudioBuffer<float> source { 2, benchBlock }, work { 2, benchBlock };
-
-    NoiseBlock()
-    {
-        juce::Random random (1);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < benchBlock; ++i)
-                source.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-    }
-
-    juce::dsp::AudioBlock<float> fresh()
-    {
-        work.makeCopyOf (source, true);
-        return juce::dsp::AudioBlock<float> (work);
-    }
-};
-
-juce::dsp::ProcessSpec benchSpec() { return { benchRate, (juce::uint32) benchBlock, 2 }; }
-
+// Gives the processor its per-block settings, then times its process on the
+// shared noise harness.
 template <typename Processor, typename PerBlock>
 void runBlocks (benchmark::State& state, Processor& processor, PerBlock&& perBlock)
 {
-    NoiseBlock noise;
-
-    for (auto _ : state)
+    EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
     {
-        auto block = noise.fresh();
         perBlock();
         processor.process (juce::dsp::ProcessContextReplacing<float> (block));
-        benchmark::DoNotOptimize (block.getChannelPointer (0));
-    }
-
-    state.counters["per_sample"] = benchmark::Counter ((double) state.iterations() * benchBlock,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
 }
+
+juce::dsp::ProcessSpec benchSpec() { return EngineBench::spec(); }
 
 void BM_KelCompressor (benchmark::State& state)
 {
@@ -127,6 +100,16 @@ void BM_KelClip (benchmark::State& state)
     clip.prepare (benchSpec());
     runBlocks (state, clip, [] {});
 }
+
+// Range 0: the drive mode (overdrive, distortion, saturation).
+void BM_KelOdDist (benchmark::State& state)
+{
+    KelOdDist stage;
+    const KelOdDist::Parameters p { 0.7f, 0.6f, 0.5f, (int) state.range (0) };
+    stage.setParameters (p);
+    stage.prepare (benchSpec());
+    runBlocks (state, stage, [&] { stage.setParameters (p); });
+}
 }
 
 BENCHMARK (BM_KelCompressor);
@@ -136,3 +119,4 @@ BENCHMARK (BM_JuceLimiter);
 BENCHMARK (BM_TiltEq)->Arg (0)->Arg (1);
 BENCHMARK (BM_EQ3)->Arg (0)->Arg (1);
 BENCHMARK (BM_KelClip)->DenseRange (0, 3);
+BENCHMARK (BM_KelOdDist)->DenseRange (0, 2);
