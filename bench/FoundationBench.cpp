@@ -52,6 +52,7 @@ namespace
     void BM_RampDryWetMixer (benchmark::State& state)
     {
         const bool latency = state.range (0) != 0;
+        const bool moving = state.range (1) != 0;
         RampDryWetMixer mixer (latency ? 64 : 0);
         juce::AudioBuffer<float> storage (2, EngineBench::blockSize);
         mixer.prepare (EngineBench::spec());
@@ -63,7 +64,9 @@ namespace
         EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
         {
             // A new mix every block keeps the gain ramps moving.
-            mix = mix > 0.6f ? 0.3f : mix + 0.01f;
+            if (moving)
+                mix = mix > 0.6f ? 0.3f : mix + 0.01f;
+
             mixer.setMix (mix);
             mixer.pushDrySamples (block);
             block.multiplyBy (0.5f);
@@ -127,7 +130,7 @@ namespace
 BENCHMARK (BM_BypassEngine);
 BENCHMARK (BM_EngineGateFrame);
 BENCHMARK (BM_EngineGateFrameToggling);
-BENCHMARK (BM_RampDryWetMixer)->Arg (0)->Arg (1);
+BENCHMARK (BM_RampDryWetMixer)->ArgNames ({ "latency", "moving" })->Args ({ 0, 0 })->Args ({ 0, 1 })->Args ({ 1, 0 })->Args ({ 1, 1 });
 BENCHMARK (BM_RampPanner);
 BENCHMARK (BM_EnvelopeGenerator);
 BENCHMARK (BM_StereoPhasor);

@@ -4,11 +4,83 @@
 
 #include <cmath>
 
-RampDryWetMixer::RampDryWetMixer (int maximumWetLatencyInSamples)
-    : dryDelay (juce::jmax (0, maximumWetLatencyInSamples)),
-      maxWetLatency (juce::jmax (0, maximumWetLatencyInSamples))
+void RampDryWetMixer::LatencyLine::prepare (int numChannels, int maximumDelay)
 {
-    dryDelay.setDelay (0.0f);
+    maxDelay = maximumDelay;
+    const auto size = (size_t) juce::nextPowerOfTwo (maximumDelay + 2);
+    mask = size - 1;
+    buffer.setSize (numChannels, (int) size);
+    writePos.assign ((size_t) numChannels, 0);
+    allpassState.assign ((size_t) numChannels, 0.0f);
+    setDelay (requestedDelay);
+    reset();
+}
+
+void RampDryWetMixer::LatencyLine::reset() noexcept
+{
+    buffer.clear();
+    std::fill (writePos.begin(), writePos.end(), (size_t) 0);
+    std::fill (allpassState.begin(), allpassState.end(), 0.0f);
+}
+
+void RampDryWetMixer::LatencyLine::setDelay (float samples) noexcept
+{
+    requestedDelay = samples;
+    const auto delay = DspHelpers::clampFinite (samples, 0.0f, (float) maxDelay);
+    auto whole = (int) std::floor (delay);
+    delayFrac = delay - (float) whole;
+
+    // The allpass behaves best with its fraction between 0.618 and 1.618, so
+    // a whole sample of the delay moves into it where there is one to spare.
+    if (delayFrac < 0.618f && whole >= 1)
+    {
+        delayFrac += 1.0f;
+        --whole;
+    }
+
+    // A fraction of exactly one is a whole-sample delay with a zero allpass
+    // coefficient; the plain read gives the same samples for less work.
+    if (delayFrac == 1.0f)
+    {
+        delayFrac = 0.0f;
+        ++whole;
+    }
+
+    delayInt = (size_t) whole;
+    alpha = (1.0f - delayFrac) / (1.0f + delayFrac);
+}
+
+void RampDryWetMixer::LatencyLine::process (int channel, const float* source, float* destination, size_t numSamples) noexcept
+{
+    auto* line = buffer.getWritePointer (channel);
+    auto& pos = writePos[(size_t) channel];
+    auto& state = allpassState[(size_t) channel];
+
+    if (delayFrac == 0.0f)
+    {
+        for (size_t i = 0; i < numSamples; ++i, ++pos)
+        {
+            line[pos & mask] = source[i];
+            destination[i] = line[(pos - delayInt) & mask];
+        }
+
+        return;
+    }
+
+    for (size_t i = 0; i < numSamples; ++i, ++pos)
+    {
+        line[pos & mask] = source[i];
+        const auto newer = line[(pos - delayInt) & mask];
+        const auto older = line[(pos - delayInt - 1) & mask];
+        state = older + alpha * (newer - state);
+        destination[i] = state;
+    }
+}
+
+//==============================================================================
+RampDryWetMixer::RampDryWetMixer (int maximumWetLatencyInSamples)
+    : maxWetLatency (juce::jmax (0, maximumWetLatencyInSamples))
+{
     update();
     reset();
 }
@@ -16,7 +88,10 @@ RampDryWetMixer::RampDryWetMixer (int maximumWetLatencyInSamples)
 void RampDryWetMixer::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    dryDelay.prepare (spec);
+
+    if (maxWetLatency > 0)
+        dryDelay.prepare ((int) spec.numChannels, maxWetLatency);
+
     update();
     reset();
 }
@@ -58,7 +133,7 @@ void RampDryWetMixer::setRampSeconds (double seconds) noexcept
 
 void RampDryWetMixer::setWetLatency (float samples) noexcept
 {
-    dryDelay.setDelay (DspHelpers::clampFinite (samples, 0.0f, (float) maxWetLatency));
+    dryDelay.setDelay (samples);
 }
 
 std::pair<float, float> RampDryWetMixer::gainsFor (int mixRule, float x) noexcept
@@ -97,18 +172,10 @@ void RampDryWetMixer::writeDry (const juce::dsp::AudioBlock<const float>& source
         const auto* src = source.getChannelPointer (ch);
         auto* dst = dryView.getChannelPointer (ch) + fifoStart;
 
-        if (maxWetLatency > 0)
-        {
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                dryDelay.pushSample ((int) ch, src[i]);
-                dst[i] = dryDelay.popSample ((int) ch);
-            }
-        }
+        if ((int) ch < dryDelay.getNumChannels())
+            dryDelay.process ((int) ch, src, dst, numSamples);
         else
-        {
             std::copy (src, src + numSamples, dst);
-        }
     }
 }
 

@@ -23,7 +23,8 @@ public:
 
     explicit RampDryWetMixer (int maximumWetLatencyInSamples = 0);
 
-    // Allocates the latency line; call off the audio thread.
+    // Allocates the latency line (when there is a latency to follow); call
+    // off the audio thread.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     // Snaps the gains, clears the latency line and empties the FIFO.
@@ -50,12 +51,34 @@ public:
     static std::pair<float, float> gainsFor (int rule, float x) noexcept;
 
 private:
+    // Delays the dry samples by the wet latency. Whole-sample latencies are
+    // exact; a fractional part goes through a first-order Thiran allpass (flat
+    // magnitude, as the framework's delay line does it). Sized in prepare.
+    class LatencyLine
+    {
+    public:
+        void prepare (int numChannels, int maximumDelay);
+        void reset() noexcept;
+        void setDelay (float samples) noexcept;
+        void process (int channel, const float* source, float* destination, size_t numSamples) noexcept;
+        int getNumChannels() const noexcept { return buffer.getNumChannels(); }
+
+    private:
+        juce::AudioBuffer<float> buffer;
+        std::vector<size_t> writePos;
+        std::vector<float> allpassState;
+        size_t mask = 0;
+        size_t delayInt = 0;
+        float delayFrac = 0.0f, alpha = 1.0f, requestedDelay = 0.0f;
+        int maxDelay = 0;
+    };
+
     void update() noexcept;
     void writeDry (const juce::dsp::AudioBlock<const float>& source, size_t fifoStart) noexcept;
     void addDry (juce::dsp::AudioBlock<float> target, size_t fifoStart) noexcept;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> dryGain, wetGain;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Thiran> dryDelay;
+    LatencyLine dryDelay;
     juce::dsp::AudioBlock<float> dryView;
     float mix = 1.0f;
     int rule = linear;

@@ -189,3 +189,53 @@ TEST (RampDryWetMixer, WithoutDryStorageItMixesTheWetPartOnly)
     mixer.mixWetSamples (juce::dsp::AudioBlock<float> (wet));
     EXPECT_FLOAT_EQ (wet.getSample (0, 63), 0.25f);
 }
+
+TEST (RampDryWetMixer, FractionalLatencyMatchesTheFrameworksThiranDelay)
+{
+    for (auto latency : { 0.5f, 3.4f, 7.9f, 12.0f })
+    {
+        MixerRig rig (48000.0, 16, 128);
+        rig.mixer.setWetLatency (latency);   // before prepare's reset as well as after
+        rig.mixer.setRule (RampDryWetMixer::linear);
+        rig.mixer.setMix (0.0f);
+        rig.mixer.reset();
+
+        juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Thiran> reference (16);
+        reference.prepare (fxtest::stereoSpec (48000.0, 128));
+        reference.setDelay (latency);
+
+        for (int block = 0; block < 3; ++block)
+        {
+            const auto dry = fxtest::noise (128, 20 + block);
+            auto out = fxtest::constant (128, 0.0f);
+            rig.mix (dry, out);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                {
+                    reference.pushSample (ch, dry.getSample (ch, i));
+                    ASSERT_NEAR (out.getSample (ch, i), reference.popSample (ch), 1.0e-6f)
+                        << "latency " << latency << " block " << block << " sample " << i;
+                }
+        }
+    }
+}
+
+TEST (RampDryWetMixer, LatencySetBeforePrepareIsKept)
+{
+    RampDryWetMixer mixer (8);
+    mixer.setWetLatency (5.0f);
+    juce::AudioBuffer<float> storage (2, 64);
+    mixer.prepare (fxtest::stereoSpec (44100.0, 64));
+    mixer.setDryStorage (juce::dsp::AudioBlock<float> (storage));
+    mixer.setRule (RampDryWetMixer::linear);
+    mixer.setMix (0.0f);
+    mixer.reset();
+
+    auto dry = fxtest::constant (64, 0.0f);
+    dry.setSample (0, 0, 1.0f);
+    auto out = fxtest::constant (64, 0.0f);
+    mixer.pushDrySamples (juce::dsp::AudioBlock<const float> (dry));
+    mixer.mixWetSamples (juce::dsp::AudioBlock<float> (out));
+    EXPECT_FLOAT_EQ (out.getSample (0, 5), 1.0f);
+}
