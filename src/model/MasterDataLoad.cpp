@@ -30,6 +30,12 @@ void loadLanes (const juce::ValueTree& source, StepTrackData& track, int t)
         auto& record = track.lanes[(size_t) lane];
         const auto key = [&] (const char* tail) { return id (ModelKeys::laneKey (t, lane, tail)); };
 
+        const auto knob = [&] (char field, float fallback)
+        {
+            const char tail[] = { '_', field, 0 };
+            return L::clampTrackValue (lane, field, readReal (source, key (tail), fallback));
+        };
+
         record.on = readFlag (source, key ("_y"), 0.0f);
 
         const bool wholeSteps = lane == L::laneRoll || lane == L::laneTune;
@@ -53,30 +59,30 @@ void loadLanes (const juce::ValueTree& source, StepTrackData& track, int t)
 
         switch (lane)
         {
-            case L::laneAmp:     track.ampLevel = readReal (source, key ("_h"), laneDefault); break;
-            case L::laneChance:  track.triggerChance = readReal (source, key ("_h"), laneDefault); break;
+            case L::laneAmp:     track.ampLevel = knob ('h', laneDefault); break;
+            case L::laneChance:  track.triggerChance = knob ('h', laneDefault); break;
             case L::laneReverse:
-                track.reverseChance = readReal (source, key ("_h"), laneDefault);
+                track.reverseChance = knob ('h', laneDefault);
                 track.reverseFlag = readFlag (source, key ("_i"), 0.0f);
                 break;
             case L::laneTune:
-                track.transpose = readReal (source, key ("_h"), laneDefault);
-                track.detune = readReal (source, key ("_i"), 0.0f);
+                track.transpose = knob ('h', laneDefault);
+                track.detune = knob ('i', 0.0f);
                 break;
-            case L::lanePan:     track.pan = readReal (source, key ("_h"), laneDefault); break;
+            case L::lanePan:     track.pan = knob ('h', laneDefault); break;
             case L::laneCutoff:
-                track.cutoff = readReal (source, key ("_h"), laneDefault);
-                track.resonance = readReal (source, key ("_i"), 0.0f);
-                track.drive = readReal (source, key ("_j"), 0.0f);
+                track.cutoff = knob ('h', laneDefault);
+                track.resonance = knob ('i', 0.0f);
+                track.drive = knob ('j', 0.0f);
                 track.filterSettingK = juce::jlimit (0, maxFilterType, readWhole (source, key ("_k"), 0.0f));
                 break;
             case L::laneHold:
-                track.attack = readReal (source, key ("_h"), laneDefault);
-                track.hold = readReal (source, key ("_i"), 1.0f);
-                track.decay = readReal (source, key ("_j"), 0.5f);
+                track.attack = knob ('h', laneDefault);
+                track.hold = knob ('i', 1.0f);
+                track.decay = knob ('j', 0.5f);
                 break;
-            case L::laneDelay:   track.sendDelay = readReal (source, key ("_h"), laneDefault); break;
-            case L::laneReverb:  track.sendReverb = readReal (source, key ("_h"), laneDefault); break;
+            case L::laneDelay:   track.sendDelay = knob ('h', laneDefault); break;
+            case L::laneReverb:  track.sendReverb = knob ('h', laneDefault); break;
             default: break;
         }
     }

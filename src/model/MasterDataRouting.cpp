@@ -196,7 +196,7 @@ void MasterData::routeLaneSetting (StepTrackData& track, int laneIndex, char fie
     {
         if (field != wanted)
             return false;
-        target = value;
+        target = StepTrackValues::clampTrackValue (laneIndex, field, value);
         return true;
     };
 

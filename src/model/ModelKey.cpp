@@ -38,7 +38,7 @@ char ModelKey::at (int position) const noexcept
 int ModelKey::letterIndex (int position, char first, int count) const noexcept
 {
     const int index = at (position) - first;
-    return juce::isPositiveAndBelow (index, count) && at (position) != 0 ? index : -1;
+    return juce::isPositiveAndBelow (index, count) ? index : -1;
 }
 
 int ModelKey::numberAt (int position, int digits) const noexcept

@@ -47,6 +47,7 @@ namespace ModelValues
     constexpr int maxPlayEffect = 101;                   // 1 = none, n selects warp table n - 1
     constexpr int maxReverseMode = 16;
     constexpr int maxTranspose = 48;                     // semitones either way
+    constexpr float maxDetuneCents = 100.0f;
     constexpr int maxClockSpeed = 6, maxClockType = 2;
     constexpr int maxTrackOutput = 7;                    // "Main Out", "Bus1".."Bus7"
     constexpr int maxChainerIncrement = 3, maxChainerSize = 15, maxChainerRepeat = 7;

@@ -136,12 +136,6 @@ void StepSamplerData::timerCallback()
 }
 
 //==============================================================================
-StepModeData::StepModeData()
-{
-    for (auto& row : trackCurrentStep)
-        row = -1;
-}
-
 void StepModeData::setCurrentBank (int newBank) noexcept
 {
     bank = ModelValues::clampBank (newBank);

@@ -66,7 +66,7 @@ private:
 class StepModeData
 {
 public:
-    StepModeData();
+    StepModeData() = default;
 
     // The pattern being shown and edited. Bank and pattern are clamped where
     // they are stored, so the index is always 0..31.
@@ -106,6 +106,9 @@ public:
     std::array<Relaxed<float>, 5> trackGainReduction {};
 
     Relaxed<int> currentStep { -1 };
+    // The pattern the step clock plays (it may differ from the one shown
+    // while MIDI selects patterns); written by the clock, readers clamp it.
+    Relaxed<int> currentStepPattern { 0 };
     std::array<Relaxed<int>, 5> trackOutputs {};        // 0 "Main Out", 1..7 "Bus1".."Bus7"
 
 private:

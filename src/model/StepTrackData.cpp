@@ -101,6 +101,15 @@ std::array<Relaxed<bool>, 16> StepTrackValues::allSteps (bool on) noexcept
     return result;
 }
 
+float StepTrackValues::clampTrackValue (int laneIndex, char field, float value) noexcept
+{
+    if (laneIndex == laneTune)
+        return field == 'h' ? juce::jlimit (-(float) ModelValues::maxTranspose, (float) ModelValues::maxTranspose, value)
+                            : juce::jlimit (-ModelValues::maxDetuneCents, ModelValues::maxDetuneCents, value);
+
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+
 float StepTrackValues::laneDefault (int laneIndex) noexcept
 {
     switch (laneIndex)

@@ -77,6 +77,10 @@ struct StepTrackValues
     Relaxed<float> volume { defaultVolume };
     std::array<StepLane, 12> lanes = defaultLanes();
 
+    // A track value ("…_h", "…_i", "…_j" of a lane) as the engines may use it:
+    // tune in semitones and cents, everything else a knob position 0..1.
+    static float clampTrackValue (int laneIndex, char field, float value) noexcept;
+
     static std::array<Relaxed<bool>, 16> allSteps (bool on) noexcept;
     static std::array<StepLane, 12> defaultLanes() noexcept;
     // The value every step of a lane holds in a fresh record.

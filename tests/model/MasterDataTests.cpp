@@ -137,6 +137,10 @@ std::vector<float> snapshot (const MasterData& md)
             if (! inRange (r.settingE.load(), 1, 4)) return fail ("divide" + where);
             if (! inRange (r.filterSettingK.load(), 0, 2)) return fail ("filter type" + where);
             if (! inRange (r.volume.load(), 0.0f, 1.0f)) return fail ("volume" + where);
+            for (float knob : { r.ampLevel.load(), r.triggerChance.load(), r.reverseChance.load(), r.pan.load(),
+                                r.cutoff.load(), r.resonance.load(), r.attack.load(), r.hold.load(), r.decay.load() })
+                if (! inRange (knob, 0.0f, 1.0f)) return fail ("track value" + where);
+            if (! inRange (r.transpose.load(), -48.0f, 48.0f)) return fail ("transpose" + where);
             if (! inRange (r.fxData.lofiType.load(), 0, 2)) return fail ("lofi type" + where);
             if (! inRange (r.fxData.driveType.load(), 0, 2)) return fail ("drive type" + where);
 
@@ -178,6 +182,26 @@ std::vector<float> snapshot (const MasterData& md)
     if (! inRange (sm.clockSpeed.load(), 0, 6) || ! inRange (sm.clockType.load(), 0, 2)) return fail ("clock");
 
     return ::testing::AssertionSuccess();
+}
+
+// Values a tampered state could carry: out of every range, non-numbers, ids
+// that name no record.
+void setHostileValues (juce::ValueTree tree)
+{
+    const std::pair<const char*, juce::var> values[] = {
+        { "B_C_A_Q_c", 99 }, { "B_C_A_Q_d", -4 }, { "B_C_A_Q_e", 1.0e9 }, { "B_C_B_H_k", 7 },
+        { "B_C_A_E_a10", 1.0e6 }, { "B_C_A_E_b10", -9 }, { "B_C_A_D_b11", 5000 }, { "B_C_C_F_a13", 1.0e12 },
+        { "B_C_A_R_C_h", 9 }, { "B_C_A_R_D_e", -3 }, { "B_C_A_R_Z_a", "TB:9 9 9 9 9" },
+        { "B_C_B_R_Z_a", "TB:1 1 1 1" }, { "B_I_a", 40 }, { "B_I_b", 0 }, { "B_I_c", 77 },
+        { "B_C_M_b", 99 }, { "B_C_N_k", -1.0 }, { "B_C_O_k", "nan" }, { "Z_r", 99 }, { "Z_s", -5 },
+        { "Z_x", 5 }, { "J_A_a", 7.0 }, { "B_C_F_Q_c", 3 }, { "B_C_A_S_a99", 0 },
+        { "B_A_A_100_slu", 42 }, { "B_A_A_100_slp1", 7.5 }, { "B_A_A_100_slp2", -0.5 },
+        { "B_B_A_100_a", -2 }, { "B_B_A_100_b", 3 }, { "B_A_B_101_slu", "x" },
+        { "B_C_A_A_h", 1.0e30 }, { "B_C_B_F_h", -1.0e9 }, { "B_C_C_I_j", -4 }, { "B_C_D_G_h", "inf" },
+    };
+
+    for (const auto& [key, value] : values)
+        tree.setProperty (key, value, nullptr);
 }
 } // namespace
 
@@ -458,7 +482,7 @@ TEST_F (MasterDataFixture, LoadFromAnEmptyTreeGivesTheDefaults)
             EXPECT_EQ (r.lanes[StepTrackValues::lanePlayFx].values2[0].load(), 1);
             EXPECT_EQ (r.fxData.order[0].load(), 0);
             EXPECT_FLOAT_EQ (r.fxData.comp[0].value.load(), 0.8728f);
-            EXPECT_FLOAT_EQ (r.volume.load(), p == 0 ? 0.7f : 0.7f);
+            EXPECT_FLOAT_EQ (r.volume.load(), 0.7f);
             EXPECT_TRUE (r.mono.load());
         }
 
@@ -522,22 +546,8 @@ TEST_F (MasterDataFixture, HostileStateLeavesEveryArrayInRange)
     juce::ValueTree stored ("ptrn4");
     hostile.appendChild (stored, nullptr);
 
-    for (auto* tree : { &hostile, &stored })
-    {
-        const std::pair<const char*, juce::var> values[] = {
-            { "B_C_A_Q_c", 99 }, { "B_C_A_Q_d", -4 }, { "B_C_A_Q_e", 1.0e9 }, { "B_C_B_H_k", 7 },
-            { "B_C_A_E_a10", 1.0e6 }, { "B_C_A_E_b10", -9 }, { "B_C_A_D_b11", 5000 }, { "B_C_C_F_a13", 1.0e12 },
-            { "B_C_A_R_C_h", 9 }, { "B_C_A_R_D_e", -3 }, { "B_C_A_R_Z_a", "TB:9 9 9 9 9" },
-            { "B_C_B_R_Z_a", "TB:1 1 1 1" }, { "B_I_a", 40 }, { "B_I_b", 0 }, { "B_I_c", 77 },
-            { "B_C_M_b", 99 }, { "B_C_N_k", -1.0 }, { "B_C_O_k", "nan" }, { "Z_r", 99 }, { "Z_s", -5 },
-            { "Z_x", 5 }, { "J_A_a", 7.0 }, { "B_C_F_Q_c", 3 }, { "B_C_A_S_a99", 0 },
-            { "B_A_A_100_slu", 42 }, { "B_A_A_100_slp1", 7.5 }, { "B_A_A_100_slp2", -0.5 },
-            { "B_B_A_100_a", -2 }, { "B_B_A_100_b", 3 }, { "B_A_B_101_slu", "x" },
-        };
-
-        for (const auto& [key, value] : values)
-            tree->setProperty (key, value, nullptr);
-    }
+    setHostileValues (hostile);
+    setHostileValues (stored);
 
     md.parameterChanged ("W_k", 9.0f);
     md.parameterChanged ("W_l", 100.0f);
@@ -559,4 +569,16 @@ TEST_F (MasterDataFixture, HostileStateLeavesEveryArrayInRange)
 TEST_F (MasterDataFixture, FreshModelIsInRange)
 {
     EXPECT_TRUE (everyRecordInRange (md));
+}
+
+TEST_F (MasterDataFixture, HostileTreeEditsLeaveEveryArrayInRange)
+{
+    auto live = liveTree();
+    setHostileValues (live);
+    testhelpers::runMessageLoopFor (100);
+
+    EXPECT_TRUE (everyRecordInRange (md));
+    EXPECT_EQ (track (0).steps[0].unit.load(), -1);
+    EXPECT_EQ (track (0).lastStep.load(), 15);
+    EXPECT_EQ (md.stepMode.patternTable.slotType[0].load(), 18);
 }

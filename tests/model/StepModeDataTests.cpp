@@ -155,3 +155,19 @@ TEST_F (StepModeFixture, RebuildReadsStepsFromTheLiveTreeAndStoredPatterns)
     expectEntry (sampler.track (1, 3).steps[1], 1.0f, 0.3f, 1.0f, -1.0f, -1);
     expectEntry (sampler.track (2, 5).steps[7], 1.0f, 0.0f, -1.0f, -1.0f, -1);   // no "ptrn5"
 }
+
+TEST (MeterQueue, HandsOverItsValuesAndNeverGrowsPastItsCapacity)
+{
+    MeterQueue queue;
+    queue.push (0.25f);
+    queue.push (0.5f);
+
+    float taken[MeterQueue::capacity] {};
+    ASSERT_EQ (queue.takeAll (taken, MeterQueue::capacity), 2);
+    EXPECT_FLOAT_EQ (taken[1], 0.5f);
+    EXPECT_EQ (queue.size(), 0);
+
+    for (int i = 0; i < MeterQueue::capacity + 10; ++i)
+        queue.push ((float) i);
+    EXPECT_EQ (queue.size(), 10);
+}
