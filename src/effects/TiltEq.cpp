@@ -4,6 +4,31 @@ using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 using namespace eqmapping;
 
 //==============================================================================
+void EqBase::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    jassert (context.getOutputBlock().getNumSamples() <= spec.maximumBlockSize);
+
+    // Once every ramp has arrived the coefficients stand still; one pass is enough.
+    if (! chunked || context.isBypassed || ! anyRampMoving())
+    {
+        processFilters (context);
+        return;
+    }
+
+    auto& output = context.getOutputBlock();
+
+    if (context.usesSeparateInputAndOutputBlocks())
+        output.copyFrom (context.getInputBlock());
+
+    for (size_t start = 0; start < output.getNumSamples(); start += chunkSize)
+    {
+        auto chunk = output.getSubBlock (start, juce::jmin ((size_t) chunkSize, output.getNumSamples() - start));
+        stepCoefficients();
+        processFilters (juce::dsp::ProcessContextReplacing<float> (chunk));
+    }
+}
+
+//==============================================================================
 TiltEq::TiltEq()
 {
     for (auto* r : { &lowTilt, &highTilt, &lowFreq, &highFreq, &lowQ, &highQ })
@@ -94,37 +119,10 @@ void TiltEq::processFilters (const juce::dsp::ProcessContextReplacing<float>& co
     highShelf.process (context);
 }
 
-void TiltEq::process (const juce::dsp::ProcessContextReplacing<float>& context)
+bool TiltEq::anyRampMoving() const noexcept
 {
-    jassert (context.getOutputBlock().getNumSamples() <= spec.maximumBlockSize);
-
-    if (! chunked || context.isBypassed)
-    {
-        processFilters (context);
-        return;
-    }
-
-    auto& output = context.getOutputBlock();
-
-    if (context.usesSeparateInputAndOutputBlocks())
-        output.copyFrom (context.getInputBlock());
-
-    const bool moving = lowTilt.isSmoothing() || highTilt.isSmoothing() || lowFreq.isSmoothing()
-                     || highFreq.isSmoothing() || lowQ.isSmoothing() || highQ.isSmoothing();
-
-    // Once every ramp has arrived the coefficients stand still; one pass is enough.
-    if (! moving)
-    {
-        processFilters (juce::dsp::ProcessContextReplacing<float> (output));
-        return;
-    }
-
-    for (size_t start = 0; start < output.getNumSamples(); start += chunkSize)
-    {
-        auto chunk = output.getSubBlock (start, juce::jmin ((size_t) chunkSize, output.getNumSamples() - start));
-        updateCoefficients();
-        processFilters (juce::dsp::ProcessContextReplacing<float> (chunk));
-    }
+    return lowTilt.isSmoothing() || highTilt.isSmoothing() || lowFreq.isSmoothing()
+        || highFreq.isSmoothing() || lowQ.isSmoothing() || highQ.isSmoothing();
 }
 
 //==============================================================================
@@ -219,35 +217,11 @@ void EQ3::processFilters (const juce::dsp::ProcessContextReplacing<float>& conte
     highShelf.process (context);
 }
 
-void EQ3::process (const juce::dsp::ProcessContextReplacing<float>& context)
+bool EQ3::anyRampMoving() const noexcept
 {
-    jassert (context.getOutputBlock().getNumSamples() <= spec.maximumBlockSize);
-
-    if (! chunked || context.isBypassed)
-    {
-        processFilters (context);
-        return;
-    }
-
-    auto& output = context.getOutputBlock();
-
-    if (context.usesSeparateInputAndOutputBlocks())
-        output.copyFrom (context.getInputBlock());
-
-    bool moving = false;
     for (int b = 0; b < 3; ++b)
-        moving = moving || gain[b].isSmoothing() || frequency[b].isSmoothing();
+        if (gain[b].isSmoothing() || frequency[b].isSmoothing())
+            return true;
 
-    if (! moving)
-    {
-        processFilters (juce::dsp::ProcessContextReplacing<float> (output));
-        return;
-    }
-
-    for (size_t start = 0; start < output.getNumSamples(); start += chunkSize)
-    {
-        auto chunk = output.getSubBlock (start, juce::jmin ((size_t) chunkSize, output.getNumSamples() - start));
-        updateCoefficients (false);
-        processFilters (juce::dsp::ProcessContextReplacing<float> (chunk));
-    }
+    return false;
 }

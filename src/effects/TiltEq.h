@@ -29,7 +29,16 @@ inline float topFrequency (double sampleRate) noexcept
 
 class EqBase : public juce::dsp::ProcessorBase
 {
+public:
+    // Whole block at once until a control first moves; from then on 64-sample
+    // chunks with a coefficient step ahead of each while any ramp runs.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+
 protected:
+    virtual bool anyRampMoving() const noexcept = 0;
+    virtual void stepCoefficients() noexcept = 0;
+    virtual void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept = 0;
+
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     using StereoBiquad = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
 
@@ -56,7 +65,6 @@ public:
     void setParameters (float qPosition, float tiltPosition, float frequencyPosition) noexcept;
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
     // The centre frequency the frequency position maps to at the current rate.
@@ -64,7 +72,9 @@ public:
 
 private:
     void updateCoefficients() noexcept;
-    void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+    bool anyRampMoving() const noexcept override;
+    void stepCoefficients() noexcept override { updateCoefficients(); }
+    void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept override;
 
     bool firstUpdate = true;
     StereoBiquad lowShelf, highShelf;
@@ -87,7 +97,6 @@ public:
     void setParameters (const Parameters& p) noexcept;
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
 private:
@@ -96,7 +105,9 @@ private:
     // Advances the ramps of each band that moves (or every band when forced)
     // and redesigns that band's filter.
     void updateCoefficients (bool all) noexcept;
-    void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+    bool anyRampMoving() const noexcept override;
+    void stepCoefficients() noexcept override { updateCoefficients (false); }
+    void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept override;
 
     StereoBiquad lowShelf, peak, highShelf;
     float bandMax[3] = { 20000.0f, 20000.0f, 20000.0f };
