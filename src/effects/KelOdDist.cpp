@@ -158,6 +158,9 @@ void KelOdDist::processDistortion (juce::dsp::AudioBlock<float>& block) noexcept
 
     lowPass.process (juce::dsp::ProcessContextReplacing<float> (block));
     block.multiplyBy (1.5f);
+
+    highPass.snapToZero();
+    lowPass.snapToZero();
 }
 
 void KelOdDist::processSaturation (juce::dsp::AudioBlock<float>& block) noexcept

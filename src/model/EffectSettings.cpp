@@ -2,7 +2,12 @@
 
 void MeterQueue::push (float value) noexcept
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
+    // The compressor stages push from the audio thread, which must never wait
+    // for a display that is reading: a value that meets a read is dropped.
+    const juce::SpinLock::ScopedTryLockType sl (lock);
+
+    if (! sl.isLocked())
+        return;
 
     if (count == capacity)
         count = 0;

@@ -14,6 +14,7 @@ class MeterQueue
 public:
     static constexpr int capacity = 513;
 
+    // Never waits: a value pushed while a display is reading is dropped.
     void push (float value) noexcept;
     // Moves up to `maximum` queued values into `destination`; returns how many.
     int takeAll (float* destination, int maximum) noexcept;
