@@ -1,6 +1,7 @@
 #include "FxEngineTestHelpers.h"
 
 #include "effects/KelFxEngineBase.h"
+#include "effects/RampDryWetMixer.h"
 
 #include <memory>
 
@@ -44,6 +45,45 @@ public:
     }
 
     float state[2] {};
+};
+
+// The usual shape of an engine with its own dry/wet mixer: the gate frame
+// around the mixer, whose dry samples wait in blockC while blockB holds the
+// gate's dry copy.
+class InvertingMixEngine final : public KelFxEngineBase
+{
+public:
+    InvertingMixEngine() : KelFxEngineBase (1, 0) {}
+
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override
+    {
+        KelFxEngineBase::prepare (newSpec);
+        mixer.prepare (newSpec);
+        mixer.setDryStorage (blockC());
+        mixer.setRule (RampDryWetMixer::linear);
+        reset();
+    }
+
+    void reset() override
+    {
+        KelFxEngineBase::reset();
+        mixer.setMix (inputs().values.mix);
+        mixer.reset();
+    }
+
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override
+    {
+        auto io = context.getOutputBlock();
+        const auto dry = beginFrame (io);
+        mixer.setMix (inputs().values.mix);
+        mixer.pushDrySamples (io);
+        io.negate();
+        mixer.mixWetSamples (io);
+        addDry (io, dry);
+    }
+
+private:
+    RampDryWetMixer mixer;
 };
 
 int gateRampSamples (double sampleRate)
@@ -146,6 +186,34 @@ TEST (KelFxEngineBase, SwitchedOffMidBlockPassesTheDryInputPlusTheEffectTail)
         ASSERT_GT (tail, 0.5f) << "the effect keeps ringing at sample " << i;
         ASSERT_LE (tail, tailBefore);
     }
+}
+
+TEST (KelFxEngineBase, AnEnginesOwnMixerWorksBesideTheGateFrame)
+{
+    struct Case { float mix; float expectedGain; };
+    const Case cases[] = { { 0.0f, 1.0f }, { 1.0f, -1.0f }, { 0.25f, 0.5f } };
+
+    for (auto rate : { 44100.0, 96000.0 })
+        for (auto c : cases)
+        {
+            InvertingMixEngine engine;
+            auto in = fxtest::inputs (true);
+            in.values.mix = c.mix;
+            engine.setBlockInputs (in);
+            engine.prepare (fxtest::stereoSpec (rate));
+
+            auto settle = fxtest::noise (1024, 2);
+            fxtest::run (engine, settle, in, 256);
+
+            const auto input = fxtest::noise (512, 3);
+            auto buffer = input;
+            fxtest::run (engine, buffer, in, 200);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_NEAR (buffer.getSample (ch, i), c.expectedGain * input.getSample (ch, i), 1.0e-5f)
+                        << "rate " << rate << " mix " << c.mix << " sample " << i;
+        }
 }
 
 TEST (KelFxEngineBase, ResetSnapsTheGateRampsToTheirTargets)
