@@ -51,14 +51,12 @@ void SamplerFxData::setFxOrder (const juce::String& text)
         orderText = text;
     }
 
-    const auto parsed = parseFxOrder (text);
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = parsed[i];
+    order.set (parseFxOrder (text));
 }
 
-std::array<int, 4> SamplerFxData::parseFxOrder (const juce::String& text)
+FxOrder::Positions SamplerFxData::parseFxOrder (const juce::String& text)
 {
-    const std::array<int, 4> defaultOrder { { 0, 1, 2, 3 } };
+    const FxOrder::Positions defaultOrder { { 0, 1, 2, 3 } };
 
     if (! text.startsWith ("TB:"))
         return defaultOrder;
@@ -70,7 +68,7 @@ std::array<int, 4> SamplerFxData::parseFxOrder (const juce::String& text)
     if (tokens.size() != 4)
         return defaultOrder;
 
-    std::array<int, 4> parsed {};
+    FxOrder::Positions parsed {};
     bool seen[4] = {};
 
     for (int i = 0; i < 4; ++i)

@@ -5,6 +5,33 @@
 
 #include <array>
 
+// The order of a track's four effect units, packed into one word so that the
+// chain, reading it without a lock, always sees a whole permutation and never
+// half of an old and half of a new order.
+class FxOrder
+{
+public:
+    using Positions = std::array<int, 4>;   // chain position -> unit (0 tilt, 1 comp, 2 lofi, 3 drive)
+
+    Positions get() const noexcept
+    {
+        const auto word = packed.load();
+        return { { int (word & 0xff), int ((word >> 8) & 0xff), int ((word >> 16) & 0xff), int (word >> 24) } };
+    }
+
+    void set (const Positions& positions) noexcept
+    {
+        packed = (uint32_t) positions[0] | ((uint32_t) positions[1] << 8)
+                 | ((uint32_t) positions[2] << 16) | ((uint32_t) positions[3] << 24);
+    }
+
+    int operator[] (size_t position) const noexcept { return get()[position]; }
+    static constexpr size_t size() noexcept { return 4; }
+
+private:
+    Relaxed<uint32_t> packed { 0x03020100u };
+};
+
 // A track-effect value with its two modulation slots (used by the grid
 // tracks; the step tracks only set the value).
 struct ModulatedValue
@@ -24,8 +51,7 @@ struct ModulatedValue
 // compressor, lofi, drive (plus ring modulator and sends of the grid tracks).
 struct SamplerFxValues
 {
-    // Chain position -> effect unit (0 tilt, 1 compressor, 2 lofi, 3 drive).
-    std::array<Relaxed<int>, 4> order { { 0, 1, 2, 3 } };
+    FxOrder order;
 
     Relaxed<bool> tiltOn { false };
     std::array<ModulatedValue, 3> tilt = withValues<3> ({ 0.5f, 0.5f, 0.5f });
@@ -76,7 +102,7 @@ public:
     juce::String getOrderText() const;
 
     // Chain positions for an order text, {0, 1, 2, 3} when it names no order.
-    static std::array<int, 4> parseFxOrder (const juce::String& text);
+    static FxOrder::Positions parseFxOrder (const juce::String& text);
 
 private:
     juce::String orderText { defaultOrderText };

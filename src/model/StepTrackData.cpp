@@ -131,34 +131,16 @@ std::array<StepLane, 12> StepTrackValues::defaultLanes() noexcept
 //==============================================================================
 void StepTrackData::clear() noexcept
 {
-    for (auto& s : steps)
-        s.setCleared();
-    for (auto& on : stepOn)
-        on = true;
+    // A cleared pattern is a fresh one except for the voice mode and which
+    // lanes are switched on, which describe the track rather than its steps.
+    const bool keptMono = mono;
+    std::array<bool, 12> keptLaneFlags {};
+    for (size_t i = 0; i < lanes.size(); ++i)
+        keptLaneFlags[i] = lanes[i].on;
 
-    mute = false;
-    solo = false;
-    settingD = 1;
-    lastStep = 15;
-    settingE = 1;
-    ampLevel = 1.0f;
-    triggerChance = 1.0f;
-    reverseFlag = false;
-    reverseChance = 1.0f;
-    transpose = 0.0f;
-    detune = 0.0f;
-    pan = 0.5f;
-    filterSettingK = 0;
-    cutoff = 1.0f;
-    resonance = 0.0f;
-    drive = 0.0f;
-    attack = 0.0f;
-    hold = 1.0f;
-    decay = 0.5f;
-    sendDelay = 0.0f;
-    sendReverb = 0.0f;
-    volume = defaultVolume;
+    static_cast<StepTrackValues&> (*this) = StepTrackValues();
 
-    for (int i = 0; i < (int) lanes.size(); ++i)
-        lanes[(size_t) i].fill (laneDefault (i), 0);
+    mono = keptMono;
+    for (size_t i = 0; i < lanes.size(); ++i)
+        lanes[i].on = keptLaneFlags[i];
 }

@@ -68,7 +68,7 @@ std::vector<float> snapshot (const MasterData& md)
                 for (size_t i = 0; i < 16; ++i)
                     v.insert (v.end(), { lane.values[i], (float) lane.values2[i] });
             }
-            for (const auto& o : t.fxData.order)
+            for (int o : t.fxData.order.get())
                 v.push_back ((float) o);
             v.insert (v.end(), { (float) t.fxData.lofiType, (float) t.fxData.driveType, (float) t.fxData.tiltOn,
                                  t.fxData.comp[0].value, t.fxData.drive[2].value });
@@ -145,10 +145,10 @@ std::vector<float> snapshot (const MasterData& md)
             if (! inRange (r.fxData.driveType.load(), 0, 2)) return fail ("drive type" + where);
 
             bool seen[4] = {};
-            for (const auto& o : r.fxData.order)
+            for (int o : r.fxData.order.get())
             {
-                if (! inRange (o.load(), 0, 3) || seen[o.load()]) return fail ("effect order" + where);
-                seen[o.load()] = true;
+                if (! inRange (o, 0, 3) || seen[o]) return fail ("effect order" + where);
+                seen[o] = true;
             }
 
             for (size_t s = 0; s < 16; ++s)
@@ -425,9 +425,9 @@ TEST_F (MasterDataFixture, TreeRoutingAppliesTheLastEffectOrderKey)
     live.setProperty ("B_C_A_R_Z_a", "TB:4 3 2 1", nullptr);
     live.setProperty ("B_C_B_R_Z_a", "TB:2 1 4 3", nullptr);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return track (1).fxData.order[0].load() == 1; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return track (1).fxData.order[0] == 1; }, 2000));
     EXPECT_EQ (track (1).fxData.getOrderText(), "TB:2 1 4 3");
-    EXPECT_EQ (track (0).fxData.order[0].load(), 0);   // only the last key is re-read
+    EXPECT_EQ (track (0).fxData.order[0], 0);   // only the last key is re-read
 }
 
 TEST_F (MasterDataFixture, TreeRoutingRereadsAChangedStepSample)
@@ -446,7 +446,7 @@ TEST_F (MasterDataFixture, TreeRoutingRereadsAChangedStepSample)
 TEST_F (MasterDataFixture, TreeRoutingSetsAGridTrackOrderFromItsText)
 {
     processor.modelTree.setProperty ("A_C_Z_a", "TB:3 4 1 2", nullptr);
-    EXPECT_EQ (md.gridTracks[2].fxData.order[0].load(), 2);
+    EXPECT_EQ (md.gridTracks[2].fxData.order[0], 2);
 }
 
 //==============================================================================
@@ -480,7 +480,7 @@ TEST_F (MasterDataFixture, LoadFromAnEmptyTreeGivesTheDefaults)
             EXPECT_FLOAT_EQ (r.lanes[StepTrackValues::laneHold].values[0].load(), 1.0f);
             EXPECT_EQ (r.lanes[StepTrackValues::laneRoll].values2[0].load(), 1);
             EXPECT_EQ (r.lanes[StepTrackValues::lanePlayFx].values2[0].load(), 1);
-            EXPECT_EQ (r.fxData.order[0].load(), 0);
+            EXPECT_EQ (r.fxData.order[0], 0);
             EXPECT_FLOAT_EQ (r.fxData.comp[0].value.load(), 0.8728f);
             EXPECT_FLOAT_EQ (r.volume.load(), 0.7f);
             EXPECT_TRUE (r.mono.load());
@@ -527,8 +527,8 @@ TEST_F (MasterDataFixture, LoadReadsStoredPatternsAndTheCurrentOneFromParameters
     EXPECT_EQ (stepMode.patternTable.patternSettings[3].lastStep.load(), 7);
     EXPECT_FLOAT_EQ (r3.lanes[StepTrackValues::laneRoll].values[2].load(), 2.0f);
     EXPECT_FLOAT_EQ (r3.lanes[StepTrackValues::lanePlayFx].values[2].load(), 0.6f);
-    EXPECT_EQ (r3.fxData.order[0].load(), 2);
-    EXPECT_EQ (r3.fxData.order[3].load(), 1);
+    EXPECT_EQ (r3.fxData.order[0], 2);
+    EXPECT_EQ (r3.fxData.order[3], 1);
     EXPECT_FALSE (stepMode.patternTable.patternSettings[3].trackFlags[1].load());
     EXPECT_FLOAT_EQ (stepMode.samplerData.track (1, 3).cutoff.load(), 0.25f);
 

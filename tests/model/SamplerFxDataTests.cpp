@@ -36,12 +36,12 @@ TEST (SamplerFxData, SetFxOrderKeepsTheTextAndAppliesItsOrder)
 
     fx.setFxOrder ("TB:2 3 4 1");
     EXPECT_EQ (fx.getOrderText(), "TB:2 3 4 1");
-    EXPECT_EQ (fx.order[0].load(), 1);
-    EXPECT_EQ (fx.order[3].load(), 0);
+    EXPECT_EQ (fx.order[0], 1);
+    EXPECT_EQ (fx.order[3], 0);
 
     fx.setFxOrder ("TB:9 9 9 9 9 9");
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (fx.order[(size_t) i].load(), i);
+        EXPECT_EQ (fx.order[(size_t) i], i);
 }
 
 TEST (SamplerFxData, CopiesValuesOrderAndText)
@@ -54,7 +54,7 @@ TEST (SamplerFxData, CopiesValuesOrderAndText)
     SamplerFxData copy;
     copy = source;
     EXPECT_EQ (copy.getOrderText(), "TB:4 3 2 1");
-    EXPECT_EQ (copy.order[0].load(), 3);
+    EXPECT_EQ (copy.order[0], 3);
     EXPECT_FLOAT_EQ (copy.comp[2].value.load(), 0.9f);
     EXPECT_EQ (copy.driveType.load(), 2);
 }

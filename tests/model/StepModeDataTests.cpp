@@ -93,7 +93,7 @@ TEST_F (StepModeFixture, ClearPatternKeepsMonoLaneFlagsAndEffectOrder)
 
     EXPECT_FALSE (track.mono.load());
     EXPECT_TRUE (track.lanes[3].on.load());
-    EXPECT_EQ (track.fxData.order[0].load(), 3);
+    EXPECT_EQ (track.fxData.order[0], 3);
     EXPECT_FLOAT_EQ (track.ampLevel.load(), 1.0f);
     expectEntry (track.steps[0], 0, 0, 0, 0, -1);
     EXPECT_TRUE (stepMode->sendSettings[6].delayFlagA.load());
