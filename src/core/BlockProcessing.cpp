@@ -4,11 +4,18 @@ void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 {
     processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock), 2 };
     mainEngine->prepare (processSpec);
-    mainEngine->setUnitBlocks (unitBlocks);
+    prepareUnitSamples();
 }
 
 void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    commitPendingUnit();
+
+    if (handOverPending)
+        requestTimer (blockHandOverTimer);
+    else
+        startRequestedAudition();
+
     juce::ScopedNoDenormals noDenormals;
 
     buffer.clear();

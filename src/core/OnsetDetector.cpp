@@ -1,4 +1,199 @@
 #include "core/OnsetDetector.h"
 
+#include "effects/QuietPointSearch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float highPassHz = 150.0f;
+constexpr float lowPassHz = 10000.0f;
+
+// Frames within this many frames either side set the adaptive threshold.
+constexpr int thresholdReach = 30;
+constexpr float thresholdFactor = 1.8f;
+
+// Attacks closer than this share of the sample length count as one.
+constexpr float minSpacingShare = 0.033f;
+
+// A slice point lands this far into its frame before the refinements.
+constexpr int frameOnsetOffset = 50;
+
+constexpr float loudAtPoint = 0.01f;
+} // namespace
+
+//==============================================================================
+void OnsetDetector::BandLimit::setup (float rate, float cutoffHz) noexcept
+{
+    const float sampleRate = std::max (1000.0f, rate);
+    const float inverse = 1.0f / sampleRate;
+
+    // Below 20 kHz the upper band limit would sit above Nyquist, where the
+    // prewarped coefficient wraps round and the section turns unstable; just
+    // below Nyquist it passes the whole band, which is what a limit above the
+    // signal's band means.
+    const float cutoff = std::min (cutoffHz, 0.49f * sampleRate);
+
+    const float warped = std::tan (juce::MathConstants<float>::twoPi * cutoff * inverse * 0.5f)
+                         * 2.0f * sampleRate * inverse * 0.5f;
+    g = warped / (1.0f + warped);
+    state = 0.0f;
+}
+
+void OnsetDetector::BandLimit::processLowPass (float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const float v = g * (samples[i] - state);
+        const float y = v + state;
+        state = y + v;
+        samples[i] = y;
+    }
+
+    if (std::abs (state) <= 1.0e-8f)
+        state = 0.0f;
+}
+
+void OnsetDetector::BandLimit::processHighPass (float* samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = samples[i];
+        const float v = g * (x - state);
+        const float y = v + state;
+        state = y + v;
+        samples[i] = x - y;
+    }
+
+    if (std::abs (state) <= 1.0e-8f)
+        state = 0.0f;
+}
+
+//==============================================================================
 OnsetDetector::OnsetDetector() = default;
 OnsetDetector::~OnsetDetector() = default;
+
+float OnsetDetector::spectralFlux (const float* frame, int available)
+{
+    // The analysis window is a Kaiser window with beta 0: all ones, so the
+    // frame goes into the transform unchanged.
+    std::fill (work.begin(), work.end(), 0.0f);
+    std::copy (frame, frame + available, work.begin());
+
+    fft.performRealOnlyForwardTransform (work.data(), false);
+
+    float flux = 0.0f;
+    for (size_t bin = 0; bin < magnitudes.size(); ++bin)
+    {
+        magnitudes[bin] = std::hypot (work[2 * bin], work[2 * bin + 1]);
+        flux += std::max (magnitudes[bin] - previousMagnitudes[bin], 0.0f);
+    }
+
+    previousMagnitudes = magnitudes;
+    return std::isnan (flux) ? 0.0f : flux;
+}
+
+void OnsetDetector::detectOnsets (const juce::dsp::AudioBlock<const float>& block, double sampleRate)
+{
+    const float rate = (float) sampleRate;
+    highPass.setup (rate, highPassHz);
+    lowPass.setup (rate, lowPassHz);
+    onsets.clear();
+
+    const int n = (int) block.getNumSamples();
+    const auto numChannels = block.getNumChannels();
+
+    if (n <= 0 || numChannels == 0 || ! (rate > 0.0f))
+        return;
+
+    const int minSpacing = (int) ((float) n * minSpacingShare);
+
+    // Half-wave rectified mono mix, band-limited to where attacks show.
+    std::vector<float> mono ((size_t) n);
+    {
+        const float* left = block.getChannelPointer (0);
+        const float* right = numChannels == 2 ? block.getChannelPointer (1) : nullptr;
+        const float leftGain = numChannels == 1 ? 1.0f : 0.5f;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float sum = left[i] * leftGain + (right != nullptr ? right[i] * 0.5f : 0.0f);
+            mono[(size_t) i] = std::max (sum, 0.0f);
+        }
+
+        highPass.processHighPass (mono.data(), n);
+        lowPass.processLowPass (mono.data(), n);
+    }
+
+    // The last frame is never a peak, so a single frame cannot yield one.
+    const int numFrames = (n + frameSize - 1) / frameSize;
+    if (numFrames < 2)
+        return;
+
+    std::fill (previousMagnitudes.begin(), previousMagnitudes.end(), 0.0f);
+    std::vector<float> flux ((size_t) numFrames);
+
+    for (int frame = 0; frame < numFrames; ++frame)
+    {
+        const int first = frame * frameSize;
+        flux[(size_t) frame] = spectralFlux (mono.data() + first, std::min (frameSize, n - first));
+    }
+
+    std::vector<float> detection ((size_t) numFrames);
+
+    for (int m = 0; m < numFrames; ++m)
+    {
+        const int lo = std::max (m - thresholdReach, 0);
+        const int hi = std::min (m + thresholdReach, numFrames - 1);
+
+        float sum = 0.0f;
+        for (int k = lo; k <= hi; ++k)
+            sum += flux[(size_t) k];
+
+        // The sum is divided by the index span, not by the frame count: the
+        // threshold the slicing was tuned with.
+        const float threshold = sum / (float) (hi - lo) * thresholdFactor;
+        const float value = flux[(size_t) m];
+        detection[(size_t) m] = value >= threshold ? value - threshold : 0.0f;
+    }
+
+    const float frameStep = -(float) frameSize / rate;
+
+    for (int m = 0; m + 1 < numFrames; ++m)
+    {
+        const float peak = detection[(size_t) m] > detection[(size_t) m + 1] ? detection[(size_t) m] : 0.0f;
+        if (! (peak > 0.0f))
+            continue;
+
+        // The frame's start in samples, taken through seconds as the slicing
+        // always has been (one sample off by rounding at some frames).
+        const int position = m == 0 ? 0 : std::min (frameOnsetOffset - (int) (frameStep * (float) m * rate), n - 1);
+        onsets.push_back ({ peak, position });
+
+        const auto count = onsets.size();
+        if (count >= 2 && onsets[count - 1].position - onsets[count - 2].position < minSpacing)
+        {
+            if (onsets[count - 2].strength > onsets[count - 1].strength)
+                onsets.pop_back();
+            else
+                onsets.erase (onsets.end() - 2);
+        }
+    }
+
+    std::sort (onsets.begin(), onsets.end(), [] (const Onset& a, const Onset& b) { return a.position < b.position; });
+
+    // Move each point onto a quiet sample: first within 1 ms after it, then,
+    // where it still sits in a loud passage, within the 20 ms before it.
+    const float* channel = block.getChannelPointer (0);
+    const int lookAhead = (int) (rate * 0.001f);
+    const int lookBack = (int) (rate * 20.0f * 0.001f);
+
+    for (auto& onset : onsets)
+        if (onset.position + lookAhead < n)
+            onset.position = findQuietestIndex (onset.position, onset.position + lookAhead, channel, n, 0);
+
+    for (auto& onset : onsets)
+        if (std::abs (mono[(size_t) onset.position]) > loudAtPoint && onset.position - lookBack > 0)
+            onset.position = findQuietestIndex (onset.position - lookBack, onset.position, channel, n, 1);
+}

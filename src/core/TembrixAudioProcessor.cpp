@@ -4,9 +4,6 @@
 
 namespace
 {
-constexpr int unitSilenceLength = 512;
-constexpr size_t unitAlignment = 16;
-
 // A requested timer starts within one poll interval of the request, well
 // inside the shortest deferral the timers use (5 ms).
 constexpr int requestPollIntervalMs = 2;
@@ -58,9 +55,9 @@ TembrixAudioProcessor::TembrixAudioProcessor()
 
     for (int unit = 0; unit < numUnits; ++unit)
     {
-        auto& block = unitBlocks[(size_t) unit];
-        block = juce::dsp::AudioBlock<float> (unitMemory[(size_t) unit], 2, unitSilenceLength, unitAlignment);
-        block.clear();
+        auto& slot = unitSlots[(size_t) unit];
+        slot.initialise (UnitSample::allocate (unitSilenceLength, processSpec.sampleRate));
+        unitBlocks[(size_t) unit] = liveUnitBlocks[(size_t) unit] = slot.live()->getBlock();
     }
 
     initModelTrees();
@@ -182,6 +179,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
     if (timerId == requestPollTimer)
     {
         startRequestedTimers();
+        releaseRetiredSamples();
         return;
     }
 
@@ -190,6 +188,8 @@ void TembrixAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case reloadSamplesTimer:
+            reloadUnitSamples();
+            masterData->stepMode.samplerData.rebuildFromTree();
             break;
 
         case gridCopyNoticeTimer:
@@ -198,6 +198,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
 
         case blockHandOverTimer:
         case loadHandOverTimer:
+            handOverUnitBuffers();
             break;
 
         case patternSwitchTimer:

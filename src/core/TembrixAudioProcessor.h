@@ -4,6 +4,7 @@
 #include "core/OnsetDetector.h"
 #include "core/PluginSettingState.h"
 #include "core/SharedText.h"
+#include "core/UnitSampleStorage.h"
 #include "engine/Tembrix_MainEngine.h"
 #include "gui/slicer/MyAudioThumbnail.h"
 #include "model/MasterData.h"
@@ -103,13 +104,58 @@ public:
     SharedText auditionFile;
     SharedText sampleArchivePath;
 
-    juce::CriticalSection unitLock;
-    std::array<juce::HeapBlock<char>, numUnits> unitMemory;
+    //==============================================================================
+    // Unit samples and the audition. Decoding, resampling, allocating and
+    // freeing happen on the message thread; the block loop only takes over
+    // what the message thread has published (commitPendingUnit,
+    // startRequestedAudition) and never waits for a lock.
+    enum class SampleLoadResult { loaded, noUnit, noFile, unreadable, unsupportedRate, tooShort, tooLong, tooLarge };
+
+    // Checks a file's length and rate against what a unit accepts and works
+    // out the length of the sample at `targetRate`.
+    static SampleLoadResult planDecode (juce::int64 fileLength, double fileRate, double targetRate,
+                                        float maxSeconds, int& decodedLength) noexcept;
+
+    SampleLoadResult readAudioFile (const juce::File& file, std::unique_ptr<UnitSample>& result);
+    SampleLoadResult readAudioStream (std::unique_ptr<juce::InputStream> stream, std::unique_ptr<UnitSample>& result);
+    SampleLoadResult loadSlicerSample (const juce::String& path, int unit, bool clearSlicePoints);
+    void reloadUnitSamples();
+    void handOverUnitBuffers();
+    SampleLoadResult loadAuditionFile();
+    bool copyUnitAudio (int unit, juce::AudioBuffer<float>& destination, double& sampleRate);
+    void releaseRetiredSamples();
+
+    // prepareToPlay, never during a block: takes over waiting units, gives the
+    // engines the live table and decodes from now on at the prepared rate.
+    void prepareUnitSamples();
+
+    // Audio thread, first thing in every block: swaps in freshly loaded units
+    // and hands their descriptors to the engines in the same step.
+    void commitPendingUnit() noexcept;
+
+    // Audio thread, when no hand-over is pending: starts (or stops) the
+    // audition the message thread decoded last.
+    void startRequestedAudition() noexcept;
+
+    static constexpr int unitSilenceLength = 512;
+
+    // Message-side view: the newest sample of every unit (what the editor
+    // shows and the preset save copies). Message thread only.
     Tembrix_MainEngine::UnitBlocks unitBlocks;
-    juce::HeapBlock<char> stagingMemory;
-    juce::dsp::AudioBlock<float> stagingBlock;
+
+    // Audio-side view: the samples the block loop and the engines play. Audio
+    // thread only; the slice preview bounds its reads by these lengths.
+    Tembrix_MainEngine::UnitBlocks liveUnitBlocks;
+
+    juce::dsp::AudioBlock<float> auditionBlock;   // audio thread: the audition being played
+    int auditionPosition = 0;                     // audio thread
+
     std::atomic<bool> unitLoadPending { false };
-    std::atomic<int> pendingUnit { 0 };
+    std::atomic<double> unitSampleRate { 2000.0 };
+
+    // Guards the message-side unit state against loads from other threads;
+    // the audio thread never takes it.
+    juce::CriticalSection unitLock;
 
     juce::AudioFormatManager formatManager;
     std::array<std::unique_ptr<juce::AudioThumbnailCache>, numUnits> thumbnailCaches;
@@ -120,6 +166,19 @@ public:
 
 private:
     void postCommandToEditor (int commandId);
+
+    void installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints, bool analyse);
+    void publishUnitSample (int unit, std::unique_ptr<UnitSample> sample);
+    void silenceUnit (int unit);
+    void writeSlicePoints (int unit, const std::vector<OnsetDetector::Onset>& onsets, int length);
+    void feedThumbnail (int unit, const UnitSample& sample);
+    SampleLoadResult decode (juce::AudioFormatReader& reader, std::unique_ptr<UnitSample>& result) const;
+    void reloadUnitFromArchive (juce::ZipFile& archive, int entry, int unit);
+    void reloadUnitFromFile (int unit);
+
+    std::array<UnitSampleSlot, numUnits> unitSlots;
+    UnitSampleSlot auditionSlot;
+
     void startRequestedTimers();
 
     std::atomic<juce::uint32> requestedTimers { 0 };

@@ -26,8 +26,16 @@ void Tembrix_MainEngine::reset()
 
 void Tembrix_MainEngine::setUnitBlocks (const UnitBlocks& blocks)
 {
-    unitTable = blocks;
     stepUnitTable = blocks;
+    unitBuffersChanged = true;
+}
+
+void Tembrix_MainEngine::setUnitBlock (int unit, const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    if (! juce::isPositiveAndBelow (unit, (int) stepUnitTable.size()))
+        return;
+
+    stepUnitTable[(size_t) unit] = block;
     unitBuffersChanged = true;
 }
 

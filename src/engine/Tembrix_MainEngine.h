@@ -23,8 +23,15 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset();
 
-    // Copies the eight unit descriptors into the engines' unit tables.
+    // The step sampler's unit table: all eight descriptors at prepare time,
+    // or one freshly loaded unit from the block loop (audio thread), which
+    // also silences the voices still playing the unit's old audio.
     void setUnitBlocks (const UnitBlocks& blocks);
+    void setUnitBlock (int unit, const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // The engine's own table, which the grid-track setup reads on the message
+    // thread during a hand-over.
+    void setUnitTable (const UnitBlocks& blocks) { unitTable = blocks; }
 
     // Once per block on the audio thread: reads the host transport into the
     // data model. `run` comes in true and may be cleared.
@@ -36,6 +43,7 @@ public:
     void setModelTree (juce::ValueTree root);
 
     const UnitBlocks& getUnitBlocks() const noexcept { return unitTable; }
+    const UnitBlocks& getStepUnitBlocks() const noexcept { return stepUnitTable; }
 
     std::atomic<bool> startOnBeat { false };
     juce::dsp::Gain<float> outputGain;

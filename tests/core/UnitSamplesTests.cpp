@@ -1,0 +1,762 @@
+#include "core/TembrixAudioProcessor.h"
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace
+{
+using Result = TembrixAudioProcessor::SampleLoadResult;
+
+enum class Format { wavFloat, wav16, aiff24, flac24, ogg };
+
+std::unique_ptr<juce::AudioFormat> makeFormat (Format format)
+{
+    switch (format)
+    {
+        case Format::wavFloat:
+        case Format::wav16:  return std::make_unique<juce::WavAudioFormat>();
+        case Format::aiff24: return std::make_unique<juce::AiffAudioFormat>();
+        case Format::flac24: return std::make_unique<juce::FlacAudioFormat>();
+        case Format::ogg:    return std::make_unique<juce::OggVorbisAudioFormat>();
+    }
+    return {};
+}
+
+int bitsOf (Format format)
+{
+    switch (format)
+    {
+        case Format::wavFloat: return 32;
+        case Format::wav16:    return 16;
+        case Format::ogg:      return 16;
+        case Format::aiff24:
+        case Format::flac24:   return 24;
+    }
+    return 16;
+}
+
+// Channel c of a test signal: a quiet sine whose frequency tells the
+// channels apart.
+juce::AudioBuffer<float> sineBuffer (int numChannels, int length, double rate, double hz = 440.0)
+{
+    juce::AudioBuffer<float> buffer (numChannels, length);
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (c, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * (c + 1) * i / rate)));
+    return buffer;
+}
+
+// A decaying 1 kHz burst at each click, silence elsewhere.
+juce::AudioBuffer<float> clickBuffer (int length, double rate, const std::vector<int>& clicks)
+{
+    juce::AudioBuffer<float> buffer (2, length);
+    buffer.clear();
+    for (int click : clicks)
+        for (int i = 0; i < (int) (rate * 0.05) && click + i < length; ++i)
+        {
+            const double t = i / rate;
+            const auto v = (float) (0.8 * std::exp (-t / 0.006) * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t + 0.5));
+            buffer.setSample (0, click + i, v);
+            buffer.setSample (1, click + i, v);
+        }
+    return buffer;
+}
+
+bool writeAudio (const juce::File& file, Format format, double rate, const juce::AudioBuffer<float>& content)
+{
+    file.deleteFile();
+    auto fileFormat = makeFormat (format);
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (fileFormat->createWriterFor (
+        stream.get(), rate, (unsigned int) content.getNumChannels(), bitsOf (format), {}, format == Format::ogg ? 8 : 0));
+    if (writer == nullptr)
+        return false;
+
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (content, 0, content.getNumSamples());
+}
+
+struct ArchiveEntry
+{
+    juce::String name;
+    juce::MemoryBlock data;
+};
+
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+juce::File writeArchive (const juce::File& file, const std::vector<ArchiveEntry>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& entry : entries)
+        builder.addEntry (new juce::MemoryInputStream (entry.data, true), 9, entry.name, juce::Time::getCurrentTime());
+
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    builder.writeToStream (out, nullptr);
+    return file;
+}
+
+struct UnitSamples : ::testing::Test
+{
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("tembrix-units", "", false);
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File write (const juce::String& name, Format format, double rate, const juce::AudioBuffer<float>& content)
+    {
+        auto file = folder.getChildFile (name);
+        EXPECT_TRUE (writeAudio (file, format, rate, content)) << name;
+        return file;
+    }
+
+    juce::File writeSine (const juce::String& name, double rate, int length, int numChannels = 2, Format format = Format::wavFloat)
+    {
+        return write (name, format, rate, sineBuffer (numChannels, length, rate));
+    }
+
+    void runBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    juce::ValueTree unitTree (int unit)
+    {
+        return processor.modelTree.getOrCreateChildWithName ("slicertree", nullptr)
+            .getOrCreateChildWithName ("unit" + juce::String (unit + 1) + "tree", nullptr);
+    }
+
+    juce::ValueTree slicePoints (int unit) { return unitTree (unit).getOrCreateChildWithName ("sliceptree", nullptr); }
+
+    int length (int unit) const { return (int) processor.unitBlocks[(size_t) unit].getNumSamples(); }
+    int liveLength (int unit) const { return (int) processor.liveUnitBlocks[(size_t) unit].getNumSamples(); }
+
+    TembrixAudioProcessor processor;
+    juce::File folder;
+};
+} // namespace
+
+//==============================================================================
+TEST (UnitSampleDecode, PlansTheLengthOrRefuses)
+{
+    struct Case { const char* what; juce::int64 length; double fileRate, targetRate; Result result; int decoded; };
+    const Case cases[] = {
+        { "equal rates keep the length", 44100, 44100.0, 44100.0, Result::loaded, 44100 },
+        // trunc (L / (48000 / 44100)): the ratio is inexact, so not quite 44100.
+        { "48 kHz into 44.1 kHz", 48000, 48000.0, 44100.0, Result::loaded, 44099 },
+        { "44.1 kHz into 48 kHz", 44100, 44100.0, 48000.0, Result::loaded, 48000 },
+        { "truncated, not rounded", 1001, 48000.0, 44100.0, Result::loaded, 919 },
+        { "placeholder rate before prepare", 44100, 44100.0, 2000.0, Result::loaded, 2000 },
+        { "exactly 300 s", 300 * 44100, 44100.0, 44100.0, Result::loaded, 300 * 44100 },
+        { "one sample over 300 s", 300 * 44100 + 1, 44100.0, 44100.0, Result::tooLong, 0 },
+        { "no samples", 0, 44100.0, 44100.0, Result::tooShort, 0 },
+        { "shrinks to nothing", 10, 44100.0, 2000.0, Result::tooShort, 0 },
+        { "lowest rate", 300, 1.0, 1.0, Result::loaded, 300 },
+        { "below 1 Hz", 10, 0.5, 44100.0, Result::unsupportedRate, 0 },
+        { "rate 0", 10, 0.0, 44100.0, Result::unsupportedRate, 0 },
+        { "highest rate", 768000, 768000.0, 48000.0, Result::loaded, 48000 },
+        { "above 768 kHz", 768001, 768001.0, 48000.0, Result::unsupportedRate, 0 },
+        { "no processing rate", 1000, 44100.0, 0.0, Result::unsupportedRate, 0 },
+        { "NaN processing rate", 1000, 44100.0, std::nan (""), Result::unsupportedRate, 0 },
+        { "buffer would overflow", 300, 1.0, 1.0e9, Result::tooLarge, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        int decoded = -1;
+        EXPECT_EQ (TembrixAudioProcessor::planDecode (c.length, c.fileRate, c.targetRate, 300.0f, decoded), c.result) << c.what;
+        EXPECT_EQ (decoded, c.decoded) << c.what;
+    }
+}
+
+//==============================================================================
+TEST_F (UnitSamples, LoadsEveryFormatAtTheProcessingRate)
+{
+    struct Case { const char* name; Format format; double fileRate; int length; int numChannels; double processRate; int expected; };
+    const Case cases[] = {
+        { "equal.wav", Format::wavFloat, 44100.0, 10000, 2, 44100.0, 10000 },
+        { "down.wav", Format::wav16, 48000.0, 48000, 2, 44100.0, (int) (48000 / (48000.0 / 44100.0)) },
+        { "up.aiff", Format::aiff24, 22050.0, 5000, 2, 44100.0, 10000 },
+        { "mono.flac", Format::flac24, 44100.0, 7000, 1, 44100.0, 7000 },
+        { "odd.flac", Format::flac24, 48000.0, 12345, 2, 44100.0, (int) (12345 / (48000.0 / 44100.0)) },
+        { "vorbis.ogg", Format::ogg, 44100.0, 20000, 2, 96000.0, (int) (20000 / (44100.0 / 96000.0)) },
+    };
+
+    int unit = 0;
+    for (const auto& c : cases)
+    {
+        processor.prepareToPlay (c.processRate, 256);
+        const auto file = writeSine (c.name, c.fileRate, c.length, c.numChannels, c.format);
+
+        ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), unit, false), Result::loaded) << c.name;
+        EXPECT_EQ (length (unit), c.expected) << c.name;
+        EXPECT_EQ (processor.unitBlocks[(size_t) unit].getNumChannels(), 2u) << c.name;
+
+        double rate = 0.0;
+        juce::AudioBuffer<float> copy;
+        ASSERT_TRUE (processor.copyUnitAudio (unit, copy, rate));
+        EXPECT_EQ (rate, c.processRate) << c.name;
+        EXPECT_EQ (copy.getNumSamples(), c.expected) << c.name;
+        EXPECT_GT (copy.getMagnitude (0, 0, copy.getNumSamples()), 0.3f) << c.name;
+
+        if (c.numChannels == 1)
+        {
+            for (int i = 0; i < copy.getNumSamples(); ++i)
+                ASSERT_EQ (copy.getSample (0, i), copy.getSample (1, i)) << c.name << " sample " << i;
+        }
+
+        EXPECT_TRUE (processor.thumbnails[(size_t) unit]->isFullyLoaded()) << c.name;
+        EXPECT_EQ (processor.thumbnails[(size_t) unit]->getNumChannels(), 2) << c.name;
+        ++unit;
+    }
+}
+
+TEST_F (UnitSamples, EqualRatesKeepTheSamplesAndExtraChannelsAreDropped)
+{
+    processor.prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> content (3, 3000);
+    for (int i = 0; i < 3000; ++i)
+    {
+        content.setSample (0, i, (float) i / 3000.0f);
+        content.setSample (1, i, -0.25f);
+        content.setSample (2, i, 0.75f);
+    }
+    const auto file = write ("three.wav", Format::wavFloat, 48000.0, content);
+
+    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 2, false), Result::loaded);
+
+    double rate = 0.0;
+    juce::AudioBuffer<float> copy;
+    ASSERT_TRUE (processor.copyUnitAudio (2, copy, rate));
+    ASSERT_EQ (copy.getNumChannels(), 2);
+    ASSERT_EQ (copy.getNumSamples(), 3000);
+    for (int i = 0; i < 3000; ++i)
+    {
+        ASSERT_EQ (copy.getSample (0, i), content.getSample (0, i)) << i;
+        ASSERT_EQ (copy.getSample (1, i), -0.25f) << i;
+    }
+}
+
+TEST_F (UnitSamples, ResamplingKeepsThePitch)
+{
+    struct Case { double fileRate, processRate; };
+    const Case cases[] = { { 48000.0, 44100.0 }, { 44100.0, 96000.0 }, { 96000.0, 22050.0 } };
+
+    for (auto c : cases)
+    {
+        processor.prepareToPlay (c.processRate, 256);
+        const auto file = write ("pitch.wav", Format::wavFloat, c.fileRate, sineBuffer (1, (int) c.fileRate, c.fileRate, 1000.0));
+        ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
+
+        // One second of a 1 kHz sine crosses zero upwards a thousand times.
+        const auto block = processor.unitBlocks[0];
+        int rising = 0;
+        for (size_t i = 1; i < block.getNumSamples(); ++i)
+            if (block.getSample (0, (int) i - 1) < 0.0f && block.getSample (0, (int) i) >= 0.0f)
+                ++rising;
+
+        EXPECT_NEAR (rising, 1000, 1) << c.fileRate << " -> " << c.processRate;
+    }
+}
+
+TEST_F (UnitSamples, DecodesAtThePlaceholderRateBeforePrepare)
+{
+    EXPECT_EQ (processor.loadSlicerSample (writeSine ("second.wav", 44100.0, 44100).getFullPathName(), 1, true), Result::loaded);
+    EXPECT_EQ (length (1), 2000);
+
+    // Ten samples at 44.1 kHz shrink to nothing at 2000 Hz: refused, not an empty unit.
+    EXPECT_EQ (processor.loadSlicerSample (writeSine ("tiny.wav", 44100.0, 10).getFullPathName(), 1, true), Result::tooShort);
+    EXPECT_EQ (length (1), 2000);
+}
+
+TEST_F (UnitSamples, RefusalsLeaveTheUnitAsItWas)
+{
+    processor.prepareToPlay (1000.0, 256);
+    const auto good = writeSine ("good.wav", 1000.0, 1500);
+    ASSERT_EQ (processor.loadSlicerSample (good.getFullPathName(), 4, false), Result::loaded);
+    slicePoints (4).setProperty ("E_slp1", 0.5, nullptr);
+    const double waveformSeconds = processor.thumbnails[4]->getTotalLength();
+
+    auto garbage = folder.getChildFile ("garbage.wav");
+    garbage.replaceWithText ("this is no audio file at all");
+    auto windowsMedia = folder.getChildFile ("clip.wma");
+    writeAudio (windowsMedia, Format::wavFloat, 1000.0, sineBuffer (2, 500, 1000.0));
+
+    auto rateZero = folder.getChildFile ("rate0.wav");
+    writeAudio (rateZero, Format::wavFloat, 0.0, sineBuffer (2, 500, 1000.0));
+
+    struct Case { const char* what; juce::String path; Result result; };
+    const Case cases[] = {
+        { "one sample over 300 s", writeSine ("long.wav", 1000.0, 300001, 1).getFullPathName(), Result::tooLong },
+        { "rate above 768 kHz", writeSine ("fast.wav", 800000.0, 1000).getFullPathName(), Result::unsupportedRate },
+        { "rate 0, which the reader itself refuses", rateZero.getFullPathName(), Result::unreadable },
+        { "no samples", writeSine ("empty.wav", 1000.0, 0).getFullPathName(), Result::tooShort },
+        { "not audio", garbage.getFullPathName(), Result::unreadable },
+        { "Windows Media", windowsMedia.getFullPathName(), Result::unreadable },
+        { "missing", folder.getChildFile ("missing.wav").getFullPathName(), Result::noFile },
+        { "a folder", folder.getFullPathName(), Result::noFile },
+        { "empty path", {}, Result::noFile },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (processor.loadSlicerSample (c.path, 4, true), c.result) << c.what;
+        EXPECT_EQ (length (4), 1500) << c.what;
+        EXPECT_EQ (processor.thumbnails[4]->getTotalLength(), waveformSeconds) << c.what;
+        EXPECT_EQ ((double) slicePoints (4).getProperty ("E_slp1"), 0.5) << c.what;
+    }
+
+    EXPECT_EQ (processor.loadSlicerSample (good.getFullPathName(), 8, true), Result::noUnit);
+    EXPECT_EQ (processor.loadSlicerSample (good.getFullPathName(), -2, true), Result::noUnit);
+}
+
+TEST_F (UnitSamples, ExactlyThreeHundredSecondsLoads)
+{
+    processor.prepareToPlay (1000.0, 256);
+    const auto file = writeSine ("limit.wav", 1000.0, 300000, 1, Format::wav16);
+
+    EXPECT_EQ (processor.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
+    EXPECT_EQ (length (0), 300000);
+}
+
+TEST_F (UnitSamples, Rx2LoadsAsSilenceAndOnlyClearsTheSlicePoints)
+{
+    processor.prepareToPlay (44100.0, 256);
+    auto file = folder.getChildFile ("loop.rx2");
+    file.replaceWithText ("REX2 data this program cannot read");
+    slicePoints (3).setProperty ("E_slp1", 0.25, nullptr);
+
+    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 3, true), Result::loaded);
+
+    EXPECT_EQ (length (3), 1000);
+    EXPECT_EQ (processor.unitBlocks[3].findMinAndMax(), juce::Range<float>());
+    EXPECT_EQ (slicePoints (3).getNumProperties(), 0);
+}
+
+TEST_F (UnitSamples, UnitMinusOneLoadsIntoTheSelectedSlicerUnit)
+{
+    processor.prepareToPlay (44100.0, 256);
+    processor.setParameterValue (0, 5.0f);
+
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("five.wav", 44100.0, 777).getFullPathName(), -1, false), Result::loaded);
+
+    for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
+        EXPECT_EQ (length (unit), unit == 5 ? 777 : 512) << "unit " << unit;
+}
+
+TEST_F (UnitSamples, AutomaticSlicingReplacesTheSlicePoints)
+{
+    processor.prepareToPlay (44100.0, 256);
+    for (int k = 1; k <= 20; ++k)
+        slicePoints (6).setProperty ("E_slp" + juce::String (k), k / 21.0, nullptr);
+    slicePoints (6).setProperty ("E_slp21", 0.99, nullptr);
+
+    const std::vector<int> clicks { 2000, 30000, 61000, 75000 };
+    const auto file = write ("loop.wav", Format::wavFloat, 44100.0, clickBuffer (88200, 44100.0, clicks));
+
+    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 6, true), Result::loaded);
+
+    const auto points = slicePoints (6);
+    ASSERT_EQ (points.getNumProperties(), (int) clicks.size());
+    for (int k = 0; k < (int) clicks.size(); ++k)
+    {
+        const auto name = "E_slp" + juce::String (k + 1);
+        ASSERT_TRUE (points.hasProperty (name)) << name;
+        const double fraction = points.getProperty (name);
+        EXPECT_NEAR (fraction * 88200.0, clicks[(size_t) k], 512.0) << name;
+        if (k > 0)
+        {
+            EXPECT_GT (fraction, (double) points.getProperty ("E_slp" + juce::String (k)));
+        }
+    }
+
+    // A reload keeps the stored slice points.
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("plain.wav", 44100.0, 5000).getFullPathName(), 6, false), Result::loaded);
+    EXPECT_EQ (slicePoints (6).getNumProperties(), (int) clicks.size());
+}
+
+//==============================================================================
+TEST_F (UnitSamples, TheBlockLoopSwapsInTheNewAudioAndTheEngineGetsIt)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("a.wav", 44100.0, 4000).getFullPathName(), 2, false), Result::loaded);
+
+    EXPECT_EQ (length (2), 4000);
+    EXPECT_EQ (liveLength (2), 512);
+
+    processor.previewUnit = 2;
+    runBlock();
+
+    EXPECT_EQ (liveLength (2), 4000);
+    EXPECT_EQ (processor.liveUnitBlocks[2].getChannelPointer (0), processor.unitBlocks[2].getChannelPointer (0));
+    EXPECT_EQ (processor.mainEngine->getStepUnitBlocks()[2].getChannelPointer (0), processor.unitBlocks[2].getChannelPointer (0));
+    EXPECT_EQ (processor.previewUnit, -1);
+
+    // The grid's table follows at the hand-over, 300 ms later.
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] {
+        return processor.mainEngine->getUnitBlocks()[2].getNumSamples() == 4000;
+    }, 2000));
+}
+
+TEST_F (UnitSamples, QuickLoadsIntoDifferentUnitsKeepTheirOwnAudio)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("a.wav", 44100.0, 3000).getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("b.wav", 44100.0, 6000, 1).getFullPathName(), 1, false), Result::loaded);
+    EXPECT_EQ (processor.loadSlicerSample (folder.getChildFile ("nothing.wav").getFullPathName(), 2, false), Result::noFile);
+    auto garbage = folder.getChildFile ("c.wav");
+    garbage.replaceWithText ("not audio");
+    EXPECT_EQ (processor.loadSlicerSample (garbage.getFullPathName(), 3, false), Result::unreadable);
+
+    runBlock();
+
+    const int expected[] = { 3000, 6000, 512, 512, 512, 512, 512, 512 };
+    for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
+        EXPECT_EQ (liveLength (unit), expected[unit]) << "unit " << unit;
+
+    // Unit 1's mono file plays on both channels; unit 0 holds two different ones.
+    const auto& one = processor.liveUnitBlocks[1];
+    const auto& zero = processor.liveUnitBlocks[0];
+    EXPECT_EQ (one.getSample (0, 100), one.getSample (1, 100));
+    EXPECT_NE (zero.getSample (0, 100), zero.getSample (1, 100));
+    EXPECT_EQ (processor.liveUnitBlocks[3].findMinAndMax(), juce::Range<float>());
+}
+
+TEST_F (UnitSamples, ALaterLoadIntoTheSameUnitReplacesAnUntakenOne)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("a.wav", 44100.0, 3000).getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("b.wav", 44100.0, 5000).getFullPathName(), 0, false), Result::loaded);
+
+    runBlock();
+    EXPECT_EQ (liveLength (0), 5000);
+}
+
+//==============================================================================
+TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("before.wav", 44100.0, 2500).getFullPathName(), 3, true), Result::loaded);
+    slicePoints (0).setProperty ("E_slp1", 0.3, nullptr);
+
+    unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1111).getFullPathName(), nullptr);
+    unitTree (2).setProperty ("E_0_fname", writeSine ("u3.flac", 48000.0, 4800, 2, Format::flac24).getFullPathName(), nullptr);
+    unitTree (3).setProperty ("E_0_fname", folder.getChildFile ("gone.wav").getFullPathName(), nullptr);
+    auto garbage = folder.getChildFile ("broken.wav");
+    garbage.replaceWithText ("no audio");
+    unitTree (4).setProperty ("E_0_fname", garbage.getFullPathName(), nullptr);
+
+    // A relative path counts from the working directory.
+    writeSine ("relative.wav", 44100.0, 2222);
+    const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
+    folder.setAsCurrentWorkingDirectory();
+    unitTree (5).setProperty ("E_0_fname", "relative.wav", nullptr);
+
+    processor.waitingForSamples = true;
+    processor.reloadUnitSamples();
+    previousDirectory.setAsCurrentWorkingDirectory();
+
+    EXPECT_EQ (length (0), 1111);
+    EXPECT_EQ (length (2), 4410);
+    EXPECT_EQ (length (5), 2222);
+    EXPECT_EQ ((double) slicePoints (0).getProperty ("E_slp1"), 0.3);
+
+    // A missing or unreadable file leaves the unit silent at its length, with
+    // an empty waveform.
+    for (int unit : { 3, 4, 6 })
+    {
+        EXPECT_EQ (length (unit), unit == 3 ? 2500 : 512) << "unit " << unit;
+        EXPECT_EQ (processor.unitBlocks[(size_t) unit].findMinAndMax(), juce::Range<float>()) << "unit " << unit;
+        EXPECT_EQ (processor.thumbnails[(size_t) unit]->getNumChannels(), 0) << "unit " << unit;
+    }
+
+    EXPECT_TRUE (processor.handOverPending);
+    EXPECT_FALSE (processor.waitingForSamples);
+
+    // The block loop takes the units over and the hand-over ends the silence.
+    runBlock();
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.handOverPending.load(); }, 2000));
+    for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
+        EXPECT_EQ (processor.mainEngine->getUnitBlocks()[(size_t) unit].getNumSamples(), (size_t) length (unit));
+}
+
+TEST_F (UnitSamples, HandOverWaitsForTheBlockLoopToTakeTheUnits)
+{
+    processor.prepareToPlay (44100.0, 256);
+    unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1111).getFullPathName(), nullptr);
+    processor.reloadUnitSamples();
+
+    processor.handOverUnitBuffers();
+    EXPECT_TRUE (processor.handOverPending);
+
+    runBlock();
+    processor.handOverUnitBuffers();
+    EXPECT_FALSE (processor.handOverPending);
+}
+
+TEST_F (UnitSamples, ReloadReadsUnitsFromThePresetArchive)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 3, false), Result::loaded);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep2.wav", 44100.0, 4444).getFullPathName(), 4, false), Result::loaded);
+
+    juce::MemoryBlock garbage;
+    garbage.append ("not audio", 9);
+
+    const auto archive = writeArchive (folder.getChildFile ("preset.zip"), {
+        { "preset.xml", {} },
+        { "unit1", contentsOf (writeSine ("e1.wav", 44100.0, 1000)) },
+        { "unit2", contentsOf (writeSine ("e2.flac", 48000.0, 9600, 1, Format::flac24)) },
+        { "unit4", garbage },
+        { "unit5", contentsOf (writeSine ("e5.wav", 800000.0, 100)) },
+        { "Unit6", contentsOf (writeSine ("e6.wav", 44100.0, 6666)) },
+    });
+
+    // The third unit has no entry and comes from its file.
+    unitTree (2).setProperty ("E_0_fname", writeSine ("third.wav", 44100.0, 2222).getFullPathName(), nullptr);
+
+    processor.stateHasSamples = true;
+    processor.sampleArchivePath.set (archive.getFullPathName());
+    processor.reloadUnitSamples();
+
+    EXPECT_EQ (length (0), 1000);
+    EXPECT_EQ (length (1), 8820);
+    EXPECT_EQ (length (2), 2222);
+
+    // Unreadable entry: empty waveform, the unit keeps its audio.
+    EXPECT_EQ (length (3), 3333);
+    EXPECT_EQ (processor.thumbnails[3]->getNumChannels(), 0);
+
+    // Entry that a unit refuses: nothing changes.
+    EXPECT_EQ (length (4), 4444);
+    EXPECT_EQ (processor.thumbnails[4]->getNumChannels(), 2);
+
+    // Entry names match exactly; unit 6 has none and no file either.
+    EXPECT_EQ (length (5), 512);
+}
+
+TEST_F (UnitSamples, ArchiveBombsAreRefusedWithoutReadingThemIn)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep2.wav", 44100.0, 4444).getFullPathName(), 1, false), Result::loaded);
+
+    // 32 MB of silence that inflates from a few kilobytes: far too long for a
+    // unit, and a plain run of zeros that no format reads.
+    juce::MemoryBlock silentWav;
+    {
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            new juce::MemoryOutputStream (silentWav, false), 44100.0, 1, 16, {}, 0));
+        juce::AudioBuffer<float> silence (1, 1 << 16);
+        silence.clear();
+        for (int i = 0; i < 256; ++i)
+            writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples());
+    }
+    juce::MemoryBlock zeros (32 << 20, true);
+
+    const auto archive = writeArchive (folder.getChildFile ("bomb.zip"), {
+        { "preset.xml", {} },
+        { "unit1", silentWav },
+        { "unit2", zeros },
+    });
+    ASSERT_LT (archive.getSize(), 1 << 20);
+
+    processor.stateHasSamples = true;
+    processor.sampleArchivePath.set (archive.getFullPathName());
+    processor.reloadUnitSamples();
+
+    EXPECT_EQ (length (0), 3333);
+    EXPECT_EQ (length (1), 4444);
+}
+
+TEST_F (UnitSamples, AnArchiveThatCannotBeOpenedFallsBackToTheFiles)
+{
+    processor.prepareToPlay (44100.0, 256);
+    auto archive = folder.getChildFile ("broken.zip");
+    archive.replaceWithText ("no zip");
+    unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1234).getFullPathName(), nullptr);
+
+    processor.stateHasSamples = true;
+    processor.sampleArchivePath.set (archive.getFullPathName());
+    processor.reloadUnitSamples();
+
+    EXPECT_EQ (length (0), 1234);
+}
+
+TEST_F (UnitSamples, AReloadFromAnotherThreadRunsOnTheMessageThread)
+{
+    processor.prepareToPlay (44100.0, 256);
+    unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1234).getFullPathName(), nullptr);
+
+    std::thread host ([&] { processor.reloadUnitSamples(); });
+    host.join();
+
+    EXPECT_TRUE (processor.waitingForSamples);
+    EXPECT_EQ (length (0), 512);
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return length (0) == 1234; }, 2000));
+    EXPECT_FALSE (processor.waitingForSamples);
+}
+
+//==============================================================================
+TEST_F (UnitSamples, CopyUnitAudioReportsTheUnitsRate)
+{
+    double rate = 0.0;
+    juce::AudioBuffer<float> copy;
+
+    ASSERT_TRUE (processor.copyUnitAudio (7, copy, rate));
+    EXPECT_EQ (rate, 2000.0);
+    EXPECT_EQ (copy.getNumChannels(), 2);
+    EXPECT_EQ (copy.getNumSamples(), 512);
+
+    EXPECT_FALSE (processor.copyUnitAudio (8, copy, rate));
+    EXPECT_FALSE (processor.copyUnitAudio (-1, copy, rate));
+}
+
+TEST_F (UnitSamples, TheAuditionIsDecodedAheadAndStartedByTheBlockLoop)
+{
+    processor.prepareToPlay (44100.0, 256);
+
+    processor.auditionFile.set (writeSine ("listen.ogg", 44100.0, 8000, 1, Format::ogg).getFullPathName());
+    ASSERT_EQ (processor.loadAuditionFile(), Result::loaded);
+    EXPECT_FALSE (processor.auditionPlaying);
+
+    runBlock();
+    EXPECT_TRUE (processor.auditionPlaying);
+    EXPECT_EQ (processor.auditionBlock.getNumSamples(), 8000u);
+    EXPECT_EQ (processor.auditionPosition, 0);
+
+    // A file that fails to decode stops the audition.
+    auto garbage = folder.getChildFile ("bad.wav");
+    garbage.replaceWithText ("not audio");
+    processor.auditionFile.set (garbage.getFullPathName());
+    EXPECT_EQ (processor.loadAuditionFile(), Result::unreadable);
+    runBlock();
+    EXPECT_FALSE (processor.auditionPlaying);
+
+    // A missing file is ignored.
+    processor.auditionFile.set (folder.getChildFile ("missing.wav").getFullPathName());
+    EXPECT_EQ (processor.loadAuditionFile(), Result::noFile);
+    EXPECT_FALSE (processor.auditionRequested);
+}
+
+TEST_F (UnitSamples, TheAuditionWaitsForAPendingHandOver)
+{
+    processor.prepareToPlay (44100.0, 256);
+    processor.handOverPending = true;
+
+    processor.auditionFile.set (writeSine ("listen.wav", 44100.0, 8000).getFullPathName());
+    ASSERT_EQ (processor.loadAuditionFile(), Result::loaded);
+
+    runBlock();
+    EXPECT_FALSE (processor.auditionPlaying);
+
+    processor.handOverPending = false;
+    runBlock();
+    EXPECT_TRUE (processor.auditionPlaying);
+}
+
+//==============================================================================
+// The block loop runs on its own thread and reads every sample of every unit
+// it plays while the message thread keeps loading, replacing and freeing
+// units and auditions. Under AddressSanitizer any read of freed storage fails.
+TEST_F (UnitSamples, LoadingWhileTheBlockLoopRunsNeverReadsFreedAudio)
+{
+    processor.prepareToPlay (44100.0, 64);
+
+    const juce::File files[] = {
+        writeSine ("s1.wav", 44100.0, 600),
+        writeSine ("s2.wav", 48000.0, 3000, 1),
+        write ("s3.wav", Format::wavFloat, 44100.0, clickBuffer (9000, 44100.0, { 100, 4000 })),
+        writeSine ("s4.flac", 22050.0, 2000, 2, Format::flac24),
+    };
+    auto garbage = folder.getChildFile ("bad.wav");
+    garbage.replaceWithText ("not audio");
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<double> checksum { 0.0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+
+        while (running.load())
+        {
+            processor.processBlock (buffer, midi);
+
+            double sum = 0.0;
+            const Tembrix_MainEngine::UnitBlocks* tables[] = { &processor.liveUnitBlocks, &processor.mainEngine->getStepUnitBlocks() };
+            for (const auto* table : tables)
+                for (const auto& unit : *table)
+                    for (size_t ch = 0; ch < unit.getNumChannels(); ++ch)
+                        for (size_t i = 0; i < unit.getNumSamples(); ++i)
+                            sum += unit.getChannelPointer (ch)[i];
+
+            for (size_t i = 0; i < processor.auditionBlock.getNumSamples(); ++i)
+                sum += processor.auditionBlock.getChannelPointer (0)[i];
+
+            checksum = checksum.load() + sum;
+            ++blocks;
+        }
+    });
+
+    std::mt19937 random (7);
+    for (int round = 0; round < 300; ++round)
+    {
+        const int unit = (int) (random() % TembrixAudioProcessor::numUnits);
+        const auto& file = random() % 10 == 0 ? garbage : files[random() % std::size (files)];
+        processor.loadSlicerSample (file.getFullPathName(), unit, round % 7 == 0);
+
+        if (round % 11 == 0)
+        {
+            processor.auditionFile.set (files[random() % std::size (files)].getFullPathName());
+            processor.loadAuditionFile();
+        }
+
+        if (round % 50 == 25)
+        {
+            for (int u = 0; u < TembrixAudioProcessor::numUnits; ++u)
+                unitTree (u).setProperty ("E_0_fname", files[(size_t) u % std::size (files)].getFullPathName(), nullptr);
+            processor.reloadUnitSamples();
+        }
+
+        if (round % 3 == 0)
+            testhelpers::runMessageLoopFor (1);
+    }
+
+    // Let the block loop take over what is still waiting, then stop it.
+    const int seen = blocks.load();
+    testhelpers::runMessageLoopUntil ([&] { return blocks.load() > seen + 20 && ! processor.unitLoadPending.load(); }, 5000);
+    running = false;
+    audio.join();
+
+    EXPECT_TRUE (std::isfinite (checksum.load()));
+    for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
+    {
+        EXPECT_EQ (processor.liveUnitBlocks[(size_t) unit].getChannelPointer (0),
+                   processor.unitBlocks[(size_t) unit].getChannelPointer (0)) << "unit " << unit;
+        EXPECT_EQ (processor.mainEngine->getStepUnitBlocks()[(size_t) unit].getChannelPointer (0),
+                   processor.unitBlocks[(size_t) unit].getChannelPointer (0)) << "unit " << unit;
+    }
+}
