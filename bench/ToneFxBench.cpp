@@ -1,0 +1,16 @@
+#include "EngineBench.h"
+
+#include "effects/KelSvfEngine.h"
+
+namespace
+{
+    void BM_SvfEngine (benchmark::State& state)
+    {
+        KelSvfEngine engine (0);
+        auto inputs = EngineBench::onInputs();
+        inputs.values.p1 = 0.7f;
+        EngineBench::runEngine (state, engine, inputs);
+    }
+}
+
+BENCHMARK (BM_SvfEngine);
