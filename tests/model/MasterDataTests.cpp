@@ -582,3 +582,16 @@ TEST_F (MasterDataFixture, HostileTreeEditsLeaveEveryArrayInRange)
     EXPECT_EQ (track (0).lastStep.load(), 15);
     EXPECT_EQ (md.stepMode.patternTable.slotType[0].load(), 18);
 }
+
+TEST_F (MasterDataFixture, SuspendedUpdatesStillApplyGridKeysFromTheTree)
+{
+    md.setSuspendParameterUpdates (true);
+    liveTree().setProperty ("B_C_A_A_h", 0.2, nullptr);
+    processor.modelTree.setProperty ("F_B_a", 0.4, nullptr);
+    processor.modelTree.setProperty ("A_B_Z_a", "TB:2 1 3 4", nullptr);
+    md.setSuspendParameterUpdates (false);
+
+    EXPECT_FLOAT_EQ (track (0).ampLevel.load(), 1.0f);
+    EXPECT_FLOAT_EQ (md.gridTracks[1].rangeLow.load(), 0.4f);
+    EXPECT_EQ (md.gridTracks[1].fxData.order[0], 1);
+}
