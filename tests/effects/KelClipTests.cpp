@@ -1,4 +1,5 @@
 #include "effects/KelClip.h"
+#include "DynamicsTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -135,5 +136,11 @@ TEST (KelClip, LoudSignalIsBoundedForEveryType)
             for (auto y : out)
                 ASSERT_TRUE (std::isfinite (y) && std::abs (y) < 1.25f) << "rate " << rate << " type " << type << " y " << y;
         }
+}
+
+TEST (KelClip, StaysFiniteOnLoudNoise)
+{
+    for (int type : { 0, 1, 2, 3 })
+        dyntest::expectFiniteOnLoudNoise<KelClip> ([&] (KelClip& c) { c.setType (type); }, 4.0f, "clip");
 }
 }

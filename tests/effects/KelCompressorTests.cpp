@@ -1,4 +1,5 @@
 #include "effects/KelCompressor.h"
+#include "DynamicsTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -171,5 +172,12 @@ TEST (KelCompressor, BelowThresholdPassesUnchanged)
     for (auto x : g)
         ASSERT_EQ (x, 1.0f);
     EXPECT_EQ (run.comp.getBlockGainMax(), 1.0f);
+}
+
+TEST (KelCompressor, StaysFiniteAtExtremeSettings)
+{
+    for (float position : { 0.0f, 0.00001f, 1.0f })
+        dyntest::expectFiniteOnLoudNoise<KelCompressor> ([&] (KelCompressor& c) { c.setParameters (position, position, position, position); },
+                                                         8.0f, "compressor");
 }
 }

@@ -1,4 +1,5 @@
 #include "effects/KelLimiter.h"
+#include "DynamicsTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -199,5 +200,24 @@ TEST (KelLimiter, NonFiniteInputDoesNotStickInTheEnvelope)
 
     // Once the bad samples have left the delay the signal is back at unity.
     EXPECT_EQ (out.back(), 0.5f);
+}
+
+TEST (KelLimiter, StaysFiniteAtExtremeSettings)
+{
+    const LimiterSettings cases[] = { { -120.0f, 0.0f, 0.0f }, { 0.0f, 0.002f, 3.0f }, { -6.0f, 0.5f, 0.0001f } };
+
+    for (auto c : cases)
+        dyntest::expectFiniteOnLoudNoise<KelLimiter> ([&] (KelLimiter& l) {
+            l.setThreshold (c.thresholdDb);
+            l.setLookAhead (c.lookAheadSeconds);
+            l.setRelease (c.releaseSeconds);
+        }, 8.0f, "limiter");
+}
+
+TEST (KelLimiter, MonoBlockIsLimitedToo)
+{
+    LimiterRun run (44100.0, 64, { 0.0f, 0.002f, 0.01f }, 1);
+    const auto out = run.run (spikeAfterSilence (400));
+    EXPECT_NEAR (out[88], 1.010, 0.001);
 }
 }

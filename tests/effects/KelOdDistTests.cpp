@@ -1,4 +1,5 @@
 #include "effects/KelOdDist.h"
+#include "DynamicsTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -128,5 +129,12 @@ TEST (KelOdDist, DriveAndGainGlide)
     out = runFor ((int) (rate * 0.06));
     EXPECT_NEAR (out[(size_t) (rate * 0.02) - 1], 0.5f * (1.0f + 3.9810717f) * 0.5f, 0.01f);
     EXPECT_NEAR (out.back(), 0.5f * 3.9810717f, 1.0e-4f);
+}
+
+TEST (KelOdDist, StaysFiniteAtExtremeSettings)
+{
+    for (int mode : { 0, 1, 2 })
+        for (float x : { 0.0f, 1.0f })
+            dyntest::expectFiniteOnLoudNoise<KelOdDist> ([&] (KelOdDist& d) { d.setParameters ({ x, x, x, mode }); }, 40.0f, "drive");
 }
 }

@@ -1,4 +1,5 @@
 #include "effects/TiltEq.h"
+#include "DynamicsTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -224,5 +225,14 @@ TEST (EQ3, ResetMidRampLeavesTheTargetResponse)
     eq.reset();
 
     EXPECT_NEAR (levelDb (eq, 44100.0, midCentre, 1024, 256), -12.0, 0.6);
+}
+
+TEST (Equalisers, StayFiniteAtExtremeSettings)
+{
+    for (float x : { 0.0f, 1.0f })
+    {
+        dyntest::expectFiniteOnLoudNoise<TiltEq> ([&] (TiltEq& eq) { eq.setParameters (x, x, x); }, 200.0f, "tilt");
+        dyntest::expectFiniteOnLoudNoise<EQ3> ([&] (EQ3& eq) { eq.setParameters ({ x, x, x, x, x, x }); }, 200.0f, "eq3");
+    }
 }
 }
