@@ -115,7 +115,7 @@ struct UnitSamples : ::testing::Test
     void SetUp() override
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("tembrix-units", "", false);
+                     .getChildFile ("tembrix-units-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory());
     }
 
