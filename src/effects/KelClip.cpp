@@ -70,7 +70,6 @@ int KelClip::getLatencyInSamples() const noexcept
 
 void KelClip::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    sampleRate = juce::jmax ((float) spec.sampleRate, 8000.0f);
     numChannels = spec.numChannels;
     maximumBlockSize = spec.maximumBlockSize;
 

@@ -29,7 +29,6 @@ private:
     template <typename Curve>
     void shapeChannels (juce::dsp::AudioBlock<float>& block, Curve&& curve) noexcept;
 
-    float sampleRate = 44100.0f;
     juce::HeapBlock<float> previous;
     size_t numChannels = 0;
     size_t maximumBlockSize = 0;

@@ -54,7 +54,7 @@ void KelOdDist::setParameters (const Parameters& p) noexcept
 {
     mode = p.mode;
     // The stored value is 0..1; a broken one must not reach the shapers.
-    drive = DspHelpers::clampUnit (p.drive);
+    const float drive = DspHelpers::clampUnit (p.drive);
 
     for (auto& r : driveRamp)
         r.setTargetValue (drive);

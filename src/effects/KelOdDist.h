@@ -41,7 +41,6 @@ private:
     void processSaturation (juce::dsp::AudioBlock<float>& block) noexcept;
 
     float sampleRate = 44100.0f;
-    float drive = 0.0f;
     int mode = overdrive;
     size_t maximumBlockSize = 0;
     Ramp driveRamp[2];
