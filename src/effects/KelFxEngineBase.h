@@ -35,6 +35,8 @@ struct KelFxBlockInputs
     KelFxGate gate;
     float hostTempo = 120.0f;                 // as the host reports it, no floor
     float hostTempoRecip5 = 1.0f / 120.0f;    // 1 / max (hostTempo, 5)
+    bool transportRunning = false;            // the step clock runs in this block
+    float hostPosition = 0.0f;                // quarter notes at the block start
 };
 
 // Base of the step-effect engines and, on its own, the engine a slot holds

@@ -1,0 +1,27 @@
+#include "EngineBench.h"
+
+#include "effects/KelDelayEngine.h"
+
+// The time-based step-effect engines on the harness's stereo noise.
+
+namespace
+{
+void BM_KelSmpDlEngine (benchmark::State& state)
+{
+    KelSmpDlEngine engine (0);
+    auto inputs = EngineBench::onInputs();
+    inputs.values.p2 = 0.7f;
+    EngineBench::runEngine (state, engine, inputs);
+}
+BENCHMARK (BM_KelSmpDlEngine);
+
+void BM_KelSmpDlEnginePingPong (benchmark::State& state)
+{
+    KelSmpDlEngine engine (0);
+    auto inputs = EngineBench::onInputs();
+    inputs.values.p2 = 0.7f;
+    inputs.values.flags[1] = true;
+    EngineBench::runEngine (state, engine, inputs);
+}
+BENCHMARK (BM_KelSmpDlEnginePingPong);
+} // namespace
