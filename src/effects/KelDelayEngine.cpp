@@ -84,7 +84,7 @@ void KelDlEngineBase::prepareDelay (const juce::dsp::ProcessSpec& newSpec)
     mixer.setRule (RampDryWetMixer::squareRoot3dB);
     mixer.setRampSeconds (0.05);
     mixer.setMix (0.3f);
-    mixer.setDryStorage (scratchC());
+    mixer.setDryStorage (blockC());
 
     const auto rampSteps = DspHelpers::secondsToSamples (paramRampSeconds, rate);
 
@@ -115,7 +115,7 @@ void KelDlEngineBase::updateTimes (const KelFxSlotValues& values, size_t numSamp
     leftSeconds = DspHelpers::clampFinite (seconds, minFreeSeconds, maxDelaySeconds);
     rightSeconds = juce::jmin (offsetFactorFor (values.p1) * leftSeconds, maxDelaySeconds);
 
-    auto times = scratchA().getSubBlock (0, numSamples);
+    auto times = blockA().getSubBlock (0, numSamples);
     const auto rate = (float) spec.sampleRate;
     juce::FloatVectorOperations::fill (times.getChannelPointer (0), leftSeconds * rate, (int) numSamples);
     juce::FloatVectorOperations::fill (times.getChannelPointer (1), rightSeconds * rate, (int) numSamples);
@@ -181,7 +181,7 @@ float KelDlEngineBase::limitDelay (float samples) const noexcept
 void KelDlEngineBase::processDelay (juce::dsp::AudioBlock<float> io) noexcept
 {
     const auto feedbackGain = feedbackRamp.getNextValue();
-    auto times = scratchA().getSubBlock (0, io.getNumSamples());
+    auto times = blockA().getSubBlock (0, io.getNumSamples());
 
     if (timeJump)
     {
@@ -208,7 +208,7 @@ void KelDlEngineBase::processDelay (juce::dsp::AudioBlock<float> io) noexcept
 void KelDlEngineBase::processStraight (juce::dsp::AudioBlock<float> io, float feedbackGain) noexcept
 {
     const auto numChannels = juce::jmin ((size_t) 2, io.getNumChannels());
-    const auto times = scratchA();
+    const auto times = blockA();
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
@@ -235,7 +235,7 @@ void KelDlEngineBase::processPingPong (juce::dsp::AudioBlock<float> io, float fe
 {
     auto* left = io.getChannelPointer (0);
     auto* right = io.getChannelPointer (1);
-    const auto times = scratchA();
+    const auto times = blockA();
     const auto* leftDelay = times.getChannelPointer (0);
     const auto* rightDelay = times.getChannelPointer (1);
 
