@@ -1,5 +1,6 @@
 #include "EngineBench.h"
 
+#include "effects/KelDistEngine.h"
 #include "effects/KelSvfEngine.h"
 
 namespace
@@ -14,3 +15,14 @@ namespace
 }
 
 BENCHMARK (BM_SvfEngine);
+
+namespace
+{
+    void BM_DistEngine (benchmark::State& state)
+    {
+        KelDistEngine engine (0);
+        EngineBench::runEngine (state, engine, EngineBench::onInputs());
+    }
+}
+
+BENCHMARK (BM_DistEngine);

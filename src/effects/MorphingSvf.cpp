@@ -1,23 +1,9 @@
 #include "effects/MorphingSvf.h"
 
 #include "effects/DspHelpers.h"
+#include "effects/FastShapers.h"
 
 #include <cmath>
-
-namespace
-{
-// tanh within 1e-6: the [7/6] continued fraction where it is that accurate,
-// the exponential form beyond, where it saturates. Several times cheaper
-// than the library call, which matters at one call per sample and channel.
-inline float saturate (float x) noexcept
-{
-    if (std::abs (x) <= 3.0f)
-        return juce::dsp::FastMathApproximations::tanh (x);
-
-    const auto magnitude = 1.0f - 2.0f / (std::exp (2.0f * std::abs (x)) + 1.0f);
-    return x < 0.0f ? -magnitude : magnitude;
-}
-}
 
 MorphingSvf::MorphingSvf()
 {
@@ -151,7 +137,7 @@ void MorphingSvf::process (const juce::dsp::ProcessContextReplacing<float>& cont
     auto tick = [this] (Lane& lane, int i) noexcept
     {
         const auto hp = (lane.in[i] - lane.gr * lane.a - lane.b) * lane.h;
-        const auto bp = saturate (lane.g * hp + lane.a);
+        const auto bp = FastShapers::tanh (lane.g * hp + lane.a);
         lane.a = lane.g * hp + bp;
         const auto lp = lane.g * bp + lane.b;
         lane.b = lane.g * bp + lp;

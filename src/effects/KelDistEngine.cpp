@@ -1,0 +1,110 @@
+#include "effects/KelDistEngine.h"
+
+#include "effects/FastShapers.h"
+
+#include <cmath>
+
+float KelDist::makeUp() noexcept
+{
+    static const float value = 1.0f - (std::atan (drive) - 0.785f) * 0.82f / 0.785f;
+    return value;
+}
+
+float KelDist::shape (float x) noexcept
+{
+    return makeUp() * FastShapers::atan (drive * x);
+}
+
+void KelDist::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const auto& input = context.getInputBlock();
+    auto& output = context.getOutputBlock();
+
+    if (context.isBypassed)
+    {
+        if (context.usesSeparateInputAndOutputBlocks())
+            output.copyFrom (input);
+        return;
+    }
+
+    const auto m = makeUp();
+
+    for (size_t ch = 0; ch < output.getNumChannels(); ++ch)
+    {
+        const auto* in = input.getChannelPointer (ch);
+        auto* out = output.getChannelPointer (ch);
+
+        for (size_t i = 0; i < output.getNumSamples(); ++i)
+            out[i] = m * FastShapers::atan (drive * in[i]);
+    }
+}
+
+//==============================================================================
+KelDistEngine::KelDistEngine (int slotIndexToUse)
+    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
+{
+    outputGain.setGainLinear (0.5f);
+    mixer.setRule (RampDryWetMixer::squareRoot3dB);
+}
+
+void KelDistEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    KelFxEngineBase::prepare (newSpec);
+
+    mixer.setRampSeconds (mixRampSeconds);
+    mixer.prepare (newSpec);
+    mixer.setDryStorage (blockC());
+
+    highPass.setCutoff (highPassHz, newSpec.sampleRate);
+    lowPass.setCutoff (lowPassHz, newSpec.sampleRate);
+    shaper.prepare (newSpec);
+    eq.prepare (newSpec);
+    outputGain.prepare (newSpec);
+    outputGain.setRampDurationSeconds (mixRampSeconds);
+
+    // The colour is fixed: the reset below designs every band from it, so the
+    // first block already hears it.
+    eq.setParameters (colour());
+    reset();
+}
+
+void KelDistEngine::reset()
+{
+    KelFxEngineBase::reset();
+    highPass.reset();
+    lowPass.reset();
+    shaper.reset();
+    eq.reset();
+    outputGain.reset();
+    mixer.reset();
+}
+
+void KelDistEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto io = context.getOutputBlock();
+
+    if (io.getNumSamples() == 0)
+        return;
+
+    const auto dry = beginFrame (io);
+    updateParameters();
+
+    mixer.pushDrySamples (io);
+
+    const juce::dsp::ProcessContextReplacing<float> wet (io);
+    highPass.process (io);
+    lowPass.process (io);
+    shaper.process (wet);
+    eq.process (wet);
+    outputGain.process (wet);
+
+    mixer.mixWetSamples (io);
+    addDry (io, dry);
+}
+
+void KelDistEngine::updateParameters() noexcept
+{
+    const auto& values = inputs().values;
+    outputGain.setGainLinear (juce::jlimit (0.00001f, 0.999999f, DspHelpers::clampUnit (values.p3)));
+    mixer.setMix (std::pow (DspHelpers::clampUnit (values.mix), 1.5f));
+}
