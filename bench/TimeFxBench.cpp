@@ -1,5 +1,6 @@
 #include "EngineBench.h"
 
+#include "effects/KelChorus.h"
 #include "effects/KelDelayEngine.h"
 
 // The time-based step-effect engines on the harness's stereo noise.
@@ -24,4 +25,22 @@ void BM_KelSmpDlEnginePingPong (benchmark::State& state)
     EngineBench::runEngine (state, engine, inputs);
 }
 BENCHMARK (BM_KelSmpDlEnginePingPong);
+
+void BM_KelChorusEngine (benchmark::State& state)
+{
+    KelChorusEngine engine (0);
+    auto inputs = EngineBench::onInputs();
+    inputs.values.p2 = 1.0f;
+    EngineBench::runEngine (state, engine, inputs);
+}
+BENCHMARK (BM_KelChorusEngine);
+
+void BM_KelFlangerEngine (benchmark::State& state)
+{
+    KelFlangerEngine engine (0);
+    auto inputs = EngineBench::onInputs();
+    inputs.values.p2 = 0.7f;
+    EngineBench::runEngine (state, engine, inputs);
+}
+BENCHMARK (BM_KelFlangerEngine);
 } // namespace
