@@ -1,6 +1,7 @@
 #include "EngineBench.h"
 
 #include "effects/KelDistEngine.h"
+#include "effects/KelLofiEngine.h"
 #include "effects/KelSvfEngine.h"
 
 namespace
@@ -26,3 +27,17 @@ namespace
 }
 
 BENCHMARK (BM_DistEngine);
+
+namespace
+{
+    void BM_LofiEngine (benchmark::State& state)
+    {
+        KelLofiEngine engine (0);
+        auto inputs = EngineBench::onInputs();
+        inputs.values.p2 = (float) state.range (0) / 2.9f + 0.01f;
+        inputs.values.p3 = 0.3f;
+        EngineBench::runEngine (state, engine, inputs);
+    }
+}
+
+BENCHMARK (BM_LofiEngine)->ArgName ("mode")->DenseRange (0, 2);
