@@ -18,3 +18,6 @@ if [ -z "${DISPLAY:-}" ]; then
 else
     ctest --output-on-failure -j "$jobs"
 fi
+
+# The state restore takes bytes from any project file: fuzz it for a bounded time.
+"$root/scripts/fuzz.sh"

@@ -1,13 +1,48 @@
 #include "core/TembrixAudioProcessor.h"
 
+namespace
+{
+constexpr float clipLimit = 20.0f;
+
+// A sub-range of the host buffer, channel pointers offset, no copy.
+juce::AudioBuffer<float> chunkOf (juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    return juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+}
+} // namespace
+
 void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    const bool rateChanged = sampleRate != processSpec.sampleRate;
     processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock), 2 };
+
     mainEngine->prepare (processSpec);
     prepareUnitSamples();
+
+    auditionGain.reset ((int) std::floor (sampleRate * 0.005));
+    auditionGain.setCurrentAndTargetValue (auditionGain.getTargetValue());
+
+    restoreFadeRequest.store (RestoreFade::none);
+    if (firstRestorePending)
+    {
+        restoreFadeLength = (int) std::floor (sampleRate * 0.5);
+        restoreFade.reset (restoreFadeLength);
+        restoreFade.setCurrentAndTargetValue (0.0f);
+        restoreFade.setTargetValue (1.0f);
+    }
+    else
+    {
+        restoreFade.setCurrentAndTargetValue (1.0f);
+    }
+
+    previewRamp.reset ((int) std::floor (sampleRate * (double) 0.01f));
+    previewRamp.setCurrentAndTargetValue (1.0f);
+
+    if (! firstRestorePending && rateChanged)
+        reloadUnitSamples();
 }
 
-void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
 {
     commitPendingUnit();
 
@@ -18,6 +53,282 @@ void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     juce::ScopedNoDenormals noDenormals;
 
-    buffer.clear();
-    midi.clear();
+    const int numSamples = buffer.getNumSamples();
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    const auto position = getPlayHead() != nullptr ? getPlayHead()->getPosition()
+                                                   : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+
+    applyRestoreFadeRequest();
+
+    if (waitingForSamples || handOverPending || numSamples <= 0)
+        return;
+
+    // The engines are prepared for blocks of at most the prepared size; a host
+    // that sends more is served in chunks.
+    const int maxChunk = (int) processSpec.maximumBlockSize;
+    for (int start = 0; start < numSamples; start += maxChunk)
+    {
+        const int length = juce::jmin (maxChunk, numSamples - start);
+        auto chunk = chunkOf (buffer, start, length);
+        renderChunk (chunk, hostMidi, start, position);
+    }
+
+    hostMidi.clear();
+}
+
+void TembrixAudioProcessor::renderChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& hostMidi,
+                                         int chunkStart, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+{
+    const int n = buffer.getNumSamples();
+    blockMidi.clear();
+
+    for (int note; guiNoteQueue.pop (note);)
+        blockMidi.addEvent (juce::MidiMessage::noteOn (1, note & 0x7f, (juce::uint8) 127), 0);
+
+    renderSlicePreview (buffer);
+    handleMidiTriggers (hostMidi, chunkStart, n);
+
+    bool run = true;
+    mainEngine->syncToHost (position, blockMidiPattern, n, run);
+    mainEngine->processBlock (buffer, outputBusOffsets (buffer.getNumChannels()), blockMidi, run);
+
+    applyMasterVolume (buffer);
+
+    if (auditionPlaying)
+        renderAudition (buffer);
+
+    restoreFade.applyGain (buffer, n);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::clip (buffer.getWritePointer (channel), buffer.getReadPointer (channel),
+                                           -clipLimit, clipLimit, n);
+}
+
+TembrixAudioProcessor::BusOffsets TembrixAudioProcessor::outputBusOffsets (int numChannels) const noexcept
+{
+    BusOffsets offsets;
+    offsets.fill (-1);
+
+    // Disabled buses take no channels in the host's buffer, so each enabled
+    // bus's offset is counted, never assumed to be 2k.
+    int channel = 0;
+    for (int bus = 0; bus < numOutputBuses && bus < getBusCount (false); ++bus)
+    {
+        const auto* output = getBus (false, bus);
+        if (output == nullptr || ! output->isEnabled())
+            continue;
+
+        if (channel + 2 <= numChannels)
+            offsets[(size_t) bus] = channel;
+
+        channel += output->getNumberOfChannels();
+    }
+
+    return offsets;
+}
+
+void TembrixAudioProcessor::applyRestoreFadeRequest() noexcept
+{
+    switch (restoreFadeRequest.exchange (RestoreFade::none))
+    {
+        case RestoreFade::silence:
+            restoreFade.setCurrentAndTargetValue (0.0f);
+            break;
+
+        case RestoreFade::fadeIn:
+            // a restore always silences first, then fades in over the length
+            // the last prepare set (none before the first prepare)
+            restoreFade.reset (restoreFadeLength);
+            restoreFade.setCurrentAndTargetValue (0.0f);
+            restoreFade.setTargetValue (1.0f);
+            break;
+
+        case RestoreFade::none:
+        default:
+            break;
+    }
+}
+
+void TembrixAudioProcessor::applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto& gain = mainEngine->outputGain;
+    const float level = masterData->masterLevel;
+
+    if (level > 0.0f)
+        gain.setGainDecibels (juce::jmax (20.0f * std::log10 (level), -100.0f));
+    else
+        gain.setGainLinear (0.0f);
+
+    juce::dsp::AudioBlock<float> block (buffer);
+    gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+}
+
+void TembrixAudioProcessor::handleMidiTriggers (const juce::MidiBuffer& hostMidi, int chunkStart, int chunkLength)
+{
+    auto& md = *masterData;
+    blockMidiPattern = -1;
+
+    for (const auto metadata : hostMidi)
+    {
+        const int s = metadata.samplePosition - chunkStart;
+        if (s < 0 || s >= chunkLength || metadata.numBytes < 3)
+            continue;
+
+        const auto status = metadata.data[0] & 0xf0;
+        if (status != 0x80 && status != 0x90)
+            continue;
+
+        const int note = metadata.data[1] & 0x7f;
+        const bool noteOn = status == 0x90 && metadata.data[2] > 0;
+        const int stopMode = md.midiStopMode;
+
+        if (md.midiPatternTriggerOn)
+        {
+            if (note >= md.midiPatternFirstNote && note < md.midiPatternEndNote)
+            {
+                if (! noteOn && stopMode == 1)
+                {
+                    md.midiStopRequest = true;
+                    md.restartRequest = true;
+                }
+
+                if (noteOn)
+                {
+                    blockMidiPattern = juce::jlimit (0, 31, note - md.midiPatternFirstNote);
+                    md.midiStopRequest = false;
+                    md.restartRequest = true;
+                    md.midiPatternNoteOffset = s;
+
+                    if (md.midiFollow)
+                        requestTimer (midiFollowTimer);
+                }
+            }
+
+            if (noteOn && stopMode == 0 && note == md.midiStopNote)
+            {
+                md.midiStopRequest = true;
+                md.restartRequest = true;
+            }
+            else if (noteOn && stopMode == 1)
+            {
+                md.restartRequest = true;
+            }
+        }
+
+        if (md.stepFxMidiOn)
+        {
+            for (size_t k = 0; k < md.stepFxNotes.size(); ++k)
+            {
+                if (md.stepFxNotes[k] == note)
+                {
+                    md.stepFxNoteStates[k].held = noteOn;
+                    md.stepFxNoteStates[k].sampleOffset = s;
+                }
+            }
+        }
+    }
+}
+
+void TembrixAudioProcessor::startSlotPreview (int unit, float startFraction, float endFraction)
+{
+    if (! juce::isPositiveAndBelow (unit, numUnits) || ! (endFraction > startFraction))
+        return;
+
+    previewStartFraction = startFraction;
+    previewEndFraction = endFraction;
+    previewArmedUnit.store (unit, std::memory_order_release);
+}
+
+void TembrixAudioProcessor::renderSlicePreview (juce::AudioBuffer<float>& buffer) noexcept
+{
+    // The unit's length is read here, on the thread that replaces unit
+    // buffers, so the preview always fits the sample the unit holds now.
+    const int armed = previewArmedUnit.exchange (-1, std::memory_order_acquire);
+    if (armed >= 0)
+    {
+        const int length = (int) liveUnitBlocks[(size_t) armed].getNumSamples();
+        const float startFraction = juce::jmax (0.0f, previewStartFraction.load());
+        const float endFraction = previewEndFraction;
+
+        if (length >= 64)
+        {
+            previewUnit = armed;
+            previewPosition = juce::jmin ((int) (startFraction * (float) length), length - 1);
+            previewRemaining = juce::jmin ((int) ((endFraction - startFraction) * (float) length),
+                                           length - previewPosition - 1);
+            previewRamp.setCurrentAndTargetValue (0.0f);
+            previewRamp.setTargetValue (1.0f);
+        }
+    }
+
+    if (previewUnit < 0)
+        return;
+
+    const int n = buffer.getNumSamples();
+    const auto& unit = liveUnitBlocks[(size_t) previewUnit];
+
+    // The unit may have been replaced by a shorter sample since the preview
+    // was armed: read only what it holds now.
+    const int available = juce::jmax (0, (int) unit.getNumSamples() - previewPosition);
+    const int m = juce::jmin (n, previewRemaining, available);
+    const float gain = std::pow ((float) masterData->masterLevel, 0.8f);
+
+    for (int channel = 0; channel < juce::jmin (2, buffer.getNumChannels(), (int) unit.getNumChannels()); ++channel)
+        if (m > 0)
+            juce::FloatVectorOperations::addWithMultiply (buffer.getWritePointer (channel),
+                                                          unit.getChannelPointer ((size_t) channel) + previewPosition,
+                                                          gain, m);
+
+    previewRamp.applyGain (buffer, n);
+
+    previewRemaining -= m;
+    previewPosition += m;
+    if (previewRemaining <= 0 || m <= 0)
+        previewUnit = -1;
+}
+
+void TembrixAudioProcessor::setAuditionFile (const juce::String& path, bool play)
+{
+    if (! play)
+    {
+        auditionPlaying = false;
+        return;
+    }
+
+    auditionFile.set (path);
+    loadAuditionFile();
+}
+
+void TembrixAudioProcessor::renderAudition (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int m = juce::jmin ((int) auditionBlock.getNumSamples() - auditionPosition, n);
+
+    const float level = browserVolume.load() * 1.08f;
+    if (! juce::approximatelyEqual (level, auditionGain.getTargetValue()))
+        auditionGain.setTargetValue (level);
+
+    if (m > 0 && buffer.getNumChannels() >= 2)
+    {
+        const auto channels = (int) auditionBlock.getNumChannels();
+        const bool mono = channels == 1;
+
+        if (mono || channels == 2)
+            for (int channel = 0; channel < 2; ++channel)
+                juce::FloatVectorOperations::add (buffer.getWritePointer (channel),
+                                                  auditionBlock.getChannelPointer (mono ? 0 : (size_t) channel)
+                                                      + auditionPosition,
+                                                  m);
+    }
+
+    // The audition's level scales everything in these samples, the
+    // sequencer's output included, for as long as the audition plays.
+    if (m > 0)
+        auditionGain.applyGain (buffer, m);
+
+    auditionPosition += juce::jmax (0, m);
+    if (auditionPosition >= (int) auditionBlock.getNumSamples())
+        auditionPlaying = false;
 }

@@ -1,27 +1,175 @@
 #include "core/TembrixAudioProcessor.h"
 
+namespace
+{
+// The framework's binary XML wrapper: "VC2!", a 32-bit little-endian text
+// length, the UTF-8 text and a terminating zero byte.
+constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+
+// Versions before this one stored values this program can no longer read.
+constexpr double oldestReadableVersion = 0.939;
+
+const juce::String unnamedPreset ("--------");
+} // namespace
+
+double KelParamBase::parseVersionNumber (const juce::String& version)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (version, ".", "\"");
+
+    const auto fraction = [] (const juce::String& token)
+    {
+        const int digits = juce::jmax (token.length(), 1);
+        return token.getDoubleValue() / std::pow (10.0, digits + 1);
+    };
+
+    if (tokens.size() == 3)
+        return tokens[0].getDoubleValue() + 0.1 * tokens[1].getDoubleValue() + fraction (tokens[2]);
+
+    if (tokens.size() == 2)
+        return tokens[0].getDoubleValue() + fraction (tokens[1]);
+
+    return 1.0;
+}
+
 void TembrixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement xml (stateTypeName);
-    xml.setAttribute ("pluginVersion", 1.12);
+    createStateXml (xml, {}, false, {}, false);
+    copyXmlToBinary (xml, destData);
+}
+
+std::unique_ptr<juce::XmlElement> TembrixAudioProcessor::createPresetXml (const juce::String& presetName,
+                                                                          bool withSamples,
+                                                                          const juce::String& samplePath)
+{
+    auto xml = std::make_unique<juce::XmlElement> (stateTypeName);
+    createStateXml (*xml, presetName, withSamples, samplePath, true);
+    return xml;
+}
+
+void TembrixAudioProcessor::createStateXml (juce::XmlElement& xml, const juce::String&, bool withSamples,
+                                            const juce::String& samplePath, bool isPreset)
+{
+    xml.setAttribute ("pluginVersion", parseVersionNumber ("1.1.2"));
+    xml.setAttribute ("presetName", presetName.toString());
+    xml.setAttribute ("lastBrwsPath", browsePath.toString());
+
+    if (isPreset && modelTree.isValid())
+    {
+        modelTree.setProperty ("V_a", withSamples ? 1 : 0, nullptr);
+        modelTree.setProperty ("V_b", withSamples ? samplePath : juce::String(), nullptr);
+    }
+
+    if (stateHasSamples && samplePath.isNotEmpty() && juce::File::isAbsolutePath (samplePath)
+        && juce::File (samplePath).existsAsFile())
+        xml.setAttribute ("sampPath", samplePath);
 
     for (int i = 0; i < parameterIds.size(); ++i)
-        xml.setAttribute (parameterIds[i], getParameterValue (i));
+        xml.setAttribute (parameterIds[i], (double) getParameterValue (i));
 
-    if (auto tree = modelTree.createXml())
-        xml.addChildElement (tree.release());
+    if (modelTree.isValid())
+        if (auto tree = modelTree.createXml())
+            xml.addChildElement (tree.release());
+}
 
-    copyXmlToBinary (xml, destData);
+std::unique_ptr<juce::XmlElement> TembrixAudioProcessor::parseStateBlob (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
+        return {};
+
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length <= 0)
+        return {};
+
+    const auto textLength = juce::jmin ((size_t) length, (size_t) sizeInBytes - 8);
+    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) textLength));
 }
 
 void TembrixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (auto xml = parseStateBlob (data, sizeInBytes))
+        restoreStateFromXml (*xml, {});
+}
 
-    if (xml == nullptr || ! xml->hasTagName (stateTypeName))
-        return;
+void TembrixAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml, const juce::String& sourceName)
+{
+    stopTimer (blockHandOverTimer);
+    restoreFadeRequest.store (RestoreFade::silence);
+
+    if (xml.hasTagName (stateTypeName) && xml.getNumAttributes() > 0)
+    {
+        restorePhase = true;
+
+        const auto version = (double) (float) xml.getDoubleAttribute ("pluginVersion");
+
+        if (version >= oldestReadableVersion)
+            applyRestoredState (xml, sourceName);
+    }
+
+    firstRestorePending = false;
+    startTimer (reloadSamplesTimer, 200);
+    startTimer (restorePhaseTimer, 100);
+    restoreFadeRequest.store (RestoreFade::fadeIn);
+    mainEngine->requestStopAllVoices();
+    waitingForSamples = true;
+}
+
+void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, const juce::String& sourceName)
+{
+    if (firstRestorePending)
+        setPresetName (xml.getStringAttribute ("presetName", unnamedPreset));
+    else
+        setPresetName (sourceName.isNotEmpty() ? sourceName : unnamedPreset);
+
+    const auto fallbackBrowsePath = initialBrowsePath.get();
+    const auto storedBrowsePath = xml.getStringAttribute ("lastBrwsPath", fallbackBrowsePath);
+    const bool browsePathExists = juce::File::isAbsolutePath (storedBrowsePath) && juce::File (storedBrowsePath).exists();
+    browsePath = browsePathExists ? storedBrowsePath : fallbackBrowsePath;
+
+    const float masterVolume = getParameterValue (masterVolumeIndex);
+
+    // Bank and pattern go straight into the model too, so the restored
+    // pattern is current before the parameters replay their changes.
+    masterData->stepMode.setCurrentBank ((int) xml.getDoubleAttribute ("W_k"));
+    masterData->stepMode.setCurrentSlot ((int) xml.getDoubleAttribute ("W_l"));
 
     for (int i = 0; i < parameterIds.size(); ++i)
-        if (xml->hasAttribute (parameterIds[i]))
-            setParameterValue (i, (float) xml->getDoubleAttribute (parameterIds[i]));
+        setParameterValue (i, (float) xml.getDoubleAttribute (parameterIds[i], paramTable.getDefault (i)));
+
+    if (auto* tree = xml.getChildByName ("mastertree"))
+    {
+        modelTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*tree), nullptr);
+
+        const int withSamples = modelTree.getProperty ("V_a", 0);
+        stateHasSamples = withSamples > 0;
+
+        if (withSamples > 0)
+        {
+            auto archive = modelTree.getProperty ("V_b", juce::String()).toString();
+
+            if (! isExistingFile (archive))
+                archive = currentPresetFile;
+
+            if (isExistingFile (archive))
+            {
+                sampleArchivePath.set (archive);
+                modelTree.setProperty ("V_b", archive, nullptr);
+            }
+        }
+    }
+
+    masterData->scheduleLoadFromTree();
+
+    if (! firstRestorePending)
+        setParameterValue (masterVolumeIndex, masterVolume);
+}
+
+bool TembrixAudioProcessor::isExistingFile (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
 }

@@ -28,6 +28,10 @@ public:
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout() const;
 
+    // "a.b.c" → a + b/10 + c/10^(digits of c + 1); the state stores it as a
+    // number so older versions can be told apart.
+    static double parseVersionNumber (const juce::String& version);
+
     ParamTable paramTable;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState valueTreeState;

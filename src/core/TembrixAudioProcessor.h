@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuiNoteQueue.h"
 #include "core/KelParamBase.h"
 #include "core/OnsetDetector.h"
 #include "core/PluginSettingState.h"
@@ -41,6 +42,11 @@ public:
 
     static constexpr int numUnits = 8;
     static constexpr int numOutputBuses = 8;
+    static constexpr int masterVolumeIndex = 2;
+
+    // Channel offset of each output bus in the host's buffer, -1 when the host
+    // disabled the bus or the buffer lacks its channels.
+    using BusOffsets = Tembrix_MainEngine::BusOffsets;
 
     TembrixAudioProcessor();
     ~TembrixAudioProcessor() override;
@@ -78,6 +84,25 @@ public:
     // thread never touches the timer list.
     void requestTimer (int timerId) noexcept;
     void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    //==============================================================================
+    // Block processing.
+    void handleMidiTriggers (const juce::MidiBuffer& hostMidi, int chunkStart, int chunkLength);
+    void startSlotPreview (int unit, float startFraction, float endFraction);
+    void setAuditionFile (const juce::String& path, bool play);
+    BusOffsets outputBusOffsets (int numChannels) const noexcept;
+
+    //==============================================================================
+    // Host state.
+    std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& presetName, bool withSamples,
+                                                       const juce::String& samplePath);
+    void createStateXml (juce::XmlElement& xml, const juce::String& presetName, bool withSamples,
+                         const juce::String& samplePath, bool isPreset);
+    void restoreStateFromXml (const juce::XmlElement& xml, const juce::String& sourceName);
+
+    // Checks the framework's binary wrapper by hand (signature, a positive
+    // length, never past the data) before parsing the text.
+    static std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes);
 
     //==============================================================================
     // Pattern operations.
@@ -165,6 +190,30 @@ public:
     std::unique_ptr<Tembrix_MainEngine> mainEngine;
 
 private:
+    enum class RestoreFade { none, silence, fadeIn };
+
+    void renderChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& hostMidi, int chunkStart,
+                      const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+    void renderSlicePreview (juce::AudioBuffer<float>& buffer) noexcept;
+    void renderAudition (juce::AudioBuffer<float>& buffer) noexcept;
+    void applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept;
+    void applyRestoreFadeRequest() noexcept;
+    void applyRestoredState (const juce::XmlElement& xml, const juce::String& sourceName);
+    static bool isExistingFile (const juce::String& path);
+
+    // The restore runs on the host's state thread; the fade it asks for is
+    // applied by the block loop.
+    std::atomic<RestoreFade> restoreFadeRequest { RestoreFade::none };
+    int restoreFadeLength = 0;
+
+    // The slice preview is armed on the message thread and taken over by the
+    // block loop: the fractions first, then the unit as the release.
+    std::atomic<int> previewArmedUnit { -1 };
+    std::atomic<float> previewStartFraction { 0.0f }, previewEndFraction { 0.0f };
+
+    juce::MidiBuffer blockMidi;
+    GuiNoteQueue guiNoteQueue;
+
     void postCommandToEditor (int commandId);
 
     void installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints, bool analyse);

@@ -46,9 +46,11 @@ void Tembrix_MainEngine::syncToHost (const juce::Optional<juce::AudioPlayHead::P
         masterData.midiSelectedPattern = juce::jmin (midiPattern, 31);
 }
 
-void Tembrix_MainEngine::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, bool)
+// The sequencer is silent until the step-mode engine exists; the engines add
+// into the buses, so the slice preview mixed in before stays audible.
+void Tembrix_MainEngine::processBlock (juce::AudioBuffer<float>&, const BusOffsets&, juce::MidiBuffer&, bool)
 {
-    buffer.clear();
+    stopAllVoicesRequest = false;
 }
 
 void Tembrix_MainEngine::setModelTree (juce::ValueTree root)

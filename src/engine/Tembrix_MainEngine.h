@@ -17,6 +17,10 @@ class Tembrix_MainEngine
 public:
     using UnitBlocks = std::array<juce::dsp::AudioBlock<float>, 8>;
 
+    // Channel offset of each output bus in the host's buffer; -1 for a bus the
+    // host disabled, which must not be written.
+    using BusOffsets = std::array<int, 8>;
+
     Tembrix_MainEngine (MasterData& masterData, const UnitBlocks& unitBlocks);
     ~Tembrix_MainEngine();
 
@@ -38,7 +42,12 @@ public:
     void syncToHost (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
                      int midiPattern, int numSamples, bool& run);
 
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& blockMidi, bool run);
+    void processBlock (juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets,
+                       juce::MidiBuffer& blockMidi, bool run);
+
+    // Asked by a state restore: every sampler voice stops at the next block,
+    // without tail-off.
+    void requestStopAllVoices() noexcept { stopAllVoicesRequest = true; }
 
     void setModelTree (juce::ValueTree root);
 
@@ -54,6 +63,7 @@ private:
     UnitBlocks unitTable;
     UnitBlocks stepUnitTable;
     std::atomic<bool> unitBuffersChanged { false };
+    std::atomic<bool> stopAllVoicesRequest { false };
     juce::CachedValue<juce::String> modelHandle;
 
     JUCE_DECLARE_NON_COPYABLE (Tembrix_MainEngine)

@@ -644,7 +644,7 @@ TEST_F (UnitSamples, TheAuditionIsDecodedAheadAndStartedByTheBlockLoop)
     runBlock();
     EXPECT_TRUE (processor.auditionPlaying);
     EXPECT_EQ (processor.auditionBlock.getNumSamples(), 8000u);
-    EXPECT_EQ (processor.auditionPosition, 0);
+    EXPECT_EQ (processor.auditionPosition, 64) << "the block that starts the audition plays its start";
 
     // A file that fails to decode stops the audition.
     auto garbage = folder.getChildFile ("bad.wav");

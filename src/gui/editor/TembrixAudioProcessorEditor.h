@@ -32,13 +32,13 @@ public:
     int getLastCommand() const noexcept { return lastCommand; }
 
 private:
-    TembrixAudioProcessor& processor;
+    [[maybe_unused]] TembrixAudioProcessor& processor;
     juce::ValueTree modelTree;
     juce::ValueTree bookmarkTree;
     juce::Value browsePath;
     juce::Value presetName;
-    std::array<MyAudioThumbnail*, 8> thumbnails;
-    MasterData& masterData;
+    [[maybe_unused]] std::array<MyAudioThumbnail*, 8> thumbnails;
+    [[maybe_unused]] MasterData& masterData;
     juce::String browserRoot;
     int lastCommand = 0;
 

@@ -1,0 +1,233 @@
+#include "core/TembrixAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock stateOf (TembrixAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (TembrixAudioProcessor& processor)
+{
+    auto block = stateOf (processor);
+    return TembrixAudioProcessor::parseStateBlob (block.getData(), (int) block.getSize());
+}
+
+void restore (TembrixAudioProcessor& processor, const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+} // namespace
+
+TEST (HostState, BlobIsTheFrameworksBinaryXml)
+{
+    TembrixAudioProcessor processor;
+    const auto block = stateOf (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+}
+
+TEST (HostState, AttributesComeInTheirFixedOrder)
+{
+    TembrixAudioProcessor processor;
+    auto xml = xmlOf (processor);
+    ASSERT_NE (xml, nullptr);
+
+    EXPECT_EQ (xml->getTagName(), "TEMBRIX");
+    ASSERT_EQ (xml->getNumAttributes(), 3 + 115);
+    EXPECT_EQ (xml->getAttributeName (0), "pluginVersion");
+    EXPECT_EQ (xml->getAttributeName (1), "presetName");
+    EXPECT_EQ (xml->getAttributeName (2), "lastBrwsPath");
+    for (int i = 0; i < 115; ++i)
+        EXPECT_EQ (xml->getAttributeName (3 + i), processor.paramTable.getId (i)) << "parameter " << i;
+
+    EXPECT_EQ (xml->getStringAttribute ("pluginVersion"), "1.12");
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Preset");
+    ASSERT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "mastertree");
+}
+
+TEST (HostState, ParsesVersionNumbers)
+{
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        { "1.1.2", 1.12 }, { "0.9.39", 0.939 }, { "1.10.20", 2.02 }, { "2.5", 2.05 },
+        { "2.15", 2.015 }, { "7", 1.0 }, { "1.2.3.4", 1.0 }, { "", 1.0 },
+    };
+
+    for (auto c : cases)
+        EXPECT_NEAR (KelParamBase::parseVersionNumber (c.text), c.value, 1.0e-12) << c.text;
+}
+
+TEST (HostState, EveryParameterAndTreeValueSurvivesARoundTrip)
+{
+    TembrixAudioProcessor source;
+    for (int i = 0; i < 115; ++i)
+    {
+        const auto range = source.paramTable.getRange (i);
+        const float value = range.interval > 0.0f ? range.end : range.start + 0.37f * (range.end - range.start);
+        source.setParameterValue (i, value);
+    }
+    source.modelTree.getChildWithName ("stepmodetree").setProperty ("roundtrip_probe", 4.25, nullptr);
+
+    auto block = stateOf (source);
+
+    TembrixAudioProcessor target;
+    target.setStateInformation (block.getData(), (int) block.getSize());
+
+    for (int i = 0; i < 115; ++i)
+        EXPECT_EQ (target.getParameterValue (i), source.getParameterValue (i)) << source.paramTable.getId (i);
+
+    EXPECT_TRUE (target.modelTree.isEquivalentTo (source.modelTree));
+    EXPECT_TRUE (target.waitingForSamples);
+    EXPECT_FALSE (target.firstRestorePending);
+}
+
+TEST (HostState, OldVersionsGiveNoValuesButStillRunTheRestoreTail)
+{
+    struct Case { double version; bool taken; };
+    const Case cases[] = { { 0.939, true }, { 0.938, false }, { 0.0, false } };
+
+    for (auto c : cases)
+    {
+        TembrixAudioProcessor source;
+        source.setParameterValue (50, 0.2f);
+        auto xml = xmlOf (source);
+        xml->setAttribute ("pluginVersion", c.version);
+
+        TembrixAudioProcessor target;
+        restore (target, *xml);
+
+        EXPECT_EQ (target.getParameterValue (50) == 0.2f, c.taken) << c.version;
+        EXPECT_TRUE (target.waitingForSamples) << c.version;
+        EXPECT_FALSE (target.firstRestorePending) << c.version;
+        EXPECT_TRUE (target.restorePhase) << c.version;
+    }
+}
+
+TEST (HostState, BrokenBlobsChangeNothing)
+{
+    TembrixAudioProcessor source;
+    source.setParameterValue (50, 0.2f);
+    auto good = stateOf (source);
+
+    auto withMagic = [&] (juce::MemoryBlock b, int byte, juce::uint8 value) { b[(size_t) byte] = (char) value; return b; };
+
+    std::vector<std::pair<const char*, juce::MemoryBlock>> cases;
+    cases.push_back ({ "empty", juce::MemoryBlock() });
+    cases.push_back ({ "eight bytes", juce::MemoryBlock (good.getData(), 8) });
+    cases.push_back ({ "wrong signature", withMagic (good, 0, 0x57) });
+    cases.push_back ({ "zero length", withMagic (withMagic (withMagic (withMagic (good, 4, 0), 5, 0), 6, 0), 7, 0) });
+    cases.push_back ({ "negative length", withMagic (good, 7, 0x80) });
+    cases.push_back ({ "truncated text", juce::MemoryBlock (good.getData(), good.getSize() / 2) });
+
+    juce::MemoryBlock notXml;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("x"), notXml);
+    std::memcpy (static_cast<char*> (notXml.getData()) + 8, "<<<<", 4);
+    cases.push_back ({ "not xml", notXml });
+
+    for (auto& [what, blob] : cases)
+    {
+        TembrixAudioProcessor target;
+        target.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (target.getParameterValue (50), 0.7f) << what;
+        EXPECT_TRUE (target.firstRestorePending) << what;
+        EXPECT_FALSE (target.waitingForSamples) << what;
+    }
+}
+
+TEST (HostState, WrongTagStillSilencesAndReloads)
+{
+    TembrixAudioProcessor target;
+    juce::XmlElement other ("SOMETHING");
+    other.setAttribute ("J_A_a", 0.1);
+    restore (target, other);
+
+    EXPECT_EQ (target.getParameterValue (50), 0.7f);
+    EXPECT_TRUE (target.waitingForSamples);
+    EXPECT_FALSE (target.firstRestorePending);
+}
+
+TEST (HostState, FirstRestoreTakesNameAndVolumeLaterOnesKeepThem)
+{
+    TembrixAudioProcessor source;
+    source.setParameterValue (TembrixAudioProcessor::masterVolumeIndex, 0.3f);
+    auto xml = xmlOf (source);
+    xml->removeAttribute ("presetName");
+
+    TembrixAudioProcessor target;
+    restore (target, *xml);
+    EXPECT_EQ (target.getPresetName(), "--------");
+    EXPECT_FLOAT_EQ (target.getParameterValue (TembrixAudioProcessor::masterVolumeIndex), 0.3f);
+
+    target.setParameterValue (TembrixAudioProcessor::masterVolumeIndex, 0.9f);
+    xml->setAttribute ("presetName", "Stored");
+    target.restoreStateFromXml (*xml, "Opened Preset");
+    EXPECT_EQ (target.getPresetName(), "Opened Preset");
+    EXPECT_FLOAT_EQ (target.getParameterValue (TembrixAudioProcessor::masterVolumeIndex), 0.9f);
+
+    restore (target, *xml);
+    EXPECT_EQ (target.getPresetName(), "--------");
+}
+
+TEST (HostState, OutOfRangeBankAndPatternAreClamped)
+{
+    TembrixAudioProcessor source;
+    auto xml = xmlOf (source);
+    xml->setAttribute ("W_k", 9.0);
+    xml->setAttribute ("W_l", -4.0);
+
+    TembrixAudioProcessor target;
+    restore (target, *xml);
+
+    EXPECT_EQ (target.masterData->stepMode.currentBank(), 3);
+    EXPECT_EQ (target.masterData->stepMode.currentSlot(), 0);
+    EXPECT_EQ (target.getParameterValue (55), 3.0f);
+    EXPECT_EQ (target.getParameterValue (56), 0.0f);
+}
+
+TEST (HostState, MissingSampleArchiveKeepsThePreviousPath)
+{
+    TembrixAudioProcessor target;
+    target.sampleArchivePath.set ("/previous/archive.tmbx2");
+
+    TembrixAudioProcessor source;
+    source.modelTree.setProperty ("V_a", 1, nullptr);
+    source.modelTree.setProperty ("V_b", "/no/such/archive.tmbx2", nullptr);
+    restore (target, *xmlOf (source));
+
+    EXPECT_TRUE (target.stateHasSamples);
+    EXPECT_EQ (target.sampleArchivePath.get(), "/previous/archive.tmbx2");
+}
+
+TEST (HostState, PresetXmlMarksWhetherSamplesAreIncluded)
+{
+    TembrixAudioProcessor processor;
+    auto archive = juce::File::createTempFile (".tmbx2");
+    archive.replaceWithText ("x");
+    processor.stateHasSamples = true;
+
+    auto withSamples = processor.createPresetXml ("P", true, archive.getFullPathName());
+    EXPECT_EQ ((int) processor.modelTree.getProperty ("V_a"), 1);
+    EXPECT_EQ (processor.modelTree.getProperty ("V_b").toString(), archive.getFullPathName());
+    EXPECT_EQ (withSamples->getStringAttribute ("sampPath"), archive.getFullPathName());
+    EXPECT_EQ (withSamples->getAttributeName (3), "sampPath");
+
+    auto without = processor.createPresetXml ("P", false, {});
+    EXPECT_EQ ((int) processor.modelTree.getProperty ("V_a"), 0);
+    EXPECT_FALSE (without->hasAttribute ("sampPath"));
+    archive.deleteFile();
+}
