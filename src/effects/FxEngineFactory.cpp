@@ -1,0 +1,53 @@
+#include "effects/FxEngineFactory.h"
+
+#include "effects/KelFreqShifterEngine.h"
+#include "effects/KelPulseModEngine.h"
+#include "effects/KelReverseRepeatEngines.h"
+#include "effects/KelRingModEngine.h"
+#include "effects/KelTapeStopEngine.h"
+
+namespace FxEngineFactory
+{
+namespace
+{
+    // The time, tone and space engines are built in their own files; until
+    // a code's engine exists its slot passes the audio through unchanged,
+    // which is what a slot does before its first type change anyway.
+    std::unique_ptr<KelFxEngineBase> makePassThrough (int slotIndex)
+    {
+        return std::make_unique<KelBypassEngine> (slotIndex);
+    }
+}
+
+std::unique_ptr<KelFxEngineBase> createEngine (int typeCode, int slotIndex)
+{
+    switch (typeCode)
+    {
+        case 1:  return std::make_unique<KelBypassEngine> (slotIndex);
+        case 2:  return makePassThrough (slotIndex);   // KelSmpDlEngine
+        case 3:  return makePassThrough (slotIndex);   // KelChorusEngine
+        case 4:  return makePassThrough (slotIndex);   // KelFlangerEngine
+        case 5:  return makePassThrough (slotIndex);   // KelDualCombEngine
+        case 6:  return makePassThrough (slotIndex);   // KelTrePanEngine
+        case 7:  return makePassThrough (slotIndex);   // KelSvfEngine
+        case 8:  return makePassThrough (slotIndex);   // KelVowelEngine
+        case 9:  return makePassThrough (slotIndex);   // KelLofiEngine
+        case 10: return makePassThrough (slotIndex);   // KelWavefolderEngine
+        case 11: return std::make_unique<KelPulseModEngine> (slotIndex);
+        case 12: return std::make_unique<KelRingModEngine> (slotIndex);
+        case 13: return std::make_unique<KelFreqShifterEngine> (slotIndex);
+        case 14: return makePassThrough (slotIndex);   // KelReverbEngine
+        case 15: return std::make_unique<KelTapeStopEngine> (slotIndex);
+        case 16: return std::make_unique<KelReverseEngine> (slotIndex);
+        case 17: return std::make_unique<KelRepeatEngine> (slotIndex);
+        case 18: return makePassThrough (slotIndex);   // KelDistEngine
+        default: return nullptr;
+    }
+}
+
+int paramGroupFor (int typeCode) noexcept
+{
+    constexpr int groups[] = { 1, 2, 8, 11, 14, 15, 17, 19, 21, 24, 25, 44, 27, 32, 39, 40, 41, 42 };
+    return typeCode >= firstTypeCode && typeCode <= lastTypeCode ? groups[typeCode - firstTypeCode] : 0;
+}
+}

@@ -1,0 +1,193 @@
+#include "effects/KelLadderEngine.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr size_t chunkSize = 64;
+    constexpr float lowestCutoffHz = 20.0f;
+    constexpr float highestCutoffHz = 20000.0f;
+
+    // Time constant of the cutoff smoother, in seconds of real time.
+    constexpr double cutoffSmoothingSeconds = 0.004;
+}
+
+StereoLadderFilter::StereoLadderFilter()
+{
+    saturation.initialise ([] (float x) { return std::tanh (x); }, -5.0f, 5.0f, 128);
+}
+
+void StereoLadderFilter::prepare (double baseRate, double runRate) noexcept
+{
+    cutoffScaler = (float) (-juce::MathConstants<double>::twoPi / runRate);
+    resonanceGlideSamples = DspHelpers::secondsToSamples (0.05, baseRate);
+    scaledResonance.reset (resonanceGlideSamples);
+    reset();
+}
+
+void StereoLadderFilter::reset() noexcept
+{
+    state = {};
+    scaledResonance.setCurrentAndTargetValue (scaledResonance.getTargetValue());
+    resonanceNow = scaledResonance.getCurrentValue();
+}
+
+void StereoLadderFilter::setCutoff (float hz) noexcept
+{
+    a1 = std::exp (hz * cutoffScaler);
+}
+
+void StereoLadderFilter::setResonance (float r) noexcept
+{
+    scaledResonance.setTargetValue (0.9f * r + 0.1f);
+}
+
+void StereoLadderFilter::setDrive (float u) noexcept
+{
+    drive = u;
+    gain = gainForDrive (u);
+    drive2 = 0.04f * u + 0.96f;
+    gain2 = gainForDrive (drive2);
+}
+
+float StereoLadderFilter::processSample (float x, size_t channel) noexcept
+{
+    auto& s = state[channel];
+    const auto g = 1.0f - a1;
+    const auto b0 = 0.7692308f * g;
+    const auto b1 = 0.23076923f * g;
+
+    const auto dx = gain * saturation.processSampleUnchecked (juce::jlimit (-5.0f, 5.0f, drive * x));
+    const auto feedback = gain2 * saturation.processSampleUnchecked (juce::jlimit (-5.0f, 5.0f, drive2 * s[4]));
+    const auto a = dx - 4.0f * resonanceNow * (feedback - compensation * dx);
+    const auto b = b1 * s[0] + a1 * s[1] + b0 * a;
+    const auto c = b1 * s[1] + a1 * s[2] + b0 * b;
+    const auto d = b1 * s[2] + a1 * s[3] + b0 * c;
+    const auto e = b1 * s[3] + a1 * s[4] + b0 * d;
+    s = { { a, b, c, d, e } };
+    return outputWeight * e;
+}
+
+void StereoLadderFilter::snapToZero() noexcept
+{
+    for (auto& channel : state)
+        for (auto& value : channel)
+            if (std::abs (value) < 1.0e-8f)
+                value = 0.0f;
+}
+
+KelLadderEngine::KelLadderEngine (int slotIndexToUse)
+    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
+{
+}
+
+float KelLadderEngine::cutoffHzFor (float knob) noexcept
+{
+    return lowestCutoffHz * std::pow (highestCutoffHz / lowestCutoffHz, DspHelpers::clampUnit (knob));
+}
+
+void KelLadderEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    KelFxEngineBase::prepare (newSpec);
+    dryDelay.prepare (spec);
+
+    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (spec.numChannels);
+    oversampler->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                       0.06f, -70.0f, 0.075f, -60.0f);
+    oversampler->initProcessing (spec.maximumBlockSize);
+    dryDelay.setDelay (oversampler->getLatencyInSamples());
+
+    // The filter runs on the doubled stream, so its cutoff coefficient is
+    // computed at that rate and the knob's Hz are the Hz one hears.
+    const auto runRate = spec.sampleRate * 2.0;
+    filter.prepare (spec.sampleRate, runRate);
+    topCutoffHz = (float) juce::jmin ((double) highestCutoffHz, 0.45 * runRate);
+
+    const auto chunkSeconds = (double) chunkSize / runRate;
+    cutoffSmoothing = (float) (1.0 - std::exp (-chunkSeconds / cutoffSmoothingSeconds));
+    reset();
+}
+
+void KelLadderEngine::reset()
+{
+    KelFxEngineBase::reset();
+    filter.reset();
+    resonanceRamp.reset (DspHelpers::secondsToSamples (0.0005, spec.sampleRate));
+    driveRamp.reset (DspHelpers::secondsToSamples (0.0002, spec.sampleRate));
+    driveRamp.setCurrentAndTargetValue (1.0f);
+    smoothedCutoff = 0.0f;
+
+    if (oversampler != nullptr)
+        oversampler->reset();
+
+    dryDelay.reset();
+    refresh = true;
+}
+
+int KelLadderEngine::getLatency() const
+{
+    return oversampler != nullptr ? (int) oversampler->getLatencyInSamples() : 0;
+}
+
+void KelLadderEngine::updateParameters() noexcept
+{
+    const auto& values = inputs().values;
+    cutoff = cutoffTarget = DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f);
+    resonance = DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f);
+    resonanceRamp.setTargetValue (DspHelpers::clampFinite (curves->curve5 (resonance), 1.0e-7f, 0.9999999f));
+
+    driveRamp.setTargetValue (1.0f + 4.0f * DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
+    filter.setDrive (driveRamp.getNextValue());
+}
+
+void KelLadderEngine::commitParameters() noexcept
+{
+    if (cutoff == committedCutoff && resonance == committedResonance && ! refresh)
+        return;
+
+    refresh = false;
+    committedCutoff = cutoff;
+    committedResonance = resonance;
+}
+
+void KelLadderEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto io = context.getOutputBlock();
+
+    if (io.getNumSamples() == 0 || oversampler == nullptr)
+        return;
+
+    auto dry = copyDryInput (io);
+    dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry));
+    applyGateGains (io, dry, defaultLatestChangePoint (io.getNumSamples()));
+    updateParameters();
+
+    const auto numChannels = juce::jmin (io.getNumChannels(), (size_t) 2);
+    auto up = oversampler->processSamplesUp (io);
+    const auto numUp = up.getNumSamples();
+
+    for (size_t start = 0; start < numUp; start += chunkSize)
+    {
+        const auto count = juce::jmin (chunkSize, numUp - start);
+
+        smoothedCutoff += (cutoffTarget - smoothedCutoff) * cutoffSmoothing;
+        filter.setCutoff (juce::jmin (cutoffHzFor (juce::jlimit (0.00001f, 1.0f, smoothedCutoff)), topCutoffHz));
+        filter.setResonance (resonanceRamp.getNextValue());
+
+        for (size_t i = start; i < start + count; ++i)
+        {
+            filter.advanceResonance();
+
+            for (size_t ch = 0; ch < numChannels; ++ch)
+            {
+                auto* data = up.getChannelPointer (ch);
+                data[i] = filter.processSample (data[i], ch);
+            }
+        }
+    }
+
+    filter.snapToZero();
+    oversampler->processSamplesDown (io);
+    addDry (io, dry);
+    commitParameters();
+}

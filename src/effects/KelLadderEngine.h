@@ -1,0 +1,99 @@
+#pragma once
+
+#include "effects/KelFxEngineBase.h"
+
+#include <memory>
+
+// A four-stage transistor-ladder low-pass (24 dB per octave) with a
+// saturating input and feedback, states for two channels.
+class StereoLadderFilter
+{
+public:
+    StereoLadderFilter();
+
+    // `runRate` is the rate at which samples pass through the filter (the
+    // oversampled rate); `baseRate` times the resonance glide, 50 ms of
+    // base-rate samples.
+    void prepare (double baseRate, double runRate) noexcept;
+    void reset() noexcept;
+
+    // Cutoff in Hz; both channels get the same coefficient at once.
+    void setCutoff (float hz) noexcept;
+    void setResonance (float r) noexcept;
+    void setDrive (float u) noexcept;
+
+    float getDrive() const noexcept { return drive; }
+    float getGain() const noexcept { return gain; }
+    float getDrive2() const noexcept { return drive2; }
+    float getGain2() const noexcept { return gain2; }
+    float getScaledResonanceTarget() const noexcept { return scaledResonance.getTargetValue(); }
+    int getResonanceGlideSamples() const noexcept { return resonanceGlideSamples; }
+
+    // Advances the resonance glide one step; call once per sample before
+    // processSample on each channel.
+    void advanceResonance() noexcept { resonanceNow = scaledResonance.getNextValue(); }
+
+    float processSample (float x, size_t channel) noexcept;
+
+    // States that have decayed to nothing go to zero rather than into denormals.
+    void snapToZero() noexcept;
+
+    // The ladder's makeup gain of the drive u, the same curve as its second stage.
+    static float gainForDrive (float u) noexcept { return std::pow (u, -2.642f) * 0.6103f + 0.3903f; }
+
+private:
+    juce::dsp::LookupTableTransform<float> saturation;
+    float drive = 1.0f, drive2 = 1.0f, gain = 1.0f, gain2 = 1.0f;
+    static constexpr float compensation = 0.5f;
+    static constexpr float outputWeight = 1.2f;   // on the fourth stage only: the 24 dB low-pass
+    std::array<std::array<float, 5>, 2> state {};
+    float a1 = 0.0f;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> scaledResonance { 0.1f };
+    float resonanceNow = 0.1f;
+    float cutoffScaler = -juce::MathConstants<float>::twoPi / 88200.0f;
+    int resonanceGlideSamples = 0;
+};
+
+// A resonant ladder low-pass with input drive, run at twice the sample rate:
+// p0 cutoff, p1 resonance, p2 drive. It has no mix of its own; its output is
+// the filtered signal plus the slot's gated dry path, delayed to match.
+class KelLadderEngine final : public KelFxEngineBase
+{
+public:
+    static constexpr int paramGroupNumber = 0;
+
+    explicit KelLadderEngine (int slotIndexToUse);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    int getLatency() const override;
+
+    // Cutoff in Hz of a 0..1 knob: 20 Hz to 20 kHz, exponential.
+    static float cutoffHzFor (float knob) noexcept;
+
+    const StereoLadderFilter& getFilter() const noexcept { return filter; }
+
+private:
+    void updateParameters() noexcept;
+    void commitParameters() noexcept;
+
+    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    float cutoffTarget = 0.5f;
+    float cutoffSmoothing = 1.0f;
+    float smoothedCutoff = 0.0f;
+    Ramp resonanceRamp { 0.0f };
+    Ramp driveRamp { 1.0f };
+
+    // The values last handed on for display; a display reads them when it
+    // polls, the audio thread only stores them.
+    float committedCutoff = -1.0f, committedResonance = -1.0f;
+    float cutoff = 0.5f, resonance = 0.0f;
+
+    StereoLadderFilter filter;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> dryDelay { 64 };
+    float topCutoffHz = 20000.0f;
+};
