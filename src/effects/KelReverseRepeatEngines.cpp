@@ -64,8 +64,8 @@ void KelCaptureEngine::resizeBuffers() noexcept
 void KelCaptureEngine::reset()
 {
     KelFxEngineBase::reset();
-    switchMixer.reset();
     switchMixer.setMix (0.0f);
+    switchMixer.reset();
     mixMixer.reset();
     outputGain.reset();
 

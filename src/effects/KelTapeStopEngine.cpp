@@ -89,11 +89,11 @@ void KelTapeStopEngine::reset()
 
     KelFxEngineBase::reset();
     delay.reset();
+    switchMixer.setMix (0.0f);
     switchMixer.reset();
     stopRamp.reset (DspHelpers::secondsToSamples (0.5, sampleRate));
     stopRamp.setCurrentAndTargetValue (stopRamp.getTargetValue());
     stopFilter.reset();
-    switchMixer.setMix (0.0f);
 }
 
 void KelTapeStopEngine::setCutoffFromSpeed (float s) noexcept
