@@ -1,0 +1,103 @@
+#include "FxEngineTestHelpers.h"
+#include "SignalTestHelpers.h"
+
+#include "effects/KelLadderEngine.h"
+
+#include <memory>
+
+namespace
+{
+constexpr int blockSize = 256;
+
+KelFxBlockInputs ladderInputs (float cutoff, float resonance, float drive)
+{
+    auto in = fxtest::inputs (true);
+    in.values.p0 = cutoff;
+    in.values.p1 = resonance;
+    in.values.p2 = drive;
+    in.values.mix = 0.0f;   // the ladder has no mix: this must not mute it
+    return in;
+}
+} // namespace
+
+TEST (KelLadderEngine, DriveTable)
+{
+    struct Case { float knob, drive, gain, drive2, gain2; };
+    const Case cases[] = {
+        { 0.0f, 1.00004f, 1.00054f, 1.0000016f, 1.0000222f },
+        { 1.0f, 4.999996f, 0.39899f, 1.16f, 0.80263f },
+    };
+
+    for (auto c : cases)
+    {
+        KelLadderEngine engine (0);
+        engine.prepare (fxtest::stereoSpec (44100.0, blockSize));
+        auto buffer = fxtest::noise (blockSize * 16, 2);
+        fxtest::run (engine, buffer, ladderInputs (0.5f, 0.0f, c.knob), blockSize);
+
+        const auto& filter = engine.getFilter();
+        EXPECT_NEAR (filter.getDrive(), c.drive, 1.0e-5f) << c.knob;
+        EXPECT_NEAR (filter.getGain(), c.gain, 1.0e-4f) << c.knob;
+        EXPECT_NEAR (filter.getDrive2(), c.drive2, 1.0e-5f) << c.knob;
+        EXPECT_NEAR (filter.getGain2(), c.gain2, 1.0e-3f) << c.knob;
+        EXPECT_NEAR (filter.getScaledResonanceTarget(), 0.10000009f, 1.0e-6f);
+    }
+}
+
+TEST (KelLadderEngine, ResonanceGlidesOverFiftyMillisecondsOfBaseRateSamples)
+{
+    StereoLadderFilter filter;
+    filter.prepare (44100.0, 88200.0);
+    EXPECT_EQ (filter.getResonanceGlideSamples(), 2205);
+}
+
+TEST (KelLadderEngine, LowPassesAtTheKnobsCutoff)
+{
+    // Cutoff knob 0.5 is 632 Hz; a tone two octaves above is about 24 dB
+    // down per octave, a tone well below passes.
+    for (auto rate : { 44100.0, 96000.0 })
+    {
+        const auto cutoffHz = KelLadderEngine::cutoffHzFor (0.5f);
+        EXPECT_NEAR (cutoffHz, 632.5f, 0.5f);
+        double levels[2] {};
+        const double tones[] = { cutoffHz / 8.0, cutoffHz * 8.0 };
+
+        for (int k = 0; k < 2; ++k)
+        {
+            KelLadderEngine engine (1);
+            engine.prepare (fxtest::stereoSpec (rate, blockSize));
+            auto buffer = signaltest::sine ((int) rate, tones[k], rate, 0.1f);
+            fxtest::run (engine, buffer, ladderInputs (0.5f, 0.0f, 0.0f), blockSize);
+            levels[k] = signaltest::levelAt (buffer, 0, tones[k], rate, (int) rate / 2, (int) rate / 2) / 0.1;
+        }
+
+        EXPECT_GT (signaltest::decibels (levels[0]), -4.0) << rate;
+        EXPECT_LT (signaltest::decibels (levels[1]), -50.0) << rate;
+    }
+}
+
+TEST (KelLadderEngine, DryPathMatchesTheFilteredPathsDelay)
+{
+    // Switched off, the slot passes the input late by the oversampler's
+    // latency, which getLatency reports in whole samples.
+    const auto rate = 48000.0;
+    KelLadderEngine engine (0);
+    EXPECT_EQ (engine.getLatency(), 0);
+    engine.prepare (fxtest::stereoSpec (rate, blockSize));
+    const auto latency = engine.getLatency();
+    EXPECT_GT (latency, 0);
+
+    auto buffer = signaltest::sine ((int) rate / 2, 500.0, rate, 0.5f);
+    const auto original = buffer;
+    auto off = fxtest::inputs (false);
+    off.values.p0 = 1.0f;
+    fxtest::run (engine, buffer, off, blockSize);
+
+    for (int i = blockSize * 4; i < buffer.getNumSamples(); ++i)
+        ASSERT_NEAR (buffer.getSample (0, i), original.getSample (0, i - latency), 0.02f);
+}
+
+TEST (KelLadderEngine, StaysFiniteAtExtremeSettings)
+{
+    fxtest::expectFiniteForAllKnobSettings ([] { return std::make_unique<KelLadderEngine> (0); }, 50.0f);
+}
