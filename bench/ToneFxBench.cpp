@@ -3,6 +3,7 @@
 #include "effects/KelDistEngine.h"
 #include "effects/KelLofiEngine.h"
 #include "effects/KelSvfEngine.h"
+#include "effects/KelWavefolderEngine.h"
 
 namespace
 {
@@ -41,3 +42,14 @@ namespace
 }
 
 BENCHMARK (BM_LofiEngine)->ArgName ("mode")->DenseRange (0, 2);
+
+namespace
+{
+    void BM_WavefolderEngine (benchmark::State& state)
+    {
+        KelWavefolderEngine engine (0);
+        EngineBench::runEngine (state, engine, EngineBench::onInputs());
+    }
+}
+
+BENCHMARK (BM_WavefolderEngine);
