@@ -19,5 +19,8 @@ else
     ctest --output-on-failure -j "$jobs"
 fi
 
-# The state restore takes bytes from any project file: fuzz it for a bounded time.
-"$root/scripts/fuzz.sh"
+# The state restore takes bytes from any project file: fuzz it for a bounded
+# time (TEMBRIX_SKIP_FUZZ=1 leaves it out of quick local runs).
+if [ "${TEMBRIX_SKIP_FUZZ:-0}" != "1" ]; then
+    "$root/scripts/fuzz.sh"
+fi
