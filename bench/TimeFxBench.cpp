@@ -2,6 +2,7 @@
 
 #include "effects/KelChorus.h"
 #include "effects/KelDelayEngine.h"
+#include "effects/KelDualComb.h"
 
 // The time-based step-effect engines on the harness's stereo noise.
 
@@ -43,4 +44,13 @@ void BM_KelFlangerEngine (benchmark::State& state)
     EngineBench::runEngine (state, engine, inputs);
 }
 BENCHMARK (BM_KelFlangerEngine);
+
+void BM_KelDualCombEngine (benchmark::State& state)
+{
+    KelDualCombEngine engine (0);
+    auto inputs = EngineBench::onInputs();
+    inputs.values.flags[2] = true;
+    EngineBench::runEngine (state, engine, inputs);
+}
+BENCHMARK (BM_KelDualCombEngine);
 } // namespace
