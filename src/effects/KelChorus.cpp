@@ -1,6 +1,6 @@
 #include "effects/KelChorus.h"
 
-#include "effects/FastTanh.h"
+#include "effects/FastShapers.h"
 
 #include <cmath>
 
@@ -39,8 +39,6 @@ void KelModDelayBlock::prepareShared (const juce::dsp::ProcessSpec& spec, int ma
     phasor.prepare (spec);
     delayLine.setMaximumDelay (2, maxDelaySamples);
     mixer.prepare ({ sampleRate, spec.maximumBlockSize, 2 });
-    filterA.prepare ({ sampleRate, spec.maximumBlockSize, 2 });
-    filterB.prepare ({ sampleRate, spec.maximumBlockSize, 2 });
     lfoBuffer.setSize (2, (int) spec.maximumBlockSize);
 }
 
@@ -112,17 +110,15 @@ juce::dsp::AudioBlock<float> KelModDelayBlock::renderLfo (const CurveTable& shap
 
 void KelModDelayBlock::setCutoff (OnePole& filter, float hz) noexcept
 {
-    const auto limited = DspHelpers::limitOnePoleCutoff (hz, sampleRate);
-
-    if (limited != filter.getCutoffFrequency())
-        filter.setCutoffFrequency (limited);
+    if (DspHelpers::limitOnePoleCutoff ((double) hz, sampleRate) != filter.getCutoff())
+        filter.setCutoff (hz, sampleRate);
 }
 
 //==============================================================================
 KelChorus::KelChorus() : KelModDelayBlock (0.0f, 0.05)
 {
-    filterA.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    filterB.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    filterA.setType (OnePole::Type::lowPass);
+    filterB.setType (OnePole::Type::highPass);
     phasor.setRateRampSeconds (0.04f);
 }
 
@@ -175,6 +171,8 @@ void KelChorus::process (const juce::dsp::ProcessContextReplacing<float>& contex
     const auto numSamples = io.getNumSamples();
     const auto numChannels = juce::jmin ((size_t) 2, io.getNumChannels());
     mixer.pushDrySamples (io);
+    filterB.process (io);
+    filterA.process (io);
 
     const auto lfo = renderLfo (shapes->get (ParamCurveTables::trianglePow15), numSamples);
 
@@ -189,7 +187,7 @@ void KelChorus::process (const juce::dsp::ProcessContextReplacing<float>& contex
 
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = filterA.processSample (channel, filterB.processSample (channel, data[i]));
+            const auto x = data[i];
             const auto ms = juce::jmax (depthMs * sweep[i] + centreRamp.getNextValue(), 1.0f);
 
             delayLine.push (channel, x - state);
@@ -203,8 +201,6 @@ void KelChorus::process (const juce::dsp::ProcessContextReplacing<float>& contex
         feedbackState[ch] = state;
     }
 
-    filterA.snapToZero();
-    filterB.snapToZero();
     snapSmallToZero (feedbackState);
     mixer.mixWetSamples (io);
 }
@@ -212,8 +208,8 @@ void KelChorus::process (const juce::dsp::ProcessContextReplacing<float>& contex
 //==============================================================================
 KelFlanger::KelFlanger() : KelModDelayBlock (feedbackGainFor (0.0f), 0.055)
 {
-    filterA.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    filterB.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    filterA.setType (OnePole::Type::highPass);
+    filterB.setType (OnePole::Type::lowPass);
 }
 
 void KelFlanger::prepare (const juce::dsp::ProcessSpec& spec)
@@ -274,10 +270,10 @@ void KelFlanger::process (const juce::dsp::ProcessContextReplacing<float>& conte
 
             delayLine.push (channel, data[i] + state);
             const auto delayed = delayLine.read (channel, ms * samplesPerMs + extraDelaySamples);
-            const auto y = filterB.processSample (channel, filterA.processSample (channel, delayed));
+            const auto y = filterB.processSample (ch, filterA.processSample (ch, delayed));
 
             data[i] = y;
-            state = fastTanh (feedbackRamp.getNextValue() * y);
+            state = FastShapers::tanh (feedbackRamp.getNextValue() * y);
         }
 
         feedbackState[ch] = state;

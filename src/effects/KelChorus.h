@@ -2,6 +2,7 @@
 
 #include "effects/KelFxEngineBase.h"
 #include "effects/LinearDelayLine.h"
+#include "effects/OnePoleTpt.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/Phasor.h"
 
@@ -26,7 +27,7 @@ public:
 
 protected:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using OnePole = juce::dsp::FirstOrderTPTFilter<float>;
+    using OnePole = OnePoleTpt;
 
     KelModDelayBlock (float defaultFeedback, double centreRampSeconds);
 

@@ -1,6 +1,6 @@
 #include "effects/KelDelayEngine.h"
 
-#include "effects/FastTanh.h"
+#include "effects/FastShapers.h"
 #include "effects/FxSyncRates.h"
 #include "effects/PadeExp.h"
 
@@ -14,11 +14,6 @@ namespace
         return std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * position);
     }
 
-    void setOnePoleCutoff (juce::dsp::FirstOrderTPTFilter<float>& filter, float hz, double sampleRate) noexcept
-    {
-        filter.setCutoffFrequency (DspHelpers::limitOnePoleCutoff (hz, sampleRate));
-    }
-
     void snapSmallToZero (float& value) noexcept
     {
         if (std::abs (value) <= 1.0e-8f)
@@ -29,11 +24,6 @@ namespace
 KelDlEngineBase::KelDlEngineBase (int slotIndexToUse, int paramGroupToUse)
     : KelFxEngineBase (slotIndexToUse, paramGroupToUse)
 {
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-
-    for (auto& smoother : timeSmoothers)
-        smoother.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
 }
 
 float KelDlEngineBase::timeSecondsFor (float knob, bool synced, float minutesPerBeat) noexcept
@@ -69,16 +59,9 @@ void KelDlEngineBase::prepareDelay (const juce::dsp::ProcessSpec& newSpec)
     delayLimitSamples = (float) longest;
     delayLine.setMaximumDelay (2, longest);
 
-    for (auto& smoother : timeSmoothers)
-    {
-        smoother.prepare ({ rate, newSpec.maximumBlockSize, 1 });
-        setOnePoleCutoff (smoother, 5.0f, rate);
-    }
-
-    highPass.prepare ({ rate, newSpec.maximumBlockSize, 2 });
-    lowPass.prepare ({ rate, newSpec.maximumBlockSize, 2 });
-    setOnePoleCutoff (highPass, highPassLow, rate);
-    setOnePoleCutoff (lowPass, lowPassHigh, rate);
+    timeSmoother.setCutoff (5.0, rate);
+    highPass.setCutoff (highPassLow, rate);
+    lowPass.setCutoff (lowPassHigh, rate);
 
     mixer.prepare (newSpec);
     mixer.setRule (RampDryWetMixer::squareRoot3dB);
@@ -98,8 +81,7 @@ void KelDlEngineBase::resetDelay() noexcept
     highPass.reset();
     lowPass.reset();
 
-    for (auto& smoother : timeSmoothers)
-        smoother.reset();
+    timeSmoother.reset();
 
     mixer.reset();
     feedbackState = {};
@@ -144,33 +126,22 @@ void KelDlEngineBase::updateParameters (const KelFxSlotValues& values) noexcept
             ramp->setCurrentAndTargetValue (ramp->getTargetValue());
 
         mixer.reset();
-        setOnePoleCutoff (highPass, sweepHz (highPassRamp.getCurrentValue(), highPassLow, highPassHigh), spec.sampleRate);
-        setOnePoleCutoff (lowPass, sweepHz (lowPassRamp.getCurrentValue(), lowPassLow, lowPassHigh), spec.sampleRate);
+        highPass.setCutoff (sweepHz (highPassRamp.getCurrentValue(), highPassLow, highPassHigh), spec.sampleRate);
+        lowPass.setCutoff (sweepHz (lowPassRamp.getCurrentValue(), lowPassLow, lowPassHigh), spec.sampleRate);
         refresh = false;
         return;
     }
 
     if (highPassRamp.isSmoothing())
-        setOnePoleCutoff (highPass, sweepHz (highPassRamp.getNextValue(), highPassLow, highPassHigh), spec.sampleRate);
+        highPass.setCutoff (sweepHz (highPassRamp.getNextValue(), highPassLow, highPassHigh), spec.sampleRate);
 
     if (lowPassRamp.isSmoothing())
-        setOnePoleCutoff (lowPass, sweepHz (lowPassRamp.getNextValue(), lowPassLow, lowPassHigh), spec.sampleRate);
-}
-
-void KelDlEngineBase::smoothTimes (juce::dsp::AudioBlock<float> times) noexcept
-{
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        auto* t = times.getChannelPointer (ch);
-
-        for (size_t i = 0; i < times.getNumSamples(); ++i)
-            t[i] = timeSmoothers[ch].processSample (0, t[i]);
-    }
+        lowPass.setCutoff (sweepHz (lowPassRamp.getNextValue(), lowPassLow, lowPassHigh), spec.sampleRate);
 }
 
 float KelDlEngineBase::readTone (int channel, float delayed) noexcept
 {
-    return lowPass.processSample (channel, highPass.processSample (channel, delayed));
+    return lowPass.processSample ((size_t) channel, highPass.processSample ((size_t) channel, delayed));
 }
 
 float KelDlEngineBase::limitDelay (float samples) const noexcept
@@ -186,11 +157,11 @@ void KelDlEngineBase::processDelay (juce::dsp::AudioBlock<float> io) noexcept
     if (timeJump)
     {
         for (size_t ch = 0; ch < 2; ++ch)
-            timeSmoothers[ch].reset (times.getSample ((int) ch, 0));
+            timeSmoother.settleAt (ch, times.getSample ((int) ch, 0));
     }
     else
     {
-        smoothTimes (times);
+        timeSmoother.process (times);
     }
 
     if (pingPong && io.getNumChannels() >= 2)
@@ -224,7 +195,7 @@ void KelDlEngineBase::processStraight (juce::dsp::AudioBlock<float> io, float fe
             delayLine.push (channel, data[i] - feedback);
             const auto wet = readTone (channel, delayLine.read (channel, limitDelay (delay[i])));
             data[i] = wet;
-            feedback = fastTanh (wet * feedbackGain);
+            feedback = FastShapers::tanh (wet * feedbackGain);
         }
 
         feedbackState[ch] = feedback;
@@ -252,7 +223,7 @@ void KelDlEngineBase::processPingPong (juce::dsp::AudioBlock<float> io, float fe
         delayLine.push (1, wetLeft);
         const auto wetRight = readTone (1, delayLine.read (1, limitDelay (rightDelay[i])));
         right[i] = wetRight;
-        feedbackState[1] = fastTanh (wetRight * feedbackGain);
+        feedbackState[1] = FastShapers::tanh (wetRight * feedbackGain);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "effects/KelFxEngineBase.h"
 #include "effects/LinearDelayLine.h"
+#include "effects/OnePoleTpt.h"
 #include "effects/RampDryWetMixer.h"
 
 // The stereo feedback delay of the step-effect slots: a free or tempo-synced
@@ -52,9 +53,7 @@ protected:
 
 private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using OnePole = juce::dsp::FirstOrderTPTFilter<float>;
 
-    void smoothTimes (juce::dsp::AudioBlock<float> times) noexcept;
     void setToneCutoffs() noexcept;
     float readTone (int channel, float delayed) noexcept;
     float limitDelay (float samples) const noexcept;
@@ -67,12 +66,12 @@ private:
     float delayLimitSamples = 44100.0f;
     float leftSeconds = 0.0f, rightSeconds = 0.0f;
 
-    // One smoother per channel, so that after a reset each starts from its
-    // own channel's time instead of bending the other channel's repeats.
-    std::array<OnePole, 2> timeSmoothers;
+    // After a reset each channel's smoother starts from its own channel's
+    // time, so neither side's first repeats bend.
+    OnePoleTpt timeSmoother { OnePoleTpt::Type::lowPass };
 
     LinearDelayLine delayLine;
-    OnePole highPass, lowPass;
+    OnePoleTpt highPass { OnePoleTpt::Type::highPass }, lowPass { OnePoleTpt::Type::lowPass };
     Ramp feedbackRamp, highPassRamp, lowPassRamp;
     std::array<float, 2> feedbackState {};
 

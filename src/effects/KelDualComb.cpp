@@ -1,6 +1,6 @@
 #include "effects/KelDualComb.h"
 
-#include "effects/FastTanh.h"
+#include "effects/FastShapers.h"
 
 #include <cmath>
 
@@ -116,12 +116,8 @@ void KelDualComb::prepare (const juce::dsp::ProcessSpec& spec)
     mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
     mixer.prepare (stereo);
 
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    highPass.prepare (stereo);
-    lowPass.prepare (stereo);
-    highPass.setCutoffFrequency (DspHelpers::limitOnePoleCutoff (120.0f, sampleRate));
-    lowPass.setCutoffFrequency (DspHelpers::limitOnePoleCutoff (13000.0f, sampleRate));
+    highPass.setCutoff (120.0, sampleRate);
+    lowPass.setCutoff (13000.0, sampleRate);
 
     const auto rate = juce::jmax (sampleRate, 1000.0);
     const auto u = std::tan (juce::MathConstants<double>::pi * 9.0 / rate);
@@ -156,13 +152,27 @@ void KelDualComb::smoothTimes (size_t numSamples) noexcept
         auto* t = timeBuffer.getWritePointer (ch);
         auto& [first, second] = smootherState[(size_t) ch];
 
-        for (size_t i = 0; i < numSamples; ++i)
+        const auto step = [&] (float target) noexcept
         {
             const auto g = juce::jmin (smootherBase + 4.0f * std::abs (first - second), 1.0f);
-            first += g * (t[i] - first);
+            first += g * (target - first);
             second += g * (first - second);
-            t[i] = second;
+            return second;
+        };
+
+        // A settled smoother (one whose stages no longer move at all) holds
+        // its value for the whole block, which spares the serial loop.
+        const auto before = smootherState[(size_t) ch];
+        t[0] = step (t[0]);
+
+        if (smootherState[(size_t) ch] == before)
+        {
+            juce::FloatVectorOperations::fill (t, second, (int) numSamples);
+            continue;
         }
+
+        for (size_t i = 1; i < numSamples; ++i)
+            t[i] = step (t[i]);
     }
 }
 
@@ -212,7 +222,7 @@ void KelDualComb::process (const juce::dsp::ProcessContextReplacing<float>& cont
             const auto y1 = combs[0].read (c, times1[i] * (detuned ? crossDetuneFirst : 1.0f));
             combs[0].write (c, loopState[from]);
 
-            const auto z = lowPass.processSample (c, highPass.processSample (c, fastTanh (y1 * f)));
+            const auto z = lowPass.processSample (ch, highPass.processSample (ch, FastShapers::tanh (y1 * f)));
 
             const auto y2 = combs[1].read (c, times2[i] * (detuned ? crossDetuneSecond : 1.0f));
             combs[1].write (c, allpassState[from]);

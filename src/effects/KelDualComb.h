@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
+#include "effects/OnePoleTpt.h"
 
 // A resonator of two fractional delays per channel: the first closes a
 // feedback loop through a tanh, a high-pass and a low-pass and the second
@@ -60,7 +61,7 @@ private:
     bool long1 = false, long2 = false, crossFeedback = false;
     Ramp feedbackRamp, allpassRamp;
     AllpassDelay combs[2];
-    juce::dsp::FirstOrderTPTFilter<float> lowPass, highPass;
+    OnePoleTpt lowPass { OnePoleTpt::Type::lowPass }, highPass { OnePoleTpt::Type::highPass };
     juce::dsp::DryWetMixer<float> mixer;
 
     // Smoother of the delay times: glides at 9 Hz, faster the further the

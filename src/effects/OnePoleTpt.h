@@ -46,6 +46,22 @@ public:
             run<true> (block, numChannels);
     }
 
+    // One sample of one channel, for stages inside a per-sample feedback
+    // loop; call snapToZero once per block afterwards.
+    float processSample (size_t channel, float x) noexcept
+    {
+        return type == Type::lowPass ? tick<false> (x, state[channel]) : tick<true> (x, state[channel]);
+    }
+
+    // Starts a channel settled on `value`: a low-pass then holds it.
+    void settleAt (size_t channel, float value) noexcept { state[channel] = value; }
+
+    void snapToZero() noexcept
+    {
+        for (auto& s : state)
+            s = std::abs (s) < 1.0e-15f ? 0.0f : s;
+    }
+
 private:
     // One sample of the TPT integrator: v = G (x - s), y = v + s, s' = y + v.
     template <bool highPass>
@@ -87,8 +103,7 @@ private:
         }
 
         // A decaying state would otherwise sink into denormals.
-        for (auto& s : state)
-            s = std::abs (s) < 1.0e-15f ? 0.0f : s;
+        snapToZero();
     }
 
     Type type;
