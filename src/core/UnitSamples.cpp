@@ -226,13 +226,16 @@ void TembrixAudioProcessor::silenceUnit (int unit)
 {
     thumbnails[(size_t) unit]->reset (0, 0.0, 0);
 
-    const UnitSample* current = nullptr;
+    int length = 0;
+    double rate = 0.0;
     {
         const juce::ScopedLock sl (unitLock);
-        current = unitSlots[(size_t) unit].newest();
+        const auto* current = unitSlots[(size_t) unit].newest();
+        length = current->getNumSamples();
+        rate = current->getSampleRate();
     }
 
-    if (auto silence = UnitSample::allocate (current->getNumSamples(), current->getSampleRate()))
+    if (auto silence = UnitSample::allocate (length, rate))
         publishUnitSample (unit, std::move (silence));
 }
 

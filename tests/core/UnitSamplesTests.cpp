@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <thread>
@@ -91,6 +92,11 @@ struct ArchiveEntry
     juce::MemoryBlock data;
 };
 
+juce::MemoryBlock textBlock (const char* text)
+{
+    return { text, std::strlen (text) };
+}
+
 juce::MemoryBlock contentsOf (const juce::File& file)
 {
     juce::MemoryBlock data;
@@ -116,7 +122,7 @@ struct UnitSamples : ::testing::Test
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("tembrix-units-" + juce::Uuid().toString());
-        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (folder.createDirectory().wasOk());
     }
 
     void TearDown() override { folder.deleteRecursively(); }
@@ -525,7 +531,7 @@ TEST_F (UnitSamples, ReloadReadsUnitsFromThePresetArchive)
     garbage.append ("not audio", 9);
 
     const auto archive = writeArchive (folder.getChildFile ("preset.zip"), {
-        { "preset.xml", {} },
+        { "preset.xml", textBlock ("<TEMBRIX/>") },
         { "unit1", contentsOf (writeSine ("e1.wav", 44100.0, 1000)) },
         { "unit2", contentsOf (writeSine ("e2.flac", 48000.0, 9600, 1, Format::flac24)) },
         { "unit4", garbage },
@@ -576,7 +582,7 @@ TEST_F (UnitSamples, ArchiveBombsAreRefusedWithoutReadingThemIn)
     juce::MemoryBlock zeros (32 << 20, true);
 
     const auto archive = writeArchive (folder.getChildFile ("bomb.zip"), {
-        { "preset.xml", {} },
+        { "preset.xml", textBlock ("<TEMBRIX/>") },
         { "unit1", silentWav },
         { "unit2", zeros },
     });
