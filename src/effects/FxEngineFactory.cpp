@@ -1,9 +1,14 @@
 #include "effects/FxEngineFactory.h"
 
+#include "effects/KelChorus.h"
+#include "effects/KelDelayEngine.h"
+#include "effects/KelDistEngine.h"
 #include "effects/KelFreqShifterEngine.h"
+#include "effects/KelLofiEngine.h"
 #include "effects/KelPulseModEngine.h"
 #include "effects/KelReverseRepeatEngines.h"
 #include "effects/KelRingModEngine.h"
+#include "effects/KelSvfEngine.h"
 #include "effects/KelTapeStopEngine.h"
 
 namespace FxEngineFactory
@@ -24,14 +29,14 @@ std::unique_ptr<KelFxEngineBase> createEngine (int typeCode, int slotIndex)
     switch (typeCode)
     {
         case 1:  return std::make_unique<KelBypassEngine> (slotIndex);
-        case 2:  return makePassThrough (slotIndex);   // KelSmpDlEngine
-        case 3:  return makePassThrough (slotIndex);   // KelChorusEngine
-        case 4:  return makePassThrough (slotIndex);   // KelFlangerEngine
+        case 2:  return std::make_unique<KelSmpDlEngine> (slotIndex);
+        case 3:  return std::make_unique<KelChorusEngine> (slotIndex);
+        case 4:  return std::make_unique<KelFlangerEngine> (slotIndex);
         case 5:  return makePassThrough (slotIndex);   // KelDualCombEngine
         case 6:  return makePassThrough (slotIndex);   // KelTrePanEngine
-        case 7:  return makePassThrough (slotIndex);   // KelSvfEngine
+        case 7:  return std::make_unique<KelSvfEngine> (slotIndex);
         case 8:  return makePassThrough (slotIndex);   // KelVowelEngine
-        case 9:  return makePassThrough (slotIndex);   // KelLofiEngine
+        case 9:  return std::make_unique<KelLofiEngine> (slotIndex);
         case 10: return makePassThrough (slotIndex);   // KelWavefolderEngine
         case 11: return std::make_unique<KelPulseModEngine> (slotIndex);
         case 12: return std::make_unique<KelRingModEngine> (slotIndex);
@@ -40,7 +45,7 @@ std::unique_ptr<KelFxEngineBase> createEngine (int typeCode, int slotIndex)
         case 15: return std::make_unique<KelTapeStopEngine> (slotIndex);
         case 16: return std::make_unique<KelReverseEngine> (slotIndex);
         case 17: return std::make_unique<KelRepeatEngine> (slotIndex);
-        case 18: return makePassThrough (slotIndex);   // KelDistEngine
+        case 18: return std::make_unique<KelDistEngine> (slotIndex);
         default: return nullptr;
     }
 }

@@ -37,8 +37,11 @@ private:
         float s1 = 0.0f, s2 = 0.0f;
     };
 
-    // Runs sections first and first + 1 over the block, one pass per channel.
+    // Runs sections first and first + 1 over the block.
     void processPath (int first, juce::dsp::AudioBlock<float> block) noexcept;
+
+    // States that have decayed to nothing go to zero rather than into denormals.
+    void flushStates() noexcept;
 
     std::array<std::array<Section, 2>, numSections> states {};
 };

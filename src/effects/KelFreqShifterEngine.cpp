@@ -12,6 +12,7 @@ void KelFreqShifter2::prepare (const juce::dsp::ProcessSpec& spec)
     phases.setSize (2, (int) spec.maximumBlockSize);
     pathA.setSize (2, (int) spec.maximumBlockSize);
     pathB.setSize (2, (int) spec.maximumBlockSize);
+    carriers.setSize (4, (int) spec.maximumBlockSize);
     reset();
 }
 
@@ -23,6 +24,7 @@ void KelFreqShifter2::reset() noexcept
     phases.clear();
     pathA.clear();
     pathB.clear();
+    carriers.clear();
 
     const auto steps = DspHelpers::secondsToSamples (0.0003, sampleRate);
 
@@ -83,7 +85,9 @@ void KelFreqShifter2::process (const juce::dsp::ProcessContextReplacing<float>& 
     auto* leftPhase = phases.getWritePointer (0);
     auto* rightPhase = phases.getWritePointer (1);
 
-    if (offsetRunning || offset != 0.5f)
+    const auto spread = offsetRunning || offset != 0.5f;
+
+    if (spread)
     {
         const auto hz = stereoOffsetHz (offset);
         left.setRate (shift + hz);
@@ -108,18 +112,30 @@ void KelFreqShifter2::process (const juce::dsp::ProcessContextReplacing<float>& 
 
     constexpr auto twoPi = juce::MathConstants<float>::twoPi;
 
-    for (size_t ch = 0; ch < numChannels; ++ch)
+    // One cosine and sine per sample and carrier; the right channel reuses
+    // the left's while both share a phase.
+    const auto numCarriers = spread && numChannels > 1 ? 2 : 1;
+
+    for (int c = 0; c < numCarriers; ++c)
     {
-        const auto* phase = ch == 0 ? leftPhase : rightPhase;
-        const auto* a = pathA.getReadPointer ((int) ch);
-        const auto* b = pathB.getReadPointer ((int) ch);
-        auto* out = signal.getChannelPointer (ch);
+        const auto* phase = c == 0 ? leftPhase : rightPhase;
+        auto* cosine = carriers.getWritePointer (2 * c);
+        auto* sine = carriers.getWritePointer (2 * c + 1);
 
         for (size_t i = 0; i < numSamples; ++i)
         {
             const auto angle = twoPi * phase[i];
-            out[i] = std::cos (angle) * a[i] + std::sin (angle) * b[i];
+            cosine[i] = std::cos (angle);
+            sine[i] = std::sin (angle);
         }
+    }
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto c = juce::jmin ((int) ch, numCarriers - 1);
+        auto* out = signal.getChannelPointer (ch);
+        juce::FloatVectorOperations::multiply (out, pathA.getReadPointer ((int) ch), carriers.getReadPointer (2 * c), (int) numSamples);
+        juce::FloatVectorOperations::addWithMultiply (out, pathB.getReadPointer ((int) ch), carriers.getReadPointer (2 * c + 1), (int) numSamples);
     }
 }
 

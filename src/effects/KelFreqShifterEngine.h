@@ -36,6 +36,7 @@ private:
     PhaseRamp left, right;
     HilbertAllpassPair hilbert;
     juce::AudioBuffer<float> phases, pathA, pathB;
+    juce::AudioBuffer<float> carriers;   // cosine and sine of the left phase, then of the right
 };
 
 // Type code 13, "Freq Shift": knobs "Freq", "Fine" and "LR Offset", mix.
@@ -54,5 +55,5 @@ private:
     void updateParameters() noexcept;
 
     KelFreqShifter2 shifter;
-    RampDryWetMixer mixer { 64 };
+    RampDryWetMixer mixer { 0 };   // the wet path adds no delay
 };

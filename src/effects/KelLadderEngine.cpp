@@ -1,5 +1,7 @@
 #include "effects/KelLadderEngine.h"
 
+#include "effects/FastTanh.h"
+
 #include <cmath>
 
 namespace
@@ -10,11 +12,6 @@ namespace
 
     // Time constant of the cutoff smoother, in seconds of real time.
     constexpr double cutoffSmoothingSeconds = 0.004;
-}
-
-StereoLadderFilter::StereoLadderFilter()
-{
-    saturation.initialise ([] (float x) { return std::tanh (x); }, -5.0f, 5.0f, 128);
 }
 
 void StereoLadderFilter::prepare (double baseRate, double runRate) noexcept
@@ -50,15 +47,19 @@ void StereoLadderFilter::setDrive (float u) noexcept
     gain2 = gainForDrive (drive2);
 }
 
-float StereoLadderFilter::processSample (float x, size_t channel) noexcept
+float StereoLadderFilter::driveInput (float x) const noexcept
+{
+    return gain * fastTanh (drive * x);
+}
+
+float StereoLadderFilter::processDriven (float dx, size_t channel) noexcept
 {
     auto& s = state[channel];
     const auto g = 1.0f - a1;
     const auto b0 = 0.7692308f * g;
     const auto b1 = 0.23076923f * g;
 
-    const auto dx = gain * saturation.processSampleUnchecked (juce::jlimit (-5.0f, 5.0f, drive * x));
-    const auto feedback = gain2 * saturation.processSampleUnchecked (juce::jlimit (-5.0f, 5.0f, drive2 * s[4]));
+    const auto feedback = gain2 * fastTanh (drive2 * s[4]);
     const auto a = dx - 4.0f * resonanceNow * (feedback - compensation * dx);
     const auto b = b1 * s[0] + a1 * s[1] + b0 * a;
     const auto c = b1 * s[1] + a1 * s[2] + b0 * b;
@@ -89,13 +90,13 @@ float KelLadderEngine::cutoffHzFor (float knob) noexcept
 void KelLadderEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     KelFxEngineBase::prepare (newSpec);
-    dryDelay.prepare (spec);
+    dryDelay.setMaximumDelay ((int) spec.numChannels, 64);
 
     oversampler = std::make_unique<juce::dsp::Oversampling<float>> (spec.numChannels);
     oversampler->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
                                        0.06f, -70.0f, 0.075f, -60.0f);
     oversampler->initProcessing (spec.maximumBlockSize);
-    dryDelay.setDelay (oversampler->getLatencyInSamples());
+    dryDelaySamples = juce::jlimit (0.0f, 64.0f, oversampler->getLatencyInSamples());
 
     // The filter runs on the doubled stream, so its cutoff coefficient is
     // computed at that rate and the knob's Hz are the Hz one hears.
@@ -158,7 +159,18 @@ void KelLadderEngine::process (const juce::dsp::ProcessContextReplacing<float>& 
         return;
 
     auto dry = copyDryInput (io);
-    dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry));
+
+    for (size_t ch = 0; ch < dry.getNumChannels(); ++ch)
+    {
+        auto* data = dry.getChannelPointer (ch);
+
+        for (size_t i = 0; i < dry.getNumSamples(); ++i)
+        {
+            dryDelay.push ((int) ch, data[i]);
+            data[i] = dryDelay.read ((int) ch, dryDelaySamples);
+        }
+    }
+
     applyGateGains (io, dry, defaultLatestChangePoint (io.getNumSamples()));
     updateParameters();
 
@@ -174,15 +186,22 @@ void KelLadderEngine::process (const juce::dsp::ProcessContextReplacing<float>& 
         filter.setCutoff (juce::jmin (cutoffHzFor (juce::jlimit (0.00001f, 1.0f, smoothedCutoff)), topCutoffHz));
         filter.setResonance (resonanceRamp.getNextValue());
 
-        for (size_t i = start; i < start + count; ++i)
+        float driven[2][chunkSize];
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            const auto* data = up.getChannelPointer (ch) + start;
+
+            for (size_t k = 0; k < count; ++k)
+                driven[ch][k] = filter.driveInput (data[k]);
+        }
+
+        for (size_t k = 0; k < count; ++k)
         {
             filter.advanceResonance();
 
             for (size_t ch = 0; ch < numChannels; ++ch)
-            {
-                auto* data = up.getChannelPointer (ch);
-                data[i] = filter.processSample (data[i], ch);
-            }
+                up.getChannelPointer (ch)[start + k] = filter.processDriven (driven[ch][k], ch);
         }
     }
 

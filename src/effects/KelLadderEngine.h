@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
+#include "effects/LinearDelayLine.h"
 
 #include <memory>
 
@@ -9,8 +10,6 @@
 class StereoLadderFilter
 {
 public:
-    StereoLadderFilter();
-
     // `runRate` is the rate at which samples pass through the filter (the
     // oversampled rate); `baseRate` times the resonance glide, 50 ms of
     // base-rate samples.
@@ -33,7 +32,13 @@ public:
     // processSample on each channel.
     void advanceResonance() noexcept { resonanceNow = scaledResonance.getNextValue(); }
 
-    float processSample (float x, size_t channel) noexcept;
+    float processSample (float x, size_t channel) noexcept { return processDriven (driveInput (x), channel); }
+
+    // The two halves of processSample: the saturated input stage, which does
+    // not depend on the filter's state and can run ahead over a whole chunk,
+    // and the feedback ladder.
+    float driveInput (float x) const noexcept;
+    float processDriven (float dx, size_t channel) noexcept;
 
     // States that have decayed to nothing go to zero rather than into denormals.
     void snapToZero() noexcept;
@@ -42,7 +47,6 @@ public:
     static float gainForDrive (float u) noexcept { return std::pow (u, -2.642f) * 0.6103f + 0.3903f; }
 
 private:
-    juce::dsp::LookupTableTransform<float> saturation;
     float drive = 1.0f, drive2 = 1.0f, gain = 1.0f, gain2 = 1.0f;
     static constexpr float compensation = 0.5f;
     static constexpr float outputWeight = 1.2f;   // on the fourth stage only: the 24 dB low-pass
@@ -94,6 +98,7 @@ private:
 
     StereoLadderFilter filter;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> dryDelay { 64 };
+    LinearDelayLine dryDelay;
+    float dryDelaySamples = 0.0f;
     float topCutoffHz = 20000.0f;
 };

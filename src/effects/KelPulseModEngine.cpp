@@ -15,11 +15,7 @@ namespace
     constexpr float stepRatio = 4.1f;
 }
 
-KelPulseMod::KelPulseMod()
-{
-    dcFilter.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    dcFilter.setCutoffFrequency (20.0f);
-}
+KelPulseMod::KelPulseMod() = default;
 
 void KelPulseMod::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -28,9 +24,10 @@ void KelPulseMod::prepare (const juce::dsp::ProcessSpec& spec)
 
     oversampler = makeTwiceOversampler (spec.numChannels);
     oversampler->initProcessing (spec.maximumBlockSize);
+    sampleGains.setSize (1, (int) spec.maximumBlockSize * 2);
 
     // The DC filter runs on the oversampled stream, so it is tuned at that rate.
-    dcFilter.prepare ({ spec.sampleRate * 2.0, spec.maximumBlockSize * 2, spec.numChannels });
+    dcFilter.setCutoff (20.0, spec.sampleRate * 2.0);
     reset();
 }
 
@@ -78,7 +75,7 @@ void KelPulseMod::process (const juce::dsp::ProcessContextReplacing<float>& cont
         return;
 
     auto up = oversampler->processSamplesUp (io);
-    dcFilter.process (juce::dsp::ProcessContextReplacing<float> (up));
+    dcFilter.process (up);
 
     std::array<float, numSteps> gains {};
 
@@ -87,19 +84,29 @@ void KelPulseMod::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
     const auto increment = cycleRateHz() * reciprocal;
     const auto steps = cycleLengthInSteps();
-    const auto numChannels = up.getNumChannels();
+    const auto numUp = juce::jmin (up.getNumSamples(), (size_t) sampleGains.getNumSamples());
+    auto* sampleGain = sampleGains.getWritePointer (0);
 
-    for (size_t i = 0; i < up.getNumSamples(); ++i)
+    // The increment stays below one cycle per sample, so one subtraction
+    // wraps as fmod would; steps round half up (all positive).
+    auto p = phase;
+
+    for (size_t i = 0; i < numUp; ++i)
     {
-        phase = std::fmod (phase + increment, 1.0f);
-        const auto step = (int) std::round (juce::jlimit (0.0f, 6.0f, phase * steps));
-        const auto gain = gains[(size_t) step];
+        p += increment;
+        p = p >= 1.0f ? p - 1.0f : p;
+        const auto step = (int) (juce::jlimit (0.0f, 6.0f, p * steps) + 0.5f);
+        sampleGain[i] = gains[(size_t) step];
+    }
 
-        for (size_t ch = 0; ch < numChannels; ++ch)
-        {
-            auto* data = up.getChannelPointer (ch);
-            data[i] = juce::jlimit (-1.0f, 1.0f, gain * data[i]);
-        }
+    phase = p;
+
+    for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
+    {
+        auto* data = up.getChannelPointer (ch);
+
+        for (size_t i = 0; i < numUp; ++i)
+            data[i] = std::min (1.0f, std::max (-1.0f, sampleGain[i] * data[i]));
     }
 
     oversampler->processSamplesDown (io);
@@ -108,32 +115,28 @@ void KelPulseMod::process (const juce::dsp::ProcessContextReplacing<float>& cont
 KelPulseModEngine::KelPulseModEngine (int slotIndexToUse)
     : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
 {
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    highPass.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
     mixer.setRule (RampDryWetMixer::squareRoot3dB);
 }
 
 void KelPulseModEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     KelFxEngineBase::prepare (newSpec);
-    bypassDelay.prepare (spec);
+    bypassHistory.setSize ((int) spec.numChannels, 64);
     mixer.prepare (spec);
     mixer.setDryStorage (blockC());
     mod.prepare (spec);
     outputGain.setRampDurationSeconds (mixRampSeconds);
     outputGain.prepare (spec);
-    lowPass.prepare (spec);
-    highPass.prepare (spec);
 
     // The slot's own dry path is late by the whole samples the host is told
     // about; the mixer's dry half lines up with the wet half exactly, or a
     // partial mix would comb.
     const auto latency = mod.getLatencyInSamples();
-    bypassDelay.setDelay (std::trunc (latency));
+    bypassDelaySamples = juce::jlimit (0, 64, (int) latency);
     mixer.setWetLatency (latency);
 
-    highPass.setCutoffFrequency (DspHelpers::limitOnePoleCutoff (100.0f, spec.sampleRate));
-    lowPass.setCutoffFrequency (DspHelpers::limitOnePoleCutoff (14000.0f, spec.sampleRate));
+    highPass.setCutoff (100.0, spec.sampleRate);
+    lowPass.setCutoff (14000.0, spec.sampleRate);
     reset();
 }
 
@@ -144,7 +147,7 @@ void KelPulseModEngine::reset()
     outputGain.reset();
     lowPass.reset();
     highPass.reset();
-    bypassDelay.reset();
+    bypassHistory.clear();
     mixer.reset();
 }
 
@@ -158,6 +161,39 @@ void KelPulseModEngine::updateParameters() noexcept
     mixer.setMix (std::pow (DspHelpers::clampUnit (values.mix), 1.5f));
 }
 
+void KelPulseModEngine::delayDryCopy (juce::dsp::AudioBlock<float>& dry) noexcept
+{
+    const auto delay = (size_t) bypassDelaySamples;
+    const auto numSamples = dry.getNumSamples();
+    const auto numChannels = juce::jmin (dry.getNumChannels(), (size_t) bypassHistory.getNumChannels());
+
+    if (delay == 0 || numSamples == 0)
+        return;
+
+    auto held = blockA();
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto* data = dry.getChannelPointer (ch);
+        auto* history = bypassHistory.getWritePointer ((int) ch);
+        auto* input = held.getChannelPointer (ch);
+        std::copy (data, data + numSamples, input);
+
+        if (numSamples >= delay)
+        {
+            std::copy (history, history + delay, data);
+            std::copy (input, input + numSamples - delay, data + delay);
+            std::copy (input + numSamples - delay, input + numSamples, history);
+        }
+        else
+        {
+            std::copy (history, history + numSamples, data);
+            std::copy (history + numSamples, history + delay, history);
+            std::copy (input, input + numSamples, history + delay - numSamples);
+        }
+    }
+}
+
 void KelPulseModEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     auto io = context.getOutputBlock();
@@ -166,7 +202,7 @@ void KelPulseModEngine::process (const juce::dsp::ProcessContextReplacing<float>
         return;
 
     auto dry = copyDryInput (io);
-    bypassDelay.process (juce::dsp::ProcessContextReplacing<float> (dry));
+    delayDryCopy (dry);
     applyGateGains (io, dry, defaultLatestChangePoint (io.getNumSamples()));
     updateParameters();
     mixer.pushDrySamples (io);
@@ -175,8 +211,12 @@ void KelPulseModEngine::process (const juce::dsp::ProcessContextReplacing<float>
     wet.isBypassed = context.isBypassed;
     mod.process (wet);
     outputGain.process (wet);
-    highPass.process (wet);
-    lowPass.process (wet);
+
+    if (! context.isBypassed)
+    {
+        highPass.process (io);
+        lowPass.process (io);
+    }
 
     mixer.mixWetSamples (io);
     addDry (io, dry);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
+#include "effects/OnePoleTpt.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/RampDryWetMixer.h"
 
@@ -41,7 +42,8 @@ public:
 private:
     juce::SharedResourcePointer<ParamCurveTables> tables;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    juce::dsp::FirstOrderTPTFilter<float> dcFilter;
+    OnePoleTpt dcFilter { OnePoleTpt::Type::highPass };
+    juce::AudioBuffer<float> sampleGains;   // the staircase gain of each oversampled sample
     float sampleRate = 44100.0f, reciprocal = 1.0f / 44100.0f;
     float pulseWidth = 0.5f, train = 0.5f, amp = 0.5f;
     float phase = 0.0f;
@@ -64,9 +66,13 @@ public:
 private:
     void updateParameters() noexcept;
 
-    juce::dsp::FirstOrderTPTFilter<float> lowPass, highPass;
+    // Delays the slot's dry copy by whole samples through a short history.
+    void delayDryCopy (juce::dsp::AudioBlock<float>& dry) noexcept;
+
+    OnePoleTpt lowPass { OnePoleTpt::Type::lowPass }, highPass { OnePoleTpt::Type::highPass };
     juce::dsp::Gain<float> outputGain;
     KelPulseMod mod;
     RampDryWetMixer mixer { 64 };
-    juce::dsp::DelayLine<float> bypassDelay { 64 };
+    juce::AudioBuffer<float> bypassHistory;
+    int bypassDelaySamples = 0;
 };

@@ -304,8 +304,8 @@ void KelCaptureEngine::updateParameters (bool on) noexcept
 
     toneRamp.setTargetValue (values.p3);
     const auto [lowPassHz, highPassHz] = toneCutoffsFor (toneRamp.getNextValue());
-    toneLowPass.setCoefficient (TptOnePole::coefficientFor (lowPassHz, spec.sampleRate));
-    toneHighPass.setCoefficient (TptOnePole::coefficientFor (highPassHz, spec.sampleRate));
+    toneLowPass.setCutoff (lowPassHz, spec.sampleRate);
+    toneHighPass.setCutoff (highPassHz, spec.sampleRate);
 
     outputGain.setGainLinear (2.0f * DspHelpers::clampUnit (values.p2));
     mixMixer.setWetMixProportion (wetProportionFor (values.mix));
@@ -353,8 +353,8 @@ void KelCaptureEngine::process (const juce::dsp::ProcessContextReplacing<float>&
         if (voice.playing)
             play (voice, stereo, numChannels);
 
-    toneLowPass.processLowPass (stereo);
-    toneHighPass.processHighPass (stereo);
+    toneLowPass.process (stereo);
+    toneHighPass.process (stereo);
 
     for (int v = 0; v < (int) voices.size(); ++v)
     {

@@ -3,7 +3,7 @@
 #include "effects/KelFxEngineBase.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/RampDryWetMixer.h"
-#include "effects/TptOnePole.h"
+#include "effects/OnePoleTpt.h"
 
 // The buffer-capture step effects. When the slot switches on they record a
 // passage of the input ("Duration", free or synced); once it is complete
@@ -82,7 +82,7 @@ private:
     juce::SharedResourcePointer<ParamCurveTables> tables;
     juce::dsp::Gain<float> outputGain;
     Ramp toneRamp { 0.5f };
-    RampDryWetMixer switchMixer { 64 };
+    RampDryWetMixer switchMixer { 0 };   // the wet path adds no delay
     juce::dsp::DryWetMixer<float> mixMixer;
     bool swapPending = false, lastOn = false;
     int currentVoice = 0;
@@ -91,7 +91,7 @@ private:
     float maxSeconds = longestBufferSeconds;
     std::array<float, 128> fadeIn {};
     std::array<CaptureVoice, 2> voices;
-    TptOnePole toneLowPass, toneHighPass;
+    OnePoleTpt toneLowPass { OnePoleTpt::Type::lowPass }, toneHighPass { OnePoleTpt::Type::highPass };
     juce::AudioBuffer<float> gainScratch;
 };
 

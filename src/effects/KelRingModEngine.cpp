@@ -65,13 +65,11 @@ void KelRingMod3::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
     constexpr auto twoPi = juce::MathConstants<float>::twoPi;
 
-    for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        auto* data = signal.getChannelPointer (ch);
+    for (size_t i = 0; i < numSamples; ++i)
+        phase[i] = std::sin (twoPi * phase[i]);
 
-        for (size_t i = 0; i < numSamples; ++i)
-            data[i] *= std::sin (twoPi * phase[i]);
-    }
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        juce::FloatVectorOperations::multiply (signal.getChannelPointer (ch), phase, (int) numSamples);
 
     gain.process (juce::dsp::ProcessContextReplacing<float> (signal));
 }

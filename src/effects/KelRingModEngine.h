@@ -58,5 +58,5 @@ private:
     void updateParameters() noexcept;
 
     KelRingMod3 ringMod;
-    RampDryWetMixer mixer { 64 };
+    RampDryWetMixer mixer { 0 };   // the wet path adds no delay
 };

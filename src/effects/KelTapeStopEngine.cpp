@@ -65,10 +65,9 @@ void KelTapeStopEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     // The line is sized once for the longest span any tempo may ask for, so
     // a tempo change later only moves the limit and never reallocates.
-    delay.prepare (spec);
-    delay.setMaximumDelayInSamples ((int) (longestLineSeconds * spec.sampleRate) + 512);
+    delay.setMaximumDelay (2, (int) (longestLineSeconds * spec.sampleRate) + 512);
 
-    curve.setSize (1, (int) spec.maximumBlockSize);
+    curve.setSize (2, (int) spec.maximumBlockSize);
     curve.clear();
 
     resizeDelay();
@@ -79,7 +78,7 @@ void KelTapeStopEngine::resizeDelay() noexcept
 {
     tempo = inputs().hostTempo;
     maxSeconds = maxSecondsFor (inputs().hostTempoRecip5);
-    lineCapacity = juce::jmin ((int) (maxSeconds * sampleRate) + 512, delay.getMaximumDelayInSamples() + 1);
+    lineCapacity = juce::jmin ((int) (maxSeconds * sampleRate) + 512, (int) delay.getMaximumDelay() + 1);
 }
 
 void KelTapeStopEngine::reset()
@@ -98,8 +97,7 @@ void KelTapeStopEngine::reset()
 
 void KelTapeStopEngine::setCutoffFromSpeed (float s) noexcept
 {
-    const auto cutoff = openCutoffHz - openCutoffHz * DspHelpers::clampUnit (s);
-    stopFilter.setCoefficient (TptOnePole::coefficientFor (cutoff, sampleRate));
+    stopFilter.setCutoff (openCutoffHz - openCutoffHz * DspHelpers::clampUnit (s), sampleRate);
 }
 
 void KelTapeStopEngine::trigger (bool on) noexcept
@@ -127,10 +125,9 @@ void KelTapeStopEngine::trigger (bool on) noexcept
     stopRamp.setTargetValue (1.0f);
     stopExponent = 2.0f;
 
-    delay.setDelay (0.0f);
     speed.restart();
     switchMixer.setMix (1.0f);
-    stopFilter.setCoefficient (TptOnePole::coefficientFor (openCutoffHz, sampleRate));
+    stopFilter.setCutoff (openCutoffHz, sampleRate);
 }
 
 void KelTapeStopEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -148,6 +145,7 @@ void KelTapeStopEngine::process (const juce::dsp::ProcessContextReplacing<float>
     switchMixer.pushDrySamples (io);
 
     auto* m = curve.getWritePointer (0);
+    auto* fade = curve.getWritePointer (1);
 
     if (! stopRamp.isSmoothing())
         juce::FloatVectorOperations::fill (m, std::pow (stopRamp.getTargetValue(), stopExponent), (int) numSamples);
@@ -158,32 +156,40 @@ void KelTapeStopEngine::process (const juce::dsp::ProcessContextReplacing<float>
         for (size_t i = 0; i < numSamples; ++i)
             m[i] = std::pow (stopRamp.getNextValue(), stopExponent);
 
+    for (size_t i = 0; i < numSamples; ++i)
+        fade[i] = m[i] <= fadeStart ? 1.0f : 1.0f - (m[i] - fadeStart) / (1.0f - fadeStart);
+
     // The read head falls behind by m T fs / 2 samples, so with m = (t/T)^2
-    // it moves at speed 1 - t/T and stands still at T.
+    // it moves at speed 1 - t/T and stands still at T. The low-pass closes
+    // with the lagging speed, retuned every 32 samples.
     const auto delayScale = stopTime * sampleRate * 0.5f;
     const auto longestDelay = (float) (lineCapacity - 1);
 
-    for (size_t i = 0; i < numSamples; ++i)
+    for (size_t start = 0; start < numSamples; start += cutoffInterval)
     {
-        const auto position = m[i];
-        const auto fade = position <= fadeStart ? 1.0f : 1.0f - (position - fadeStart) / (1.0f - fadeStart);
-        const auto s = speed.next (position);
+        const auto count = juce::jmin ((size_t) cutoffInterval, numSamples - start);
+        setCutoffFromSpeed (speed.next (m[start]));
 
-        if (i % cutoffInterval == 0)
-            setCutoffFromSpeed (s);
-
-        const auto delaySamples = juce::jlimit (0.0f, longestDelay, position * delayScale);
+        for (size_t i = start + 1; i < start + count; ++i)
+            speed.next (m[i]);
 
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
             auto* data = io.getChannelPointer (ch);
-            delay.pushSample ((int) ch, fade * data[i]);
-            const auto y = delay.popSample ((int) ch, delaySamples);
-            data[i] = stopFilter.lowPass (ch, y) * fade;
-        }
-    }
 
-    stopFilter.snapToZero();
+            for (size_t i = start; i < start + count; ++i)
+            {
+                delay.push ((int) ch, fade[i] * data[i]);
+                data[i] = delay.read ((int) ch, juce::jmin (m[i] * delayScale, longestDelay));
+            }
+        }
+
+        auto chunk = io.getSubsetChannelBlock (0, numChannels).getSubBlock (start, count);
+        stopFilter.process (chunk);
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::multiply (chunk.getChannelPointer (ch), fade + start, (int) count);
+    }
 
     if (speed.stepsLeft == 0 && ! inputs().gate.on)
     {

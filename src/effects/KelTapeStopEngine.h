@@ -3,7 +3,8 @@
 #include "effects/KelFxEngineBase.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/RampDryWetMixer.h"
-#include "effects/TptOnePole.h"
+#include "effects/LinearDelayLine.h"
+#include "effects/OnePoleTpt.h"
 
 // Type code 15, "Tape Stop": when the slot switches on, the signal slows to
 // a standstill over the "Time" knob's span like a tape machine losing power
@@ -56,12 +57,12 @@ private:
     void setCutoffFromSpeed (float speed) noexcept;
 
     juce::SharedResourcePointer<ParamCurveTables> tables;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delay;
-    TptOnePole stopFilter;
-    RampDryWetMixer switchMixer { 64 };
+    LinearDelayLine delay;
+    OnePoleTpt stopFilter { OnePoleTpt::Type::lowPass };
+    RampDryWetMixer switchMixer { 0 };   // the wet path adds no delay
     SpeedSmoother speed;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> stopRamp { 0.0f };
-    juce::AudioBuffer<float> curve;
+    juce::AudioBuffer<float> curve;   // per sample: the stop position m, the fade
     bool active = false;
     float stopTime = 0.1f;
     float stopExponent = 1.5f;

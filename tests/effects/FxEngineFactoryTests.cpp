@@ -54,7 +54,7 @@ TEST (FxEngineFactory, BuiltEnginesCarryTheirTypesParameterGroup)
         EXPECT_EQ (FxEngineFactory::paramGroupFor (c.code), c.group) << c.code;
 
     // Codes whose engines are built here carry the group themselves.
-    for (auto code : { 1, 11, 12, 13, 15, 16, 17 })
+    for (auto code : { 1, 2, 3, 4, 7, 9, 11, 12, 13, 15, 16, 17, 18 })
         EXPECT_EQ (FxEngineFactory::createEngine (code, 0)->getParamGroup(), FxEngineFactory::paramGroupFor (code)) << code;
 
     EXPECT_NE (dynamic_cast<KelPulseModEngine*> (FxEngineFactory::createEngine (11, 0).get()), nullptr);
