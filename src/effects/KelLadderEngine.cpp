@@ -1,6 +1,6 @@
 #include "effects/KelLadderEngine.h"
 
-#include "effects/FastTanh.h"
+#include "effects/FastShapers.h"
 
 #include <cmath>
 
@@ -49,7 +49,7 @@ void StereoLadderFilter::setDrive (float u) noexcept
 
 float StereoLadderFilter::driveInput (float x) const noexcept
 {
-    return gain * fastTanh (drive * x);
+    return gain * FastShapers::tanh (drive * x);
 }
 
 float StereoLadderFilter::processDriven (float dx, size_t channel) noexcept
@@ -59,7 +59,7 @@ float StereoLadderFilter::processDriven (float dx, size_t channel) noexcept
     const auto b0 = 0.7692308f * g;
     const auto b1 = 0.23076923f * g;
 
-    const auto feedback = gain2 * fastTanh (drive2 * s[4]);
+    const auto feedback = gain2 * FastShapers::tanh (drive2 * s[4]);
     const auto a = dx - 4.0f * resonanceNow * (feedback - compensation * dx);
     const auto b = b1 * s[0] + a1 * s[1] + b0 * a;
     const auto c = b1 * s[1] + a1 * s[2] + b0 * b;
