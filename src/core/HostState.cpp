@@ -111,12 +111,15 @@ void TembrixAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml, co
             applyRestoredState (xml, sourceName);
     }
 
+    // The host may restore on its own thread: the timers start through the
+    // request flag, and the block loop is told to stay silent before it is
+    // told to fade in, so no block plays between the two.
     firstRestorePending = false;
-    startTimer (reloadSamplesTimer, 200);
-    startTimer (restorePhaseTimer, 100);
-    restoreFadeRequest.store (RestoreFade::fadeIn);
+    requestTimer (reloadSamplesTimer);
+    requestTimer (restorePhaseTimer);
     mainEngine->requestStopAllVoices();
     waitingForSamples = true;
+    restoreFadeRequest.store (RestoreFade::fadeIn);
 }
 
 void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, const juce::String& sourceName)

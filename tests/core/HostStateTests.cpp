@@ -1,4 +1,5 @@
 #include "core/TembrixAudioProcessor.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +231,24 @@ TEST (HostState, PresetXmlMarksWhetherSamplesAreIncluded)
     EXPECT_EQ ((int) processor.modelTree.getProperty ("V_a"), 0);
     EXPECT_FALSE (without->hasAttribute ("sampPath"));
     archive.deleteFile();
+}
+
+TEST (HostState, RestoreTailReloadsThenLetsTheOutputFadeBackIn)
+{
+    TembrixAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    auto block = stateOf (processor);
+
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_TRUE (processor.waitingForSamples);
+    EXPECT_TRUE (processor.restorePhase);
+
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load(); }, 1000));
+    EXPECT_TRUE (processor.waitingForSamples) << "the samples come back after the restore phase ends";
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.waitingForSamples.load(); }, 2000));
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (processor.restoreFade.isSmoothing()) << "the output fades back in over half a second";
 }
