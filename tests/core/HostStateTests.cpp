@@ -82,7 +82,21 @@ TEST (HostState, EveryParameterAndTreeValueSurvivesARoundTrip)
         const float value = range.interval > 0.0f ? range.end : range.start + 0.37f * (range.end - range.start);
         source.setParameterValue (i, value);
     }
-    source.modelTree.getChildWithName ("stepmodetree").setProperty ("roundtrip_probe", 4.25, nullptr);
+    // Every property of the tree gets a value other than its default.
+    std::function<void (juce::ValueTree)> alter = [&] (juce::ValueTree tree)
+    {
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+            const auto value = tree.getProperty (name);
+            tree.setProperty (name, value.isString() ? juce::var (value.toString() + "x")
+                                                     : juce::var ((double) value * 0.5 + 0.25), nullptr);
+        }
+        for (auto child : tree)
+            alter (child);
+    };
+    alter (source.modelTree);
+    source.modelTree.getChildWithName ("stepmodetree").appendChild (juce::ValueTree ("ptrn7").setProperty ("B_A_A_100_slu", 3, nullptr), nullptr);
 
     auto block = stateOf (source);
 
