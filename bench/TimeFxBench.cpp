@@ -3,6 +3,7 @@
 #include "effects/KelChorus.h"
 #include "effects/KelDelayEngine.h"
 #include "effects/KelDualComb.h"
+#include "effects/KelTrePan.h"
 
 // The time-based step-effect engines on the harness's stereo noise.
 
@@ -53,4 +54,13 @@ void BM_KelDualCombEngine (benchmark::State& state)
     EngineBench::runEngine (state, engine, inputs);
 }
 BENCHMARK (BM_KelDualCombEngine);
+
+void BM_KelTrePanEngine (benchmark::State& state)
+{
+    KelTrePanEngine engine (0);
+    auto inputs = EngineBench::onInputs();
+    inputs.values.p2 = 1.0f;
+    EngineBench::runEngine (state, engine, inputs);
+}
+BENCHMARK (BM_KelTrePanEngine);
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
+
 // Phase generators of the modulation sources: a running phase 0 <= phase < 1
 // advanced by a smoothed increment, written out one value per sample.
 
@@ -54,6 +56,14 @@ public:
     void setTempo (float bpm) noexcept;
     void setSync (float choice) noexcept { sync = choice > 0.5f; }
     void setRateRampSeconds (float seconds) noexcept;
+
+    // Jumps the running phase (wrapped into 0..1), for an LFO locked to the
+    // song position; a non-finite phase is ignored.
+    void setPhase (double newPhase) noexcept
+    {
+        if (std::isfinite (newPhase))
+            phase = newPhase - std::floor (newPhase);
+    }
 
     bool isSynced() const noexcept { return sync; }
     bool isPrepared() const noexcept { return prepared; }

@@ -1,0 +1,164 @@
+#include "effects/KelTrePan.h"
+
+#include "effects/FxSyncRates.h"
+
+#include <cmath>
+
+KelTrePan::KelTrePan()
+{
+    mixer.setMixingRule (juce::dsp::DryWetMixingRule::squareRoot3dB);
+}
+
+void KelTrePan::setDepth (float knob) noexcept
+{
+    const auto depth = tables->read (ParamCurveTables::powerThreeQuarters, DspHelpers::clampFinite (knob, 1.0e-6f, 0.999999f));
+    mixer.setWetMixProportion (DspHelpers::clampUnit (depth));
+}
+
+void KelTrePan::lockPhaseToSong (double beats, float bpm, float hz) noexcept
+{
+    songPhase = std::abs (beats) * 60.0 / (double) bpm * (double) hz;
+
+    if (! std::isfinite (songPhase))
+        songPhase = -1.0;
+}
+
+void KelTrePan::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    lfoBuffer.setSize (2, (int) spec.maximumBlockSize);
+    phasor.prepare (spec);
+    mixer.prepare ({ sampleRate, spec.maximumBlockSize, 2 });
+    gain.prepare (spec);
+    gain.setRampDurationSeconds (0.02);
+    reset();
+}
+
+void KelTrePan::reset()
+{
+    mixer.reset();
+    phasor.resetPhase();
+    gain.reset();
+    lfoBuffer.clear();
+    rateRamp.reset (DspHelpers::secondsToSamples (0.001, sampleRate));
+    stereoRamp.reset (DspHelpers::secondsToSamples (0.0001, sampleRate));
+    songPhase = -1.0;
+    snapPending = true;
+}
+
+void KelTrePan::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (context.isBypassed)
+    {
+        context.getOutputBlock().copyFrom (context.getInputBlock());
+        return;
+    }
+
+    // Rate and stereo offset step once per block.
+    const auto rate = rateRamp.getNextValue();
+    phasor.setFrequency (std::abs (rate));
+    phasor.setStereoOffset (stereoRamp.getNextValue());
+
+    // The first block after a reset starts at the values set for it.
+    if (std::exchange (snapPending, false))
+    {
+        rateRamp.setCurrentAndTargetValue (rateRamp.getTargetValue());
+        stereoRamp.setCurrentAndTargetValue (stereoRamp.getTargetValue());
+        phasor.setFrequency (std::abs (rateRamp.getTargetValue()));
+        phasor.setStereoOffset (stereoRamp.getTargetValue());
+        phasor.resetPhase();
+        gain.reset();
+        mixer.reset();
+    }
+
+    if (songPhase >= 0.0)
+    {
+        phasor.setPhase (songPhase);
+        songPhase = -1.0;
+    }
+
+    auto io = context.getOutputBlock();
+    const auto numSamples = io.getNumSamples();
+    const auto numChannels = juce::jmin ((size_t) 2, io.getNumChannels());
+    mixer.pushDrySamples (io);
+
+    auto lfo = juce::dsp::AudioBlock<float> (lfoBuffer).getSubBlock (0, numSamples);
+    phasor.process (lfo);
+
+    // 1 at phase 0, 0 half a cycle later.
+    const auto& sine = tables->get (ParamCurveTables::sine);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto* data = io.getChannelPointer (ch);
+        const auto* phase = lfo.getChannelPointer (ch);
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            auto quarterOn = phase[i] + 0.25f;
+            quarterOn -= quarterOn >= 1.0f ? 1.0f : 0.0f;
+            data[i] *= 0.5f + 0.5f * sine (quarterOn);
+        }
+    }
+
+    gain.process (juce::dsp::ProcessContextReplacing<float> (io));
+    mixer.mixWetSamples (io);
+}
+
+//==============================================================================
+float KelTrePanEngine::freeRateHzFor (float knob) noexcept
+{
+    return (std::pow (96.0f, DspHelpers::clampUnit (knob)) - 1.0f) / 95.0f * 9.95f + 0.05f;
+}
+
+float KelTrePanEngine::syncedRateHzFor (float knob, float bpm) noexcept
+{
+    const auto index = (int) (DspHelpers::clampUnit (knob) * 25.5f);
+    return DspHelpers::clampFinite (FxSyncRates::fxSyncRateHz (index, bpm), 0.001f, 20.0f);
+}
+
+void KelTrePanEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    KelFxEngineBase::prepare (newSpec);
+    trePan.prepare (newSpec);
+    reset();
+}
+
+void KelTrePanEngine::reset()
+{
+    KelFxEngineBase::reset();
+    trePan.reset();
+}
+
+void KelTrePanEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto io = context.getOutputBlock();
+    const auto dry = beginFrame (io);
+    const auto& in = inputs();
+    const auto& values = in.values;
+    const bool synced = values.flags[0];
+
+    if (synced)
+    {
+        // A missing or broken host tempo counts as the slowest one.
+        tempo = DspHelpers::clampFinite (in.hostTempo, 10.0f, 100000.0f);
+        const auto rate = syncedRateHzFor (values.p0, tempo);
+        trePan.setRate (rate);
+
+        if (in.transportRunning && wasSynced)
+            trePan.lockPhaseToSong (in.hostPosition, tempo, rate);
+    }
+    else
+    {
+        trePan.setRate (freeRateHzFor (values.p0));
+    }
+
+    wasSynced = synced;
+    trePan.setDepth (values.p1);
+    trePan.setStereo (values.p2);
+    trePan.setGainDecibels (DspHelpers::clampFinite (values.p3, 1.0e-6f, 0.9999999f) * 24.0f - 12.0f);
+
+    trePan.process (juce::dsp::ProcessContextReplacing<float> (io));
+
+    addDry (io, dry);
+}
