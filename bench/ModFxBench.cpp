@@ -4,6 +4,7 @@
 #include "effects/KelLadderEngine.h"
 #include "effects/KelPulseModEngine.h"
 #include "effects/KelReverseRepeatEngines.h"
+#include "effects/KelRingMod.h"
 #include "effects/KelRingModEngine.h"
 #include "effects/KelTapeStopEngine.h"
 
@@ -50,6 +51,21 @@ namespace
         inputs.values.p0 = 0.1f;
         runOn<KelRepeatEngine> (state, inputs);
     }
+
+    // A voice's ring modulator and overdrive with an offset right carrier.
+    void BM_VoiceRingMod (benchmark::State& state)
+    {
+        KelRingMod ringMod;
+        juce::AudioBuffer<float> dryStorage (EngineBench::numChannels, EngineBench::blockSize);
+        ringMod.setDryStorage (juce::dsp::AudioBlock<float> (dryStorage));
+        ringMod.prepare (EngineBench::spec());
+
+        EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
+        {
+            ringMod.setParameters (0.7f, 0.5f, 0.8f, 0.5f);
+            ringMod.process (juce::dsp::ProcessContextReplacing<float> (block));
+        });
+    }
 }
 
 BENCHMARK (BM_PulseModEngine);
@@ -59,3 +75,4 @@ BENCHMARK (BM_LadderEngine);
 BENCHMARK (BM_TapeStopEngine);
 BENCHMARK (BM_ReverseEngine);
 BENCHMARK (BM_RepeatEngine);
+BENCHMARK (BM_VoiceRingMod);
