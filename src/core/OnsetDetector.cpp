@@ -21,54 +21,15 @@ constexpr float minSpacingShare = 0.033f;
 constexpr int frameOnsetOffset = 50;
 
 constexpr float loudAtPoint = 0.01f;
+
+// The band limits run at 1 kHz at least. Below 20 kHz the upper limit lies
+// past Nyquist; the one-pole keeps it just below, where it passes the whole
+// band, which is what a limit above the signal's band means.
+double bandLimitRate (float rate) noexcept
+{
+    return (double) std::max (1000.0f, rate);
+}
 } // namespace
-
-//==============================================================================
-void OnsetDetector::BandLimit::setup (float rate, float cutoffHz) noexcept
-{
-    const float sampleRate = std::max (1000.0f, rate);
-    const float inverse = 1.0f / sampleRate;
-
-    // Below 20 kHz the upper band limit would sit above Nyquist, where the
-    // prewarped coefficient wraps round and the section turns unstable; just
-    // below Nyquist it passes the whole band, which is what a limit above the
-    // signal's band means.
-    const float cutoff = std::min (cutoffHz, 0.49f * sampleRate);
-
-    const float warped = std::tan (juce::MathConstants<float>::twoPi * cutoff * inverse * 0.5f)
-                         * 2.0f * sampleRate * inverse * 0.5f;
-    g = warped / (1.0f + warped);
-    state = 0.0f;
-}
-
-void OnsetDetector::BandLimit::processLowPass (float* samples, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const float v = g * (samples[i] - state);
-        const float y = v + state;
-        state = y + v;
-        samples[i] = y;
-    }
-
-    if (std::abs (state) <= 1.0e-8f)
-        state = 0.0f;
-}
-
-void OnsetDetector::BandLimit::processHighPass (float* samples, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const float x = samples[i];
-        const float v = g * (x - state);
-        const float y = v + state;
-        state = y + v;
-        samples[i] = x - y;
-    }
-
-    if (std::abs (state) <= 1.0e-8f)
-        state = 0.0f;
-}
 
 //==============================================================================
 OnsetDetector::OnsetDetector() = default;
@@ -97,8 +58,10 @@ float OnsetDetector::spectralFlux (const float* frame, int available)
 void OnsetDetector::detectOnsets (const juce::dsp::AudioBlock<const float>& block, double sampleRate)
 {
     const float rate = (float) sampleRate;
-    highPass.setup (rate, highPassHz);
-    lowPass.setup (rate, lowPassHz);
+    highPass.setCutoff (highPassHz, bandLimitRate (rate));
+    lowPass.setCutoff (lowPassHz, bandLimitRate (rate));
+    highPass.reset();
+    lowPass.reset();
     onsets.clear();
 
     const int n = (int) block.getNumSamples();
@@ -122,8 +85,10 @@ void OnsetDetector::detectOnsets (const juce::dsp::AudioBlock<const float>& bloc
             mono[(size_t) i] = std::max (sum, 0.0f);
         }
 
-        highPass.processHighPass (mono.data(), n);
-        lowPass.processLowPass (mono.data(), n);
+        float* monoChannel[] = { mono.data() };
+        const juce::dsp::AudioBlock<float> monoBlock (monoChannel, 1, (size_t) n);
+        highPass.process (monoBlock);
+        lowPass.process (monoBlock);
     }
 
     // The last frame is never a peak, so a single frame cannot yield one.

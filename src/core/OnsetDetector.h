@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/OnePoleTpt.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -31,24 +33,14 @@ public:
     static constexpr int frameSize = 512;
 
 private:
-    // The band limits of the analysed signal: a first-order TPT section.
-    struct BandLimit
-    {
-        void setup (float rate, float cutoffHz) noexcept;
-        void processLowPass (float* samples, int count) noexcept;
-        void processHighPass (float* samples, int count) noexcept;
-
-        float g = 0.0f;
-        float state = 0.0f;
-    };
-
     float spectralFlux (const float* frame, int available);
 
     juce::dsp::FFT fft { 9 };
     std::array<float, 2 * frameSize> work {};
     std::array<float, frameSize> magnitudes {};
     std::array<float, frameSize> previousMagnitudes {};
-    BandLimit highPass, lowPass;
+    // The band limits of the analysed signal.
+    OnePoleTpt highPass { OnePoleTpt::Type::highPass }, lowPass { OnePoleTpt::Type::lowPass };
     std::vector<Onset> onsets;
 
     JUCE_DECLARE_NON_COPYABLE (OnsetDetector)
