@@ -3,6 +3,7 @@
 #include "effects/KelDistEngine.h"
 #include "effects/KelLofiEngine.h"
 #include "effects/KelSvfEngine.h"
+#include "effects/KelVowelEngine.h"
 #include "effects/KelWavefolderEngine.h"
 
 namespace
@@ -53,3 +54,14 @@ namespace
 }
 
 BENCHMARK (BM_WavefolderEngine);
+
+namespace
+{
+    void BM_VowelEngine (benchmark::State& state)
+    {
+        KelVowelEngine engine (0);
+        EngineBench::runEngine (state, engine, EngineBench::onInputs());
+    }
+}
+
+BENCHMARK (BM_VowelEngine);

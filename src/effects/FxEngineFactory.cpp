@@ -10,6 +10,8 @@
 #include "effects/KelRingModEngine.h"
 #include "effects/KelSvfEngine.h"
 #include "effects/KelTapeStopEngine.h"
+#include "effects/KelVowelEngine.h"
+#include "effects/KelWavefolderEngine.h"
 
 namespace FxEngineFactory
 {
@@ -35,9 +37,9 @@ std::unique_ptr<KelFxEngineBase> createEngine (int typeCode, int slotIndex)
         case 5:  return makePassThrough (slotIndex);   // KelDualCombEngine
         case 6:  return makePassThrough (slotIndex);   // KelTrePanEngine
         case 7:  return std::make_unique<KelSvfEngine> (slotIndex);
-        case 8:  return makePassThrough (slotIndex);   // KelVowelEngine
+        case 8:  return std::make_unique<KelVowelEngine> (slotIndex);
         case 9:  return std::make_unique<KelLofiEngine> (slotIndex);
-        case 10: return makePassThrough (slotIndex);   // KelWavefolderEngine
+        case 10: return std::make_unique<KelWavefolderEngine> (slotIndex);
         case 11: return std::make_unique<KelPulseModEngine> (slotIndex);
         case 12: return std::make_unique<KelRingModEngine> (slotIndex);
         case 13: return std::make_unique<KelFreqShifterEngine> (slotIndex);

@@ -1,11 +1,16 @@
 #include "FxEngineTestHelpers.h"
 
 #include "effects/FxEngineFactory.h"
+#include "effects/KelDistEngine.h"
 #include "effects/KelFreqShifterEngine.h"
+#include "effects/KelLofiEngine.h"
 #include "effects/KelPulseModEngine.h"
 #include "effects/KelReverseRepeatEngines.h"
 #include "effects/KelRingModEngine.h"
+#include "effects/KelSvfEngine.h"
 #include "effects/KelTapeStopEngine.h"
+#include "effects/KelVowelEngine.h"
+#include "effects/KelWavefolderEngine.h"
 
 TEST (FxEngineFactory, EveryTypeCodeBuildsAnEngineThatRunsThroughTheBase)
 {
@@ -54,7 +59,7 @@ TEST (FxEngineFactory, BuiltEnginesCarryTheirTypesParameterGroup)
         EXPECT_EQ (FxEngineFactory::paramGroupFor (c.code), c.group) << c.code;
 
     // Codes whose engines are built here carry the group themselves.
-    for (auto code : { 1, 2, 3, 4, 7, 9, 11, 12, 13, 15, 16, 17, 18 })
+    for (auto code : { 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18 })
         EXPECT_EQ (FxEngineFactory::createEngine (code, 0)->getParamGroup(), FxEngineFactory::paramGroupFor (code)) << code;
 
     EXPECT_NE (dynamic_cast<KelPulseModEngine*> (FxEngineFactory::createEngine (11, 0).get()), nullptr);
@@ -63,4 +68,9 @@ TEST (FxEngineFactory, BuiltEnginesCarryTheirTypesParameterGroup)
     EXPECT_NE (dynamic_cast<KelTapeStopEngine*> (FxEngineFactory::createEngine (15, 0).get()), nullptr);
     EXPECT_NE (dynamic_cast<KelReverseEngine*> (FxEngineFactory::createEngine (16, 0).get()), nullptr);
     EXPECT_NE (dynamic_cast<KelRepeatEngine*> (FxEngineFactory::createEngine (17, 0).get()), nullptr);
+    EXPECT_NE (dynamic_cast<KelSvfEngine*> (FxEngineFactory::createEngine (7, 0).get()), nullptr);
+    EXPECT_NE (dynamic_cast<KelVowelEngine*> (FxEngineFactory::createEngine (8, 0).get()), nullptr);
+    EXPECT_NE (dynamic_cast<KelLofiEngine*> (FxEngineFactory::createEngine (9, 0).get()), nullptr);
+    EXPECT_NE (dynamic_cast<KelWavefolderEngine*> (FxEngineFactory::createEngine (10, 0).get()), nullptr);
+    EXPECT_NE (dynamic_cast<KelDistEngine*> (FxEngineFactory::createEngine (18, 0).get()), nullptr);
 }
