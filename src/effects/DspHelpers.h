@@ -74,3 +74,19 @@ namespace DspHelpers
             block.multiplyBy (gain);
     }
 }
+
+namespace DspHelpers
+{
+    // A bypassed context leaves its input in its output; returns true when
+    // it was bypassed, so the caller stops there.
+    inline bool passIfBypassed (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+    {
+        if (! context.isBypassed)
+            return false;
+
+        if (context.usesSeparateInputAndOutputBlocks())
+            context.getOutputBlock().copyFrom (context.getInputBlock());
+
+        return true;
+    }
+}

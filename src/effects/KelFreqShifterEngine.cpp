@@ -62,14 +62,10 @@ float KelFreqShifter2::shiftHz (float coarse, float fine) noexcept
 
 void KelFreqShifter2::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
-    auto io = context.getOutputBlock();
-
-    if (context.isBypassed)
-    {
-        if (context.usesSeparateInputAndOutputBlocks())
-            io.copyFrom (context.getInputBlock());
+    if (DspHelpers::passIfBypassed (context))
         return;
-    }
+
+    auto io = context.getOutputBlock();
 
     const auto numSamples = io.getNumSamples();
     const auto numChannels = juce::jmin (io.getNumChannels(), (size_t) 2);
@@ -139,48 +135,13 @@ void KelFreqShifter2::process (const juce::dsp::ProcessContextReplacing<float>& 
     }
 }
 
-KelFreqShifterEngine::KelFreqShifterEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
-{
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
-}
-
-void KelFreqShifterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
-{
-    KelFxEngineBase::prepare (newSpec);
-    shifter.prepare (spec);
-    mixer.prepare (spec);
-    mixer.setDryStorage (blockC());
-    reset();
-}
-
-void KelFreqShifterEngine::reset()
-{
-    KelFxEngineBase::reset();
-    shifter.reset();
-    mixer.reset();
-}
-
 void KelFreqShifterEngine::updateParameters() noexcept
 {
     const auto& values = inputs().values;
-    shifter.setShift (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
-                      DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f));
-    shifter.setStereoOffset (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
+    block.setShift (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
+                    DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f));
+    block.setStereoOffset (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
 
     // A touch of the shifted signal always stays in, as the unit has always sounded.
     mixer.setMix (DspHelpers::clampFinite (values.mix, 0.0000001f, 0.9999999f));
-}
-
-void KelFreqShifterEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-    const auto dry = beginFrame (io);
-    updateParameters();
-    mixer.pushDrySamples (io);
-    juce::dsp::ProcessContextReplacing<float> shifterContext (io);
-    shifterContext.isBypassed = context.isBypassed;
-    shifter.process (shifterContext);
-    mixer.mixWetSamples (io);
-    addDry (io, dry);
 }

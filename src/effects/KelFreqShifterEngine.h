@@ -1,9 +1,8 @@
 #pragma once
 
 #include "effects/HilbertAllpassPair.h"
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelMixedBlockEngine.h"
 #include "effects/PhaseRamp.h"
-#include "effects/RampDryWetMixer.h"
 
 // Single-sideband frequency shifter: every partial moves by the same number
 // of hertz. The knobs are 0..1 with 0.5 meaning no shift; the right channel
@@ -40,20 +39,14 @@ private:
 };
 
 // Type code 13, "Freq Shift": knobs "Freq", "Fine" and "LR Offset", mix.
-class KelFreqShifterEngine final : public KelFxEngineBase
+class KelFreqShifterEngine final : public KelMixedBlockEngine<KelFreqShifter2>
 {
 public:
     static constexpr int paramGroupNumber = 27;
 
-    explicit KelFreqShifterEngine (int slotIndexToUse);
-
-    void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
-    void reset() override;
+    explicit KelFreqShifterEngine (int slotIndexToUse)
+        : KelMixedBlockEngine (slotIndexToUse, paramGroupNumber, RampDryWetMixer::squareRoot3dB) {}
 
 private:
-    void updateParameters() noexcept;
-
-    KelFreqShifter2 shifter;
-    RampDryWetMixer mixer { 0 };   // the wet path adds no delay
+    void updateParameters() noexcept override;
 };

@@ -62,14 +62,10 @@ float KelPulseMod::stepGain (int step, float ampKnob) noexcept
 
 void KelPulseMod::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
-    auto io = context.getOutputBlock();
-
-    if (context.isBypassed)
-    {
-        if (context.usesSeparateInputAndOutputBlocks())
-            io.copyFrom (context.getInputBlock());
+    if (DspHelpers::passIfBypassed (context))
         return;
-    }
+
+    auto io = context.getOutputBlock();
 
     if (oversampler == nullptr || io.getNumSamples() == 0)
         return;

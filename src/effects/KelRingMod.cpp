@@ -30,14 +30,10 @@ void RingModEngine::reset()
 
 void RingModEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    auto io = context.getOutputBlock();
-
-    if (context.isBypassed)
-    {
-        if (context.usesSeparateInputAndOutputBlocks())
-            io.copyFrom (context.getInputBlock());
+    if (DspHelpers::passIfBypassed (context))
         return;
-    }
+
+    auto io = context.getOutputBlock();
 
     const auto numSamples = io.getNumSamples();
     const auto numChannels = juce::jmin (io.getNumChannels(), (size_t) 2);

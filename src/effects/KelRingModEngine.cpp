@@ -36,14 +36,10 @@ void KelRingMod3::setFrequency (float frequency, float fine) noexcept
 
 void KelRingMod3::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
-    auto io = context.getOutputBlock();
-
-    if (context.isBypassed)
-    {
-        if (context.usesSeparateInputAndOutputBlocks())
-            io.copyFrom (context.getInputBlock());
+    if (DspHelpers::passIfBypassed (context))
         return;
-    }
+
+    auto io = context.getOutputBlock();
 
     const auto numSamples = io.getNumSamples();
     const auto numChannels = juce::jmin (io.getNumChannels(), (size_t) 2);
@@ -74,48 +70,11 @@ void KelRingMod3::process (const juce::dsp::ProcessContextReplacing<float>& cont
     gain.process (juce::dsp::ProcessContextReplacing<float> (signal));
 }
 
-KelRingModEngine::KelRingModEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
-{
-    mixer.setRule (RampDryWetMixer::linear);
-}
-
-void KelRingModEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
-{
-    KelFxEngineBase::prepare (newSpec);
-    ringMod.prepare (spec);
-    mixer.prepare (spec);
-    mixer.setDryStorage (blockC());
-    reset();
-}
-
-void KelRingModEngine::reset()
-{
-    KelFxEngineBase::reset();
-    mixer.reset();
-    ringMod.reset();
-}
-
 void KelRingModEngine::updateParameters() noexcept
 {
     const auto& values = inputs().values;
-    ringMod.setFrequency (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
-                          DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f));
-    ringMod.setGain (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
+    block.setFrequency (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
+                        DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f));
+    block.setGain (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
     mixer.setMix (DspHelpers::clampUnit (values.mix));
-}
-
-void KelRingModEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-    const auto dry = beginFrame (io);
-    updateParameters();
-    mixer.pushDrySamples (io);
-
-    juce::dsp::ProcessContextReplacing<float> ringContext (io);
-    ringContext.isBypassed = context.isBypassed;
-    ringMod.process (ringContext);
-
-    mixer.mixWetSamples (io);
-    addDry (io, dry);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "effects/HilbertAllpassPair.h"
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelMixedBlockEngine.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/PhaseRamp.h"
-#include "effects/RampDryWetMixer.h"
 
 // Ring modulator of the step effects: the signal times a sine carrier of
 // about 1 Hz to 10 kHz, with a fine knob of +-100 Hz on top. The carrier
@@ -43,20 +42,14 @@ private:
 };
 
 // Type code 12, "Ring Mod": knobs "Freq", "Fine" and "Gain", linear mix.
-class KelRingModEngine final : public KelFxEngineBase
+class KelRingModEngine final : public KelMixedBlockEngine<KelRingMod3>
 {
 public:
     static constexpr int paramGroupNumber = 44;
 
-    explicit KelRingModEngine (int slotIndexToUse);
-
-    void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
-    void reset() override;
+    explicit KelRingModEngine (int slotIndexToUse)
+        : KelMixedBlockEngine (slotIndexToUse, paramGroupNumber, RampDryWetMixer::linear) {}
 
 private:
-    void updateParameters() noexcept;
-
-    KelRingMod3 ringMod;
-    RampDryWetMixer mixer { 0 };   // the wet path adds no delay
+    void updateParameters() noexcept override;
 };
