@@ -5,6 +5,7 @@
 #include "effects/KelSvfEngine.h"
 #include "effects/KelVowelEngine.h"
 #include "effects/KelWavefolderEngine.h"
+#include "effects/NoteResonator.h"
 
 namespace
 {
@@ -65,3 +66,21 @@ namespace
 }
 
 BENCHMARK (BM_VowelEngine);
+
+namespace
+{
+    void BM_NoteResonator (benchmark::State& state)
+    {
+        NoteResonator resonator;
+        resonator.prepare (EngineBench::spec());
+        resonator.setNote (21);
+        resonator.setDamping (0.3f);
+
+        EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
+        {
+            resonator.process (juce::dsp::ProcessContextReplacing<float> (block));
+        });
+    }
+}
+
+BENCHMARK (BM_NoteResonator);
