@@ -148,6 +148,11 @@ void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, con
     {
         modelTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*tree), nullptr);
 
+        // The restored live tree holds the restored pattern; a change of bank
+        // or pattern from now until the restore phase ends is answered by
+        // one switch from it.
+        masterData->stepMode.livePattern = masterData->stepMode.currentPattern();
+
         const int withSamples = modelTree.getProperty ("V_a", 0);
         stateHasSamples = withSamples > 0;
 

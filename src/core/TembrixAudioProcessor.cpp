@@ -203,11 +203,11 @@ void TembrixAudioProcessor::timerCallback (int timerId)
 
         case patternSwitchTimer:
             masterData->patternSwitchTaken();
-            switchStepPattern();
+            switchStepPattern (masterData->stepMode.currentPattern(), masterData->stepMode.livePattern);
             break;
 
         case restorePhaseTimer:
-            restorePhase = false;
+            endRestorePhase();
             break;
 
         case editorBindingTimer:
@@ -227,8 +227,6 @@ void TembrixAudioProcessor::timerCallback (int timerId)
             break;
     }
 }
-
-void TembrixAudioProcessor::switchStepPattern() {}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

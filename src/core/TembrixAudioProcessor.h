@@ -105,8 +105,16 @@ public:
     static std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes);
 
     //==============================================================================
-    // Pattern operations.
-    void switchStepPattern();
+    // Pattern operations, message thread only. They write without the undo
+    // manager, so they cannot be undone and leave the undo history alone.
+    void switchStepPattern (int newPattern, int oldPattern);
+    void clearStepPattern (int pattern);
+    void copyStepPattern (int source, int destination);
+    void rotateTrackSteps (int track, int direction);     // 0 left, 1 right
+    void resetTrackSteps (int track, const bool keep[16]);
+    void copyGridPattern (int source, int destination);
+    // Ends the restore phase and runs the switch it held back, if any.
+    void endRestorePhase();
 
     //==============================================================================
     std::atomic<bool> firstRestorePending { true };

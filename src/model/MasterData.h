@@ -48,6 +48,11 @@ public:
     void loadModelFromTree();
     // Schedules loadModelFromTree 10 ms from now; a burst of restores gives one load.
     void scheduleLoadFromTree();
+    // Reads the current pattern's records, step samples included, back from
+    // the live tree and the track parameters. A pattern operation ends with
+    // it: a rewrite of an unchanged value notifies nobody, so the routing
+    // alone can leave records that the tree no longer agrees with.
+    void reloadCurrentPatternFromTree();
 
     // Called by the pattern switch when it takes over a pending bank or
     // pattern change.
@@ -118,6 +123,7 @@ private:
     static void routeMasterChain (const ModelKey& key, MasterChainValues& chain, float value);
     void routePatternSelection (const ModelKey& key, float value);
     void routeGlobal (const ModelKey& key, float value);
+    void loadPatternFromTree (int pattern, const juce::ValueTree& live, bool isCurrent);
 
     juce::ValueTree rootTree;
     // The track whose effect-order key changed last; only its text is re-read.

@@ -135,72 +135,87 @@ void MasterData::loadModelFromTree()
     for (int t = 0; t < numTracks; ++t)
         stepMode.trackOutputs[(size_t) t] = juce::jlimit (1, maxTrackOutput + 1, readInteger (live, id (ModelKeys::trackOutputKey (t)), 0)) - 1;
 
-    auto& table = stepMode.patternTable;
-
     for (int p = 0; p < numPatterns; ++p)
-    {
-        const bool isCurrent = p == current;
-        const auto source = isCurrent ? live : live.getChildWithName (ModelKeys::patternTreeType (p));
+        loadPatternFromTree (p, live, p == current);
 
-        for (int t = 0; t < numTracks; ++t)
-        {
-            auto& track = stepMode.samplerData.track (t, p);
-            track.volume = juce::jlimit (0.0f, 1.0f, isCurrent ? owner.getParameterValue (firstVolumeParameter + t)
-                                                               : readReal (source, id (ModelKeys::trackVolumeKey (t)), 0.7f));
-
-            for (int s = 0; s < numSteps; ++s)
-                track.stepOn[(size_t) s] = readIntFlag (source, id (ModelKeys::trackKey (t, "S_a") + ModelKeys::stepNumber (s)), 1);
-        }
-
-        auto& settings = table.patternSettings[(size_t) p];
-        settings.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, "B_I_a", 15.0f));
-        settings.settingB = juce::jlimit (minDirection, maxDirection, readWhole (source, "B_I_b", 1.0f));
-        settings.settingC = juce::jlimit (minDivide, maxDivide, readWhole (source, "B_I_c", 1.0f));
-        for (int t = 0; t < numTracks; ++t)
-            settings.trackFlags[(size_t) t] = readFlag (source, id (ModelKeys::trackFxSwitchKey (t)), 1.0f);
-
-        for (int k = 0; k < numFxSlots; ++k)
-        {
-            auto& slot = table.slots[(size_t) k][(size_t) p];
-            // A stored pattern that lacks a slot value takes the live one.
-            const auto liveOr = [&] (const char* item)
-            {
-                const auto key = id (ModelKeys::fxSlotKey (k, item));
-                return readReal (source, key, readReal (live, key, 0.0f));
-            };
-
-            slot.mix = slotMix (liveOr ("k"));
-            const char* switches[] = { "c", "d", "e", "f" };
-            const char* parameters[] = { "g", "h", "i", "j" };
-            for (size_t i = 0; i < 4; ++i)
-            {
-                slot.flags[i] = toFlag (liveOr (switches[i]));
-                slot.p[i] = liveOr (parameters[i]);
-            }
-
-            for (int s = 0; s < numSteps; ++s)
-                slot.stepOn[(size_t) s] = readFlag (source, id (ModelKeys::fxSlotKey (k, "l") + ModelKeys::stepNumber (s)), 0.0f);
-        }
-
-        for (int t = 0; t < numTracks; ++t)
-        {
-            auto& track = stepMode.samplerData.track (t, p);
-            loadLanes (source, track, t);
-
-            track.mute = isCurrent ? toFlag (owner.getParameterValue (firstMuteParameter + t))
-                                   : readFlag (source, id (ModelKeys::trackKey (t, "Q_a")), 0.0f);
-            track.solo = isCurrent ? toFlag (owner.getParameterValue (firstSoloParameter + t))
-                                   : readFlag (source, id (ModelKeys::trackKey (t, "Q_b")), 0.0f);
-            track.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, id (ModelKeys::trackKey (t, "Q_c")), 15.0f));
-            track.settingD = juce::jlimit (minDirection, maxDirection, readWhole (source, id (ModelKeys::trackKey (t, "Q_d")), 1.0f));
-            track.settingE = juce::jlimit (minDivide, maxDivide, readWhole (source, id (ModelKeys::trackKey (t, "Q_e")), 1.0f));
-            track.mono = isCurrent ? toFlag (owner.getParameterValue (firstMonoParameter + t))
-                                   : readFlag (source, id (ModelKeys::trackKey (t, "Q_f")), 1.0f);
-
-            loadTrackEffects (source, track.fxData, t);
-        }
-    }
-
+    auto& table = stepMode.patternTable;
     for (int k = 0; k < numFxSlots; ++k)
         table.setSlotType (k, readInteger (live, id (ModelKeys::fxSlotKey (k, "b")), 1));
+}
+
+void MasterData::loadPatternFromTree (int p, const juce::ValueTree& live, bool isCurrent)
+{
+    auto& table = stepMode.patternTable;
+    const auto source = isCurrent ? live : live.getChildWithName (ModelKeys::patternTreeType (p));
+
+    for (int t = 0; t < numTracks; ++t)
+    {
+        auto& track = stepMode.samplerData.track (t, p);
+        track.volume = juce::jlimit (0.0f, 1.0f, isCurrent ? owner.getParameterValue (firstVolumeParameter + t)
+                                                           : readReal (source, id (ModelKeys::trackVolumeKey (t)), 0.7f));
+
+        for (int s = 0; s < numSteps; ++s)
+            track.stepOn[(size_t) s] = readIntFlag (source, id (ModelKeys::trackKey (t, "S_a") + ModelKeys::stepNumber (s)), 1);
+    }
+
+    auto& settings = table.patternSettings[(size_t) p];
+    settings.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, "B_I_a", 15.0f));
+    settings.settingB = juce::jlimit (minDirection, maxDirection, readWhole (source, "B_I_b", 1.0f));
+    settings.settingC = juce::jlimit (minDivide, maxDivide, readWhole (source, "B_I_c", 1.0f));
+    for (int t = 0; t < numTracks; ++t)
+        settings.trackFlags[(size_t) t] = readFlag (source, id (ModelKeys::trackFxSwitchKey (t)), 1.0f);
+
+    for (int k = 0; k < numFxSlots; ++k)
+    {
+        auto& slot = table.slots[(size_t) k][(size_t) p];
+        // A stored pattern that lacks a slot value takes the live one.
+        const auto liveOr = [&] (const char* item)
+        {
+            const auto key = id (ModelKeys::fxSlotKey (k, item));
+            return readReal (source, key, readReal (live, key, 0.0f));
+        };
+
+        slot.mix = slotMix (liveOr ("k"));
+        const char* switches[] = { "c", "d", "e", "f" };
+        const char* parameters[] = { "g", "h", "i", "j" };
+        for (size_t i = 0; i < 4; ++i)
+        {
+            slot.flags[i] = toFlag (liveOr (switches[i]));
+            slot.p[i] = liveOr (parameters[i]);
+        }
+
+        for (int s = 0; s < numSteps; ++s)
+            slot.stepOn[(size_t) s] = readFlag (source, id (ModelKeys::fxSlotKey (k, "l") + ModelKeys::stepNumber (s)), 0.0f);
+    }
+
+    for (int t = 0; t < numTracks; ++t)
+    {
+        auto& track = stepMode.samplerData.track (t, p);
+        loadLanes (source, track, t);
+
+        track.mute = isCurrent ? toFlag (owner.getParameterValue (firstMuteParameter + t))
+                               : readFlag (source, id (ModelKeys::trackKey (t, "Q_a")), 0.0f);
+        track.solo = isCurrent ? toFlag (owner.getParameterValue (firstSoloParameter + t))
+                               : readFlag (source, id (ModelKeys::trackKey (t, "Q_b")), 0.0f);
+        track.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, id (ModelKeys::trackKey (t, "Q_c")), 15.0f));
+        track.settingD = juce::jlimit (minDirection, maxDirection, readWhole (source, id (ModelKeys::trackKey (t, "Q_d")), 1.0f));
+        track.settingE = juce::jlimit (minDivide, maxDivide, readWhole (source, id (ModelKeys::trackKey (t, "Q_e")), 1.0f));
+        track.mono = isCurrent ? toFlag (owner.getParameterValue (firstMonoParameter + t))
+                               : readFlag (source, id (ModelKeys::trackKey (t, "Q_f")), 1.0f);
+
+        loadTrackEffects (source, track.fxData, t);
+    }
+}
+
+void MasterData::reloadCurrentPatternFromTree()
+{
+    const auto live = rootTree.getChildWithName ("stepmodetree");
+    const int current = stepMode.currentPattern();
+
+    loadPatternFromTree (current, live, true);
+
+    for (int t = 0; t < numTracks; ++t)
+        stepMode.samplerData.loadTrackSteps (t, current);
+
+    stepMode.samplerData.stepDataChanged = true;
 }

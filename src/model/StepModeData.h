@@ -94,6 +94,11 @@ public:
 
     // The pattern whose values the live tree still holds while a switch is pending.
     Relaxed<int> previousPattern { 0 };
+    // The pattern whose values the live tree holds. Only the pattern switch
+    // and a restored tree move it, so a bank or pattern change that no switch
+    // answered (during a restore) never makes the live values land in the
+    // wrong stored pattern.
+    Relaxed<int> livePattern { 0 };
 
     Relaxed<bool> chainerOn { false };
     Relaxed<int> chainerStepIncrement { 0 };
