@@ -1,17 +1,25 @@
 #include "effects/KelLadderEngine.h"
 
-#include "effects/FastShapers.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr size_t chunkSize = 64;
+    constexpr size_t chunkSize = StereoLadderFilter::maxChunk;
     constexpr float lowestCutoffHz = 20.0f;
     constexpr float highestCutoffHz = 20000.0f;
 
     // Time constant of the cutoff smoother, in seconds of real time.
     constexpr double cutoffSmoothingSeconds = 0.004;
+
+    // The ladder's saturation: tanh over an input range limited to +-4.9,
+    // where the rational approximation still stays within +-1. Limiting
+    // rather than branching keeps the input stage vectorisable and the
+    // feedback loop free of mispredictions.
+    inline float saturate (float x) noexcept
+    {
+        return juce::dsp::FastMathApproximations::tanh (DspHelpers::clampFinite (x, -4.9f, 4.9f));
+    }
 }
 
 void StereoLadderFilter::prepare (double baseRate, double runRate) noexcept
@@ -26,7 +34,6 @@ void StereoLadderFilter::reset() noexcept
 {
     state = {};
     scaledResonance.setCurrentAndTargetValue (scaledResonance.getTargetValue());
-    resonanceNow = scaledResonance.getCurrentValue();
 }
 
 void StereoLadderFilter::setCutoff (float hz) noexcept
@@ -47,26 +54,62 @@ void StereoLadderFilter::setDrive (float u) noexcept
     gain2 = gainForDrive (drive2);
 }
 
-float StereoLadderFilter::driveInput (float x) const noexcept
+void StereoLadderFilter::processChunk (juce::dsp::AudioBlock<float> chunk) noexcept
 {
-    return gain * FastShapers::tanh (drive * x);
-}
-
-float StereoLadderFilter::processDriven (float dx, size_t channel) noexcept
-{
-    auto& s = state[channel];
+    const auto numChannels = juce::jmin (chunk.getNumChannels(), state.size());
+    const auto numSamples = juce::jmin (chunk.getNumSamples(), maxChunk);
     const auto g = 1.0f - a1;
     const auto b0 = 0.7692308f * g;
     const auto b1 = 0.23076923f * g;
 
-    const auto feedback = gain2 * FastShapers::tanh (drive2 * s[4]);
-    const auto a = dx - 4.0f * resonanceNow * (feedback - compensation * dx);
-    const auto b = b1 * s[0] + a1 * s[1] + b0 * a;
-    const auto c = b1 * s[1] + a1 * s[2] + b0 * b;
-    const auto d = b1 * s[2] + a1 * s[3] + b0 * c;
-    const auto e = b1 * s[3] + a1 * s[4] + b0 * d;
-    s = { { a, b, c, d, e } };
-    return outputWeight * e;
+    // The saturated input does not depend on the ladder's state, so it runs
+    // ahead over the chunk; what remains per sample is the feedback loop.
+    float driven[2][maxChunk];
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* data = chunk.getChannelPointer (ch);
+
+        for (size_t i = 0; i < numSamples; ++i)
+            driven[ch][i] = gain * saturate (drive * data[i]);
+    }
+
+    const auto step = [&] (float dx, std::array<float, 5>& s, float r) noexcept
+    {
+        const auto feedback = gain2 * saturate (drive2 * s[4]);
+        const auto a = dx - 4.0f * r * (feedback - compensation * dx);
+        const auto b = b1 * s[0] + a1 * s[1] + b0 * a;
+        const auto c = b1 * s[1] + a1 * s[2] + b0 * b;
+        const auto d = b1 * s[2] + a1 * s[3] + b0 * c;
+        const auto e = b1 * s[3] + a1 * s[4] + b0 * d;
+        s = { { a, b, c, d, e } };
+        return outputWeight * e;
+    };
+
+    if (numChannels == 2)
+    {
+        // Both channels in one pass, so their loops overlap.
+        auto left = state[0], right = state[1];
+        auto* outLeft = chunk.getChannelPointer (0);
+        auto* outRight = chunk.getChannelPointer (1);
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto r = scaledResonance.getNextValue();
+            outLeft[i] = step (driven[0][i], left, r);
+            outRight[i] = step (driven[1][i], right, r);
+        }
+
+        state[0] = left;
+        state[1] = right;
+    }
+    else if (numChannels == 1)
+    {
+        auto* out = chunk.getChannelPointer (0);
+
+        for (size_t i = 0; i < numSamples; ++i)
+            out[i] = step (driven[0][i], state[0], scaledResonance.getNextValue());
+    }
 }
 
 void StereoLadderFilter::snapToZero() noexcept
@@ -186,23 +229,7 @@ void KelLadderEngine::process (const juce::dsp::ProcessContextReplacing<float>& 
         filter.setCutoff (juce::jmin (cutoffHzFor (juce::jlimit (0.00001f, 1.0f, smoothedCutoff)), topCutoffHz));
         filter.setResonance (resonanceRamp.getNextValue());
 
-        float driven[2][chunkSize];
-
-        for (size_t ch = 0; ch < numChannels; ++ch)
-        {
-            const auto* data = up.getChannelPointer (ch) + start;
-
-            for (size_t k = 0; k < count; ++k)
-                driven[ch][k] = filter.driveInput (data[k]);
-        }
-
-        for (size_t k = 0; k < count; ++k)
-        {
-            filter.advanceResonance();
-
-            for (size_t ch = 0; ch < numChannels; ++ch)
-                up.getChannelPointer (ch)[start + k] = filter.processDriven (driven[ch][k], ch);
-        }
+        filter.processChunk (up.getSubsetChannelBlock (0, numChannels).getSubBlock (start, count));
     }
 
     filter.snapToZero();

@@ -28,17 +28,11 @@ public:
     float getScaledResonanceTarget() const noexcept { return scaledResonance.getTargetValue(); }
     int getResonanceGlideSamples() const noexcept { return resonanceGlideSamples; }
 
-    // Advances the resonance glide one step; call once per sample before
-    // processSample on each channel.
-    void advanceResonance() noexcept { resonanceNow = scaledResonance.getNextValue(); }
+    static constexpr size_t maxChunk = 64;
 
-    float processSample (float x, size_t channel) noexcept { return processDriven (driveInput (x), channel); }
-
-    // The two halves of processSample: the saturated input stage, which does
-    // not depend on the filter's state and can run ahead over a whole chunk,
-    // and the feedback ladder.
-    float driveInput (float x) const noexcept;
-    float processDriven (float dx, size_t channel) noexcept;
+    // Filters up to maxChunk samples of one or two channels in place; the
+    // resonance glide advances one step per sample.
+    void processChunk (juce::dsp::AudioBlock<float> chunk) noexcept;
 
     // States that have decayed to nothing go to zero rather than into denormals.
     void snapToZero() noexcept;
@@ -53,7 +47,6 @@ private:
     std::array<std::array<float, 5>, 2> state {};
     float a1 = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> scaledResonance { 0.1f };
-    float resonanceNow = 0.1f;
     float cutoffScaler = -juce::MathConstants<float>::twoPi / 88200.0f;
     int resonanceGlideSamples = 0;
 };
