@@ -3,6 +3,7 @@
 #include "effects/KelChorus.h"
 #include "effects/KelDelayEngine.h"
 #include "effects/KelDistEngine.h"
+#include "effects/KelDualComb.h"
 #include "effects/KelFreqShifterEngine.h"
 #include "effects/KelLofiEngine.h"
 #include "effects/KelPulseModEngine.h"
@@ -10,6 +11,7 @@
 #include "effects/KelRingModEngine.h"
 #include "effects/KelSvfEngine.h"
 #include "effects/KelTapeStopEngine.h"
+#include "effects/KelTrePan.h"
 #include "effects/KelVowelEngine.h"
 #include "effects/KelWavefolderEngine.h"
 
@@ -34,8 +36,8 @@ std::unique_ptr<KelFxEngineBase> createEngine (int typeCode, int slotIndex)
         case 2:  return std::make_unique<KelSmpDlEngine> (slotIndex);
         case 3:  return std::make_unique<KelChorusEngine> (slotIndex);
         case 4:  return std::make_unique<KelFlangerEngine> (slotIndex);
-        case 5:  return makePassThrough (slotIndex);   // KelDualCombEngine
-        case 6:  return makePassThrough (slotIndex);   // KelTrePanEngine
+        case 5:  return std::make_unique<KelDualCombEngine> (slotIndex);
+        case 6:  return std::make_unique<KelTrePanEngine> (slotIndex);
         case 7:  return std::make_unique<KelSvfEngine> (slotIndex);
         case 8:  return std::make_unique<KelVowelEngine> (slotIndex);
         case 9:  return std::make_unique<KelLofiEngine> (slotIndex);

@@ -59,7 +59,7 @@ TEST (FxEngineFactory, BuiltEnginesCarryTheirTypesParameterGroup)
         EXPECT_EQ (FxEngineFactory::paramGroupFor (c.code), c.group) << c.code;
 
     // Codes whose engines are built here carry the group themselves.
-    for (auto code : { 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18 })
+    for (auto code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18 })
         EXPECT_EQ (FxEngineFactory::createEngine (code, 0)->getParamGroup(), FxEngineFactory::paramGroupFor (code)) << code;
 
     EXPECT_NE (dynamic_cast<KelPulseModEngine*> (FxEngineFactory::createEngine (11, 0).get()), nullptr);
