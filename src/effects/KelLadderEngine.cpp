@@ -165,7 +165,6 @@ void KelLadderEngine::reset()
         oversampler->reset();
 
     dryDelay.reset();
-    refresh = true;
 }
 
 int KelLadderEngine::getLatency() const
@@ -176,22 +175,12 @@ int KelLadderEngine::getLatency() const
 void KelLadderEngine::updateParameters() noexcept
 {
     const auto& values = inputs().values;
-    cutoff = cutoffTarget = DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f);
-    resonance = DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f);
+    cutoffTarget = DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f);
+    const auto resonance = DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f);
     resonanceRamp.setTargetValue (DspHelpers::clampFinite (curves->curve5 (resonance), 1.0e-7f, 0.9999999f));
 
     driveRamp.setTargetValue (1.0f + 4.0f * DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
     filter.setDrive (driveRamp.getNextValue());
-}
-
-void KelLadderEngine::commitParameters() noexcept
-{
-    if (cutoff == committedCutoff && resonance == committedResonance && ! refresh)
-        return;
-
-    refresh = false;
-    committedCutoff = cutoff;
-    committedResonance = resonance;
 }
 
 void KelLadderEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -235,5 +224,4 @@ void KelLadderEngine::process (const juce::dsp::ProcessContextReplacing<float>& 
     filter.snapToZero();
     oversampler->processSamplesDown (io);
     addDry (io, dry);
-    commitParameters();
 }

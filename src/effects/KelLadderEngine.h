@@ -74,7 +74,6 @@ public:
 
 private:
     void updateParameters() noexcept;
-    void commitParameters() noexcept;
 
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
@@ -84,10 +83,6 @@ private:
     Ramp resonanceRamp { 0.0f };
     Ramp driveRamp { 1.0f };
 
-    // The values last handed on for display; a display reads them when it
-    // polls, the audio thread only stores them.
-    float committedCutoff = -1.0f, committedResonance = -1.0f;
-    float cutoff = 0.5f, resonance = 0.0f;
 
     StereoLadderFilter filter;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
