@@ -3,6 +3,7 @@
 #include "effects/KelChorus.h"
 #include "effects/KelDelayEngine.h"
 #include "effects/KelDualComb.h"
+#include "effects/KelReverbEngine.h"
 #include "effects/KelTrePan.h"
 
 // The time-based step-effect engines on the harness's stereo noise.
@@ -63,4 +64,11 @@ void BM_KelTrePanEngine (benchmark::State& state)
     EngineBench::runEngine (state, engine, inputs);
 }
 BENCHMARK (BM_KelTrePanEngine);
+
+void BM_KelReverbEngine (benchmark::State& state)
+{
+    KelReverbEngine engine (0);
+    EngineBench::runEngine (state, engine, EngineBench::onInputs());
+}
+BENCHMARK (BM_KelReverbEngine);
 } // namespace
