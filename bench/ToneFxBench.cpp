@@ -9,66 +9,33 @@
 
 namespace
 {
-    void BM_SvfEngine (benchmark::State& state)
+    template <typename Engine>
+    void runWithKnobs (benchmark::State& state, const KelFxBlockInputs& inputs)
     {
-        KelSvfEngine engine (0);
-        auto inputs = EngineBench::onInputs();
-        inputs.values.p1 = 0.7f;
+        Engine engine (0);
         EngineBench::runEngine (state, engine, inputs);
     }
-}
 
-BENCHMARK (BM_SvfEngine);
-
-namespace
-{
-    void BM_DistEngine (benchmark::State& state)
+    void BM_SvfEngine (benchmark::State& state)
     {
-        KelDistEngine engine (0);
-        EngineBench::runEngine (state, engine, EngineBench::onInputs());
+        auto inputs = EngineBench::onInputs();
+        inputs.values.p1 = 0.7f;
+        runWithKnobs<KelSvfEngine> (state, inputs);
     }
-}
 
-BENCHMARK (BM_DistEngine);
+    void BM_VowelEngine (benchmark::State& state)      { runWithKnobs<KelVowelEngine> (state, EngineBench::onInputs()); }
+    void BM_WavefolderEngine (benchmark::State& state) { runWithKnobs<KelWavefolderEngine> (state, EngineBench::onInputs()); }
+    void BM_DistEngine (benchmark::State& state)       { runWithKnobs<KelDistEngine> (state, EngineBench::onInputs()); }
 
-namespace
-{
+    // One run per crusher mode; "Tone" low keeps the low-pass working too.
     void BM_LofiEngine (benchmark::State& state)
     {
-        KelLofiEngine engine (0);
         auto inputs = EngineBench::onInputs();
         inputs.values.p2 = (float) state.range (0) / 2.9f + 0.01f;
         inputs.values.p3 = 0.3f;
-        EngineBench::runEngine (state, engine, inputs);
+        runWithKnobs<KelLofiEngine> (state, inputs);
     }
-}
 
-BENCHMARK (BM_LofiEngine)->ArgName ("mode")->DenseRange (0, 2);
-
-namespace
-{
-    void BM_WavefolderEngine (benchmark::State& state)
-    {
-        KelWavefolderEngine engine (0);
-        EngineBench::runEngine (state, engine, EngineBench::onInputs());
-    }
-}
-
-BENCHMARK (BM_WavefolderEngine);
-
-namespace
-{
-    void BM_VowelEngine (benchmark::State& state)
-    {
-        KelVowelEngine engine (0);
-        EngineBench::runEngine (state, engine, EngineBench::onInputs());
-    }
-}
-
-BENCHMARK (BM_VowelEngine);
-
-namespace
-{
     void BM_NoteResonator (benchmark::State& state)
     {
         NoteResonator resonator;
@@ -83,4 +50,9 @@ namespace
     }
 }
 
+BENCHMARK (BM_SvfEngine);
+BENCHMARK (BM_VowelEngine);
+BENCHMARK (BM_LofiEngine)->ArgName ("mode")->DenseRange (0, 2);
+BENCHMARK (BM_WavefolderEngine);
+BENCHMARK (BM_DistEngine);
 BENCHMARK (BM_NoteResonator);

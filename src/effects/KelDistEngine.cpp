@@ -41,19 +41,14 @@ void KelDist::process (const juce::dsp::ProcessContextReplacing<float>& context)
 
 //==============================================================================
 KelDistEngine::KelDistEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
+    : KelMixedFxEngine (slotIndexToUse, paramGroupNumber)
 {
     outputGain.setGainLinear (0.5f);
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
 }
 
 void KelDistEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    KelFxEngineBase::prepare (newSpec);
-
-    mixer.setRampSeconds (mixRampSeconds);
-    mixer.prepare (newSpec);
-    mixer.setDryStorage (blockC());
+    KelMixedFxEngine::prepare (newSpec);
 
     highPass.setCutoff (highPassHz, newSpec.sampleRate);
     lowPass.setCutoff (lowPassHz, newSpec.sampleRate);
@@ -70,41 +65,27 @@ void KelDistEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void KelDistEngine::reset()
 {
-    KelFxEngineBase::reset();
+    KelMixedFxEngine::reset();
     highPass.reset();
     lowPass.reset();
     shaper.reset();
     eq.reset();
     outputGain.reset();
-    mixer.reset();
-}
-
-void KelDistEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-
-    if (io.getNumSamples() == 0)
-        return;
-
-    const auto dry = beginFrame (io);
-    updateParameters();
-
-    mixer.pushDrySamples (io);
-
-    const juce::dsp::ProcessContextReplacing<float> wet (io);
-    highPass.process (io);
-    lowPass.process (io);
-    shaper.process (wet);
-    eq.process (wet);
-    outputGain.process (wet);
-
-    mixer.mixWetSamples (io);
-    addDry (io, dry);
 }
 
 void KelDistEngine::updateParameters() noexcept
 {
     const auto& values = inputs().values;
     outputGain.setGainLinear (juce::jlimit (0.00001f, 0.999999f, DspHelpers::clampUnit (values.p3)));
-    mixer.setMix (std::pow (DspHelpers::clampUnit (values.mix), 1.5f));
+    mixer.setMix (curvedMix (values.mix));
+}
+
+void KelDistEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
+{
+    const juce::dsp::ProcessContextReplacing<float> wet (io);
+    highPass.process (io);
+    lowPass.process (io);
+    shaper.process (wet);
+    eq.process (wet);
+    outputGain.process (wet);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelMixedFxEngine.h"
 #include "effects/OnePoleTpt.h"
-#include "effects/RampDryWetMixer.h"
 #include "effects/TiltEq.h"
 
 // Arctangent shaper with a fixed, very high drive: y = m * atan (b x) with
@@ -28,7 +27,7 @@ public:
 // three-band EQ (low shelf near 100 Hz -3.6 dB, peak near 1500 Hz -9 dB, high
 // shelf near 3274 Hz -3.65 dB) and set to the "Vol" level. Only the fourth
 // knob acts; the slot's mix blends it with the dry signal.
-class KelDistEngine final : public KelFxEngineBase
+class KelDistEngine final : public KelMixedFxEngine
 {
 public:
     static constexpr int paramGroupNumber = 42;
@@ -41,18 +40,15 @@ public:
     explicit KelDistEngine (int slotIndexToUse);
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
 private:
-    void updateParameters() noexcept;
+    void updateParameters() noexcept override;
+    void processWet (juce::dsp::AudioBlock<float> io) noexcept override;
 
     // The wet path, in processing order.
     OnePoleTpt highPass { OnePoleTpt::Type::highPass }, lowPass { OnePoleTpt::Type::lowPass };
     KelDist shaper;
     EQ3 eq;
     juce::dsp::Gain<float> outputGain;
-
-    // The wet path adds no latency, so the mixer needs no latency line.
-    RampDryWetMixer mixer { 0 };
 };

@@ -1,11 +1,8 @@
 #include "effects/KelLofiEngine.h"
 
-#include <cmath>
-
 KelLofiEngine::KelLofiEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
+    : KelMixedFxEngine (slotIndexToUse, paramGroupNumber)
 {
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
 }
 
 int KelLofiEngine::modeFor (float position) noexcept
@@ -15,38 +12,15 @@ int KelLofiEngine::modeFor (float position) noexcept
 
 void KelLofiEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    KelFxEngineBase::prepare (newSpec);
-
-    mixer.setRampSeconds (mixRampSeconds);
-    mixer.prepare (newSpec);
-    mixer.setDryStorage (blockC());
-
+    KelMixedFxEngine::prepare (newSpec);
     chain.prepare (newSpec);
     reset();
 }
 
 void KelLofiEngine::reset()
 {
-    KelFxEngineBase::reset();
+    KelMixedFxEngine::reset();
     chain.reset();
-    mixer.reset();
-}
-
-void KelLofiEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-
-    if (io.getNumSamples() == 0)
-        return;
-
-    const auto dry = beginFrame (io);
-    updateParameters();
-
-    mixer.pushDrySamples (io);
-    chain.process (juce::dsp::ProcessContextReplacing<float> (io));
-    mixer.mixWetSamples (io);
-
-    addDry (io, dry);
 }
 
 void KelLofiEngine::updateParameters() noexcept
@@ -56,5 +30,10 @@ void KelLofiEngine::updateParameters() noexcept
     chain.crusher().setMode (modeFor (values.p2));
     chain.rateReducer().setRate (juce::jlimit (0.00001f, 1.0f, DspHelpers::clampUnit (values.p1)));
     chain.crusher().setBits (juce::jlimit (0.00001f, 1.0f, DspHelpers::clampUnit (values.p0)));
-    mixer.setMix (std::pow (DspHelpers::clampUnit (values.mix), 1.5f));
+    mixer.setMix (curvedMix (values.mix));
+}
+
+void KelLofiEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
+{
+    chain.process (juce::dsp::ProcessContextReplacing<float> (io));
 }

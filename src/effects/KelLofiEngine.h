@@ -1,13 +1,12 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelMixedFxEngine.h"
 #include "effects/LofiChain.h"
-#include "effects/RampDryWetMixer.h"
 
 // "Lofi": sample-and-hold rate reduction, bit reduction and a tone control.
 // Knobs "Bit", "SR", "Mode" and "Tone"; the slot's mix blends the result
 // with the dry signal (wet proportion mix^1.5).
-class KelLofiEngine final : public KelFxEngineBase
+class KelLofiEngine final : public KelMixedFxEngine
 {
 public:
     static constexpr int paramGroupNumber = 21;
@@ -15,7 +14,6 @@ public:
     explicit KelLofiEngine (int slotIndexToUse);
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
     // "Mode" 0..1 -> crusher mode 0, 1 or 2.
@@ -25,10 +23,8 @@ public:
     int getHoldRate() noexcept { return chain.rateReducer().getRate(); }
 
 private:
-    void updateParameters() noexcept;
+    void updateParameters() noexcept override;
+    void processWet (juce::dsp::AudioBlock<float> io) noexcept override;
 
     LofiChain chain { 21000.0 };
-
-    // The wet path adds no latency, so the mixer needs no latency line.
-    RampDryWetMixer mixer { 0 };
 };

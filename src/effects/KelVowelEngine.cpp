@@ -1,9 +1,8 @@
 #include "effects/KelVowelEngine.h"
 
 KelVowelEngine::KelVowelEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
+    : KelMixedFxEngine (slotIndexToUse, paramGroupNumber)
 {
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
 }
 
 int KelVowelEngine::vowelFor (float position) noexcept
@@ -28,49 +27,20 @@ float KelVowelEngine::wetProportionFor (float mix) noexcept
 
 void KelVowelEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    KelFxEngineBase::prepare (newSpec);
+    KelMixedFxEngine::prepare (newSpec);
 
     filter.prepare (newSpec);
     gain.prepare (newSpec);
     gain.setRampDurationSeconds (0.05);
-
-    mixer.setRampSeconds (mixRampSeconds);
-    mixer.prepare (newSpec);
-    mixer.setDryStorage (blockC());
-
     filter.setResonance (0.95f);
     reset();
 }
 
 void KelVowelEngine::reset()
 {
-    KelFxEngineBase::reset();
+    KelMixedFxEngine::reset();
     filter.reset();
     gain.reset();
-    mixer.reset();
-}
-
-void KelVowelEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-
-    if (io.getNumSamples() == 0)
-        return;
-
-    const auto dry = beginFrame (io);
-    updateParameters();
-
-    mixer.pushDrySamples (io);
-
-    const juce::dsp::ProcessContextReplacing<float> wet (io);
-    filter.process (wet);
-    gain.process (wet);
-
-    // With "Gain" at 0.5 the band sum reaches the output at 0.6 * 1.2 (-2.85 dB).
-    io.multiplyBy (1.2f);
-
-    mixer.mixWetSamples (io);
-    addDry (io, dry);
 }
 
 void KelVowelEngine::updateParameters() noexcept
@@ -80,4 +50,14 @@ void KelVowelEngine::updateParameters() noexcept
     filter.setGlide (values.p2);
     gain.setGainDecibels (gainDbFor (values.p3));
     mixer.setMix (wetProportionFor (values.mix));
+}
+
+void KelVowelEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
+{
+    const juce::dsp::ProcessContextReplacing<float> wet (io);
+    filter.process (wet);
+    gain.process (wet);
+
+    // With "Gain" at 0.5 the band sum reaches the output at 0.6 * 1.2 (-2.85 dB).
+    io.multiplyBy (1.2f);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelMixedFxEngine.h"
 #include "effects/KelVowelFilter2.h"
-#include "effects/RampDryWetMixer.h"
 
 // "Formant": imposes a vowel on the signal through three formant bands.
 // Knobs "Vowel" ("A", "E", "I", "O", "U" in equal fifths), "Char" ("Men",
 // "Women", "Children" in equal thirds), "Smooth" (how fast the formants
 // glide to a new vowel) and "Gain" (-10..+10 dB); the slot's mix blends the
 // result with the dry signal.
-class KelVowelEngine final : public KelFxEngineBase
+class KelVowelEngine final : public KelMixedFxEngine
 {
 public:
     static constexpr int paramGroupNumber = 19;
@@ -17,7 +16,6 @@ public:
     explicit KelVowelEngine (int slotIndexToUse);
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
     static int vowelFor (float position) noexcept;
@@ -28,11 +26,9 @@ public:
     const KelVowelFilter2& getFilter() const noexcept { return filter; }
 
 private:
-    void updateParameters() noexcept;
+    void updateParameters() noexcept override;
+    void processWet (juce::dsp::AudioBlock<float> io) noexcept override;
 
     KelVowelFilter2 filter;
     juce::dsp::Gain<float> gain;
-
-    // The wet path adds no latency, so the mixer needs no latency line.
-    RampDryWetMixer mixer { 0 };
 };

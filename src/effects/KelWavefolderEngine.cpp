@@ -132,9 +132,8 @@ void WholeSampleDelay::process (juce::dsp::AudioBlock<float> block) noexcept
 
 //==============================================================================
 KelWavefolderEngine::KelWavefolderEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
+    : KelMixedFxEngine (slotIndexToUse, paramGroupNumber, maxLatency)
 {
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
 }
 
 float KelWavefolderEngine::gainDbFor (float position) noexcept
@@ -144,7 +143,7 @@ float KelWavefolderEngine::gainDbFor (float position) noexcept
 
 void KelWavefolderEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    KelFxEngineBase::prepare (newSpec);
+    KelMixedFxEngine::prepare (newSpec);
 
     folder.prepare (newSpec);
     latency = juce::jlimit (0, maxLatency, folder.getLatency());
@@ -155,11 +154,7 @@ void KelWavefolderEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     // Both dry paths wait for the oversampler: the mixer's at partial mix,
     // and the gate's while the slot is off or fading.
-    mixer.setRampSeconds (mixRampSeconds);
-    mixer.prepare (newSpec);
-    mixer.setDryStorage (blockC());
     mixer.setWetLatency ((float) latency);
-
     dryDelay.setDelay (latency);
 
     reset();
@@ -167,37 +162,11 @@ void KelWavefolderEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void KelWavefolderEngine::reset()
 {
-    KelFxEngineBase::reset();
+    KelMixedFxEngine::reset();
     folder.reset();
     outputGain.reset();
     tone.reset();
-    mixer.reset();
     dryDelay.reset();
-}
-
-void KelWavefolderEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-
-    if (io.getNumSamples() == 0)
-        return;
-
-    auto dry = copyDryInput (io);
-
-    dryDelay.process (dry);
-
-    applyGateGains (io, dry, defaultLatestChangePoint (io.getNumSamples()));
-    updateParameters();
-
-    mixer.pushDrySamples (io);
-
-    const juce::dsp::ProcessContextReplacing<float> wet (io);
-    folder.process (wet);
-    outputGain.process (wet);
-    tone.process (io);
-
-    mixer.mixWetSamples (io);
-    addDry (io, dry);
 }
 
 void KelWavefolderEngine::updateParameters() noexcept
@@ -206,5 +175,13 @@ void KelWavefolderEngine::updateParameters() noexcept
     tone.setTone (values.p3);
     folder.setDrive (juce::jlimit (0.000001f, 0.9999999f, DspHelpers::clampUnit (values.p0)));
     outputGain.setGainDecibels (gainDbFor (values.p1));
-    mixer.setMix (std::pow (DspHelpers::clampUnit (values.mix), 1.5f));
+    mixer.setMix (curvedMix (values.mix));
+}
+
+void KelWavefolderEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
+{
+    const juce::dsp::ProcessContextReplacing<float> wet (io);
+    folder.process (wet);
+    outputGain.process (wet);
+    tone.process (io);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelMixedFxEngine.h"
 #include "effects/ParamCurveTables.h"
-#include "effects/RampDryWetMixer.h"
 #include "effects/ToneFilterPair.h"
 
 #include <array>
@@ -60,7 +59,7 @@ private:
 // "Drive", "Gain", "--" (no effect) and "Tone"; the slot's mix blends the
 // result with the dry signal (wet proportion mix^1.5). The oversampler
 // delays the wet path, so both dry paths are delayed to match.
-class KelWavefolderEngine final : public KelFxEngineBase
+class KelWavefolderEngine final : public KelMixedFxEngine
 {
 public:
     static constexpr int paramGroupNumber = 24;
@@ -69,7 +68,6 @@ public:
     explicit KelWavefolderEngine (int slotIndexToUse);
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
     int getLatency() const override { return latency; }
 
@@ -80,14 +78,15 @@ public:
     const ToneFilterPair& getTone() const noexcept { return tone; }
 
 private:
-    void updateParameters() noexcept;
+    void updateParameters() noexcept override;
+    void processWet (juce::dsp::AudioBlock<float> io) noexcept override;
+    void alignDry (juce::dsp::AudioBlock<float>& dry) noexcept override { dryDelay.process (dry); }
 
     // The wet path, in processing order.
     KelWavefolder folder;
     juce::dsp::Gain<float> outputGain;
     ToneFilterPair tone { { 21000.0, false } };
 
-    RampDryWetMixer mixer { maxLatency };
     WholeSampleDelay dryDelay;
     int latency = 0;
 };

@@ -100,54 +100,77 @@ void KelBitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& co
     upkeepStates();
 }
 
-void KelBitCrusher::crushErrorFed (juce::dsp::AudioBlock<float>& block, float levels) noexcept
+namespace
 {
-    const auto step = 1.0f / levels;
+// Runs `tick (channel, x)` over every sample of up to two channels; a stereo
+// block goes through in one pass, so the two channels' feedback loops overlap.
+template <typename Tick>
+void forEachSample (juce::dsp::AudioBlock<float>& block, Tick&& tick) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+
+    if (block.getNumChannels() == 2)
+    {
+        auto* left = block.getChannelPointer (0);
+        auto* right = block.getChannelPointer (1);
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            left[i] = tick (0, left[i], i);
+            right[i] = tick (1, right[i], i);
+        }
+
+        return;
+    }
 
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
         auto* data = block.getChannelPointer (ch);
-        auto a = errorA[ch], c = lastOut[ch];
 
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-        {
-            // Quiet input counts as silence, so tails gate to zero instead of
-            // toggling between the two smallest steps.
-            const bool quiet = std::abs (data[i]) < 0.005f;
-            const auto x = quiet ? 0.0f : data[i];
-            const auto w = quiet ? 0.0f : noiseBlock[i];
-            a = x - c + a;
-            c = std::floor ((a + w) * levels + 0.5f) * step;
-            data[i] = c;
-        }
-
-        errorA[ch] = a;
-        lastOut[ch] = c;
+        for (size_t i = 0; i < numSamples; ++i)
+            data[i] = tick (ch, data[i], i);
     }
+}
+}
+
+void KelBitCrusher::crushErrorFed (juce::dsp::AudioBlock<float>& block, float levels) noexcept
+{
+    const auto step = 1.0f / levels;
+    auto a = errorA, c = lastOut;
+
+    forEachSample (block, [&] (size_t ch, float in, size_t i) noexcept
+    {
+        // Quiet input counts as silence, so tails gate to zero instead of
+        // toggling between the two smallest steps.
+        const bool quiet = std::abs (in) < 0.005f;
+        const auto x = quiet ? 0.0f : in;
+        const auto w = quiet ? 0.0f : noiseBlock[i];
+        a[ch] = x - c[ch] + a[ch];
+        c[ch] = std::floor ((a[ch] + w) * levels + 0.5f) * step;
+        return c[ch];
+    });
+
+    errorA = a;
+    lastOut = c;
 }
 
 void KelBitCrusher::crushErrorFed2 (juce::dsp::AudioBlock<float>& block, float levels) noexcept
 {
     const auto step = 1.0f / levels;
+    auto a = errorA, b = errorB, c = lastOut;
 
-    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    forEachSample (block, [&] (size_t ch, float in, size_t) noexcept
     {
-        auto* data = block.getChannelPointer (ch);
-        auto a = errorA[ch], b = errorB[ch], c = lastOut[ch];
+        const auto x = std::abs (in) < 0.009f ? 0.0f : in;
+        a[ch] = x - c[ch] + a[ch];
+        b[ch] = a[ch] - c[ch] + b[ch];
+        c[ch] = std::floor (b[ch] * levels + 0.5f) * step;
+        return c[ch];
+    });
 
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-        {
-            const auto x = std::abs (data[i]) < 0.009f ? 0.0f : data[i];
-            a = x - c + a;
-            b = a - c + b;
-            c = std::floor (b * levels + 0.5f) * step;
-            data[i] = c;
-        }
-
-        errorA[ch] = a;
-        errorB[ch] = b;
-        lastOut[ch] = c;
-    }
+    errorA = a;
+    errorB = b;
+    lastOut = c;
 }
 
 void KelBitCrusher::crushRounded (juce::dsp::AudioBlock<float>& block, float step) noexcept

@@ -15,15 +15,6 @@ KelFxBlockInputs distInputs (float vol, float mix)
     return in;
 }
 
-tonetest::BlockFn engineFn (KelFxEngineBase& engine, const KelFxBlockInputs& in)
-{
-    return [&engine, in] (juce::dsp::AudioBlock<float>& block)
-    {
-        engine.setBlockInputs (in);
-        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
-}
-
 // What the engine does to a signal small enough for the shaper to stay
 // linear: the band-limiting filters, the shaper's small-signal gain, the
 // output gain and the EQ, built from the framework's filters and EQ3.
@@ -97,7 +88,7 @@ TEST (KelDistEngine, EqColourIsHeardFromTheFirstBlockAfterPrepare)
         {
             KelDistEngine engine (0);
             engine.prepare (fxtest::stereoSpec (rate));
-            const auto measured = tonetest::sineGainDb (engineFn (engine, distInputs (0.5f, 1.0f)), rate, hz, amplitude, 2048, 1024);
+            const auto measured = tonetest::sineGainDb (tonetest::engineFn (engine, distInputs (0.5f, 1.0f)), rate, hz, amplitude, 2048, 1024);
 
             LinearModel coloured (rate, 0.5f, true), flat (rate, 0.5f, false);
             const auto expected = tonetest::sineGainDb (std::ref (coloured), rate, hz, amplitude, 2048, 1024);
@@ -119,7 +110,7 @@ TEST (KelDistEngine, VolumeIsLinearFromMinus100Db)
     {
         KelDistEngine engine (0);
         engine.prepare (fxtest::stereoSpec (rate));
-        return tonetest::sineGainDb (engineFn (engine, distInputs (vol, 1.0f)), rate, 250.0, 1.0e-6f, 8192, 4096);
+        return tonetest::sineGainDb (tonetest::engineFn (engine, distInputs (vol, 1.0f)), rate, 250.0, 1.0e-6f, 8192, 4096);
     };
 
     const auto full = levelAt (1.0f);

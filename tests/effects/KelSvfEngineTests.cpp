@@ -16,15 +16,6 @@ tonetest::BlockFn filterFn (MorphingSvf& filter)
     return [&filter] (juce::dsp::AudioBlock<float>& block) { filter.process (juce::dsp::ProcessContextReplacing<float> (block)); };
 }
 
-tonetest::BlockFn engineFn (KelFxEngineBase& engine, const KelFxBlockInputs& in)
-{
-    return [&engine, in] (juce::dsp::AudioBlock<float>& block)
-    {
-        engine.setBlockInputs (in);
-        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
-}
-
 // The "CF" position that puts the cutoff at `hz` at a rate.
 float cutoffPositionFor (double hz, double rate)
 {
@@ -250,7 +241,7 @@ TEST (KelSvfEngine, LowPassIsThreeDbDownAtTheKnobsCutoff)
         {
             KelSvfEngine engine (0);
             engine.prepare (specAt (rate));
-            return tonetest::sineGainDb (engineFn (engine, in), rate, hz, 0.02f, (int) rate / 2, (int) rate / 4);
+            return tonetest::sineGainDb (tonetest::engineFn (engine, in), rate, hz, 0.02f, (int) rate / 2, (int) rate / 4);
         };
 
         const auto passBand = measure (100.0);
@@ -269,11 +260,11 @@ TEST (KelSvfEngine, MorphOneIsHighPass)
 
     KelSvfEngine engine (0);
     engine.prepare (specAt (rate));
-    EXPECT_LT (tonetest::sineGainDb (engineFn (engine, in), rate, 100.0, 0.02f, 22050, 11025), -35.0);
+    EXPECT_LT (tonetest::sineGainDb (tonetest::engineFn (engine, in), rate, 100.0, 0.02f, 22050, 11025), -35.0);
 
     KelSvfEngine engine2 (0);
     engine2.prepare (specAt (rate));
-    EXPECT_NEAR (tonetest::sineGainDb (engineFn (engine2, in), rate, 12000.0, 0.02f, 22050, 11025), tonetest::gainDb (1.028), 0.3);
+    EXPECT_NEAR (tonetest::sineGainDb (tonetest::engineFn (engine2, in), rate, 12000.0, 0.02f, 22050, 11025), tonetest::gainDb (1.028), 0.3);
 }
 
 TEST (KelSvfEngine, SwitchCanLandOnTheLastSampleOfTheBlock)

@@ -19,15 +19,6 @@ KelFxBlockInputs vowelInputs (float vowel, float character, float smooth, float 
     return in;
 }
 
-tonetest::BlockFn engineFn (KelFxEngineBase& engine, const KelFxBlockInputs& in)
-{
-    return [&engine, in] (juce::dsp::AudioBlock<float>& block)
-    {
-        engine.setBlockInputs (in);
-        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
-}
-
 void runSilence (KelFxEngineBase& engine, const KelFxBlockInputs& in, int numSamples)
 {
     auto buffer = fxtest::constant (numSamples, 0.0f);
@@ -162,7 +153,7 @@ TEST (KelVowelEngine, FirstFormantStandsOutOfTheSpectrum)
             KelVowelEngine engine (0);
             engine.prepare (fxtest::stereoSpec (rate));
             runSilence (engine, vowelInputs (0.0f, 0.0f, 0.0f, 0.5f, 1.0f), (int) rate / 4);
-            return tonetest::sineGainDb (engineFn (engine, vowelInputs (0.0f, 0.0f, 0.0f, 0.5f, 1.0f)), rate, hz, 0.01f, 16384, 8192);
+            return tonetest::sineGainDb (tonetest::engineFn (engine, vowelInputs (0.0f, 0.0f, 0.0f, 0.5f, 1.0f)), rate, hz, 0.01f, 16384, 8192);
         };
 
         const auto peak = levelAt (730.0);

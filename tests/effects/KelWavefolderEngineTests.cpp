@@ -17,14 +17,6 @@ KelFxBlockInputs foldInputs (float drive, float gain, float tone, float mix, boo
     return in;
 }
 
-tonetest::BlockFn engineFn (KelFxEngineBase& engine, const KelFxBlockInputs& in)
-{
-    return [&engine, in] (juce::dsp::AudioBlock<float>& block)
-    {
-        engine.setBlockInputs (in);
-        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
-}
 } // namespace
 
 struct FoldCase { double driven; float expected; };
@@ -71,7 +63,7 @@ TEST (KelWavefolderEngine, GainKnobInDecibels)
         {
             KelWavefolderEngine engine (0);
             engine.prepare (fxtest::stereoSpec (rate));
-            EXPECT_NEAR (tonetest::sineGainDb (engineFn (engine, foldInputs (0.0f, c.position, 0.5f, 1.0f)), rate, 1000.0, 0.05f, 8192, 4096),
+            EXPECT_NEAR (tonetest::sineGainDb (tonetest::engineFn (engine, foldInputs (0.0f, c.position, 0.5f, 1.0f)), rate, 1000.0, 0.05f, 8192, 4096),
                          c.db, 0.1) << "rate " << rate << " gain " << c.position;
         }
 }
@@ -112,7 +104,7 @@ TEST (KelWavefolderEngine, PartialMixSumsInPhase)
             KelWavefolderEngine engine (0);
             engine.prepare (fxtest::stereoSpec (rate));
             auto in = foldInputs (0.0f, 0.5f, 0.5f, std::pow (0.5f, 1.0f / 1.5f));
-            EXPECT_NEAR (tonetest::sineGainDb (engineFn (engine, in), rate, hz, 0.1f, 16384, 8192), 3.01, 0.5)
+            EXPECT_NEAR (tonetest::sineGainDb (tonetest::engineFn (engine, in), rate, hz, 0.1f, 16384, 8192), 3.01, 0.5)
                 << "rate " << rate << " at " << hz << " Hz";
         }
 }

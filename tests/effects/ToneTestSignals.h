@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/KelFxEngineBase.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -47,6 +49,16 @@ inline double sineGainDb (const BlockFn& processBlock, double rate, double hz, f
     }
 
     return 10.0 * std::log10 (juce::jmax (outEnergy, 1.0e-30) / inEnergy);
+}
+
+// Runs a step-effect engine with the same inputs for every block.
+inline BlockFn engineFn (KelFxEngineBase& engine, const KelFxBlockInputs& in)
+{
+    return [&engine, in] (juce::dsp::AudioBlock<float>& block)
+    {
+        engine.setBlockInputs (in);
+        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
+    };
 }
 
 inline double gainDb (double linear) { return 20.0 * std::log10 (linear); }
