@@ -64,8 +64,9 @@ TEST (KelTapeStopEngine, FadesFromNinetyFivePercentAndIsSilentAtTheEnd)
 {
     // A steady input keeps its level through the growing delay, so the
     // output shows the fade alone: full until m = (t/T)^2 reaches 0.9, half
-    // at m = 0.95, nothing from T on.
-    for (auto rate : { 44100.0, 96000.0 })
+    // at m = 0.95, nothing from T on. At 32 kHz the 20 kHz starting cutoff
+    // lies above Nyquist and must be held below it.
+    for (auto rate : { 32000.0, 44100.0, 96000.0 })
     {
         auto engine = preparedEngine (rate);
         auto in = tempoInputs (true, 120.0f);
