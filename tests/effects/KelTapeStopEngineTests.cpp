@@ -82,7 +82,7 @@ TEST (KelTapeStopEngine, FadesFromNinetyFivePercentAndIsSilentAtTheEnd)
         EXPECT_NEAR (at (0.5), 0.5f, 0.005f) << rate;
         EXPECT_NEAR (at (0.94), 0.5f, 0.005f) << rate;
         EXPECT_NEAR (at (std::sqrt (0.95)), 0.25f, 0.01f) << rate;
-        EXPECT_LT (at (0.995), 0.05f) << rate;
+        EXPECT_NEAR (at (0.995), 0.5f * (1.0f - (0.995f * 0.995f - 0.9f) / 0.1f), 0.005f) << rate;
 
         for (int i = (int) (stop * rate) + 1; i < buffer.getNumSamples(); ++i)
             ASSERT_EQ (buffer.getSample (1, i), 0.0f) << rate << " sample " << i;
