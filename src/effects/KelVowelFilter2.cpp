@@ -187,6 +187,9 @@ void KelVowelFilter2::setResonance (float x) noexcept
 void KelVowelFilter2::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     auto& output = context.getOutputBlock();
+
+    // The caller splits host blocks to the prepared maximum.
+    jassert (output.getNumSamples() <= (size_t) inputCopy.getNumSamples());
     const auto numChannels = juce::jmin (output.getNumChannels(), (size_t) 2);
     const auto numSamples = juce::jmin (output.getNumSamples(), (size_t) inputCopy.getNumSamples());
 

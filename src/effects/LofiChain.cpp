@@ -75,6 +75,8 @@ void KelBitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& co
     if (context.isBypassed)
         return;
 
+    // The caller splits host blocks to the prepared maximum.
+    jassert (context.getOutputBlock().getNumSamples() <= noiseBlock.size());
     auto block = context.getOutputBlock().getSubsetChannelBlock (0, juce::jmin (context.getOutputBlock().getNumChannels(), maxChannels));
     const auto numSamples = juce::jmin (block.getNumSamples(), noiseBlock.size());
     block = block.getSubBlock (0, numSamples);
