@@ -8,6 +8,7 @@
 #include "effects/KelLofiEngine.h"
 #include "effects/KelPulseModEngine.h"
 #include "effects/KelReverseRepeatEngines.h"
+#include "effects/KelReverbEngine.h"
 #include "effects/KelRingModEngine.h"
 #include "effects/KelSvfEngine.h"
 #include "effects/KelTapeStopEngine.h"
@@ -17,17 +18,6 @@
 
 namespace FxEngineFactory
 {
-namespace
-{
-    // The time, tone and space engines are built in their own files; until
-    // a code's engine exists its slot passes the audio through unchanged,
-    // which is what a slot does before its first type change anyway.
-    std::unique_ptr<KelFxEngineBase> makePassThrough (int slotIndex)
-    {
-        return std::make_unique<KelBypassEngine> (slotIndex);
-    }
-}
-
 std::unique_ptr<KelFxEngineBase> createEngine (int typeCode, int slotIndex)
 {
     switch (typeCode)
@@ -45,7 +35,7 @@ std::unique_ptr<KelFxEngineBase> createEngine (int typeCode, int slotIndex)
         case 11: return std::make_unique<KelPulseModEngine> (slotIndex);
         case 12: return std::make_unique<KelRingModEngine> (slotIndex);
         case 13: return std::make_unique<KelFreqShifterEngine> (slotIndex);
-        case 14: return makePassThrough (slotIndex);   // KelReverbEngine
+        case 14: return std::make_unique<KelReverbEngine> (slotIndex);
         case 15: return std::make_unique<KelTapeStopEngine> (slotIndex);
         case 16: return std::make_unique<KelReverseEngine> (slotIndex);
         case 17: return std::make_unique<KelRepeatEngine> (slotIndex);

@@ -135,13 +135,37 @@ void KelFreqShifter2::process (const juce::dsp::ProcessContextReplacing<float>& 
     }
 }
 
+KelFreqShifterEngine::KelFreqShifterEngine (int slotIndexToUse)
+    : KelMixedFxEngine (slotIndexToUse, paramGroupNumber)
+{
+    mixer.setRampSeconds (0.05);
+}
+
+void KelFreqShifterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    KelMixedFxEngine::prepare (newSpec);
+    shifter.prepare (spec);
+    reset();
+}
+
+void KelFreqShifterEngine::reset()
+{
+    KelMixedFxEngine::reset();
+    shifter.reset();
+}
+
 void KelFreqShifterEngine::updateParameters() noexcept
 {
     const auto& values = inputs().values;
-    block.setShift (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
+    shifter.setShift (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
                     DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f));
-    block.setStereoOffset (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
+    shifter.setStereoOffset (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
 
     // A touch of the shifted signal always stays in, as the unit has always sounded.
     mixer.setMix (DspHelpers::clampFinite (values.mix, 0.0000001f, 0.9999999f));
+}
+
+void KelFreqShifterEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
+{
+    shifter.process (juce::dsp::ProcessContextReplacing<float> (io));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/HilbertAllpassPair.h"
-#include "effects/KelMixedBlockEngine.h"
+#include "effects/KelMixedFxEngine.h"
 #include "effects/PhaseRamp.h"
 
 // Single-sideband frequency shifter: every partial moves by the same number
@@ -39,14 +39,19 @@ private:
 };
 
 // Type code 13, "Freq Shift": knobs "Freq", "Fine" and "LR Offset", mix.
-class KelFreqShifterEngine final : public KelMixedBlockEngine<KelFreqShifter2>
+class KelFreqShifterEngine final : public KelMixedFxEngine
 {
 public:
     static constexpr int paramGroupNumber = 27;
 
-    explicit KelFreqShifterEngine (int slotIndexToUse)
-        : KelMixedBlockEngine (slotIndexToUse, paramGroupNumber, RampDryWetMixer::squareRoot3dB) {}
+    explicit KelFreqShifterEngine (int slotIndexToUse);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void reset() override;
 
 private:
     void updateParameters() noexcept override;
+    void processWet (juce::dsp::AudioBlock<float> io) noexcept override;
+
+    KelFreqShifter2 shifter;
 };

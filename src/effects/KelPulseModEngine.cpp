@@ -109,17 +109,15 @@ void KelPulseMod::process (const juce::dsp::ProcessContextReplacing<float>& cont
 }
 
 KelPulseModEngine::KelPulseModEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
+    : KelMixedFxEngine (slotIndexToUse, paramGroupNumber, 64)
 {
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
+    mixer.setRampSeconds (0.05);
 }
 
 void KelPulseModEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    KelFxEngineBase::prepare (newSpec);
+    KelMixedFxEngine::prepare (newSpec);
     bypassHistory.setSize ((int) spec.numChannels, 64);
-    mixer.prepare (spec);
-    mixer.setDryStorage (blockC());
     mod.prepare (spec);
     outputGain.setRampDurationSeconds (mixRampSeconds);
     outputGain.prepare (spec);
@@ -138,13 +136,12 @@ void KelPulseModEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void KelPulseModEngine::reset()
 {
-    KelFxEngineBase::reset();
+    KelMixedFxEngine::reset();
     mod.reset();
     outputGain.reset();
     lowPass.reset();
     highPass.reset();
     bypassHistory.clear();
-    mixer.reset();
 }
 
 void KelPulseModEngine::updateParameters() noexcept
@@ -154,10 +151,10 @@ void KelPulseModEngine::updateParameters() noexcept
     mod.setTrain (DspHelpers::clampFinite (values.p1, 0.000001f, 0.9999999f));
     mod.setAmp (DspHelpers::clampFinite (values.p2, 0.000001f, 0.9999999f));
     outputGain.setGainDecibels (DspHelpers::clampFinite (values.p3, 0.00000001f, 1.0f) * 24.0f - 12.0f);
-    mixer.setMix (std::pow (DspHelpers::clampUnit (values.mix), 1.5f));
+    mixer.setMix (curvedMix (values.mix));
 }
 
-void KelPulseModEngine::delayDryCopy (juce::dsp::AudioBlock<float>& dry) noexcept
+void KelPulseModEngine::alignDry (juce::dsp::AudioBlock<float>& dry) noexcept
 {
     const auto delay = (size_t) bypassDelaySamples;
     const auto numSamples = dry.getNumSamples();
@@ -190,30 +187,11 @@ void KelPulseModEngine::delayDryCopy (juce::dsp::AudioBlock<float>& dry) noexcep
     }
 }
 
-void KelPulseModEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void KelPulseModEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
 {
-    auto io = context.getOutputBlock();
-
-    if (io.getNumSamples() == 0)
-        return;
-
-    auto dry = copyDryInput (io);
-    delayDryCopy (dry);
-    applyGateGains (io, dry, defaultLatestChangePoint (io.getNumSamples()));
-    updateParameters();
-    mixer.pushDrySamples (io);
-
     juce::dsp::ProcessContextReplacing<float> wet (io);
-    wet.isBypassed = context.isBypassed;
     mod.process (wet);
     outputGain.process (wet);
-
-    if (! context.isBypassed)
-    {
-        highPass.process (io);
-        lowPass.process (io);
-    }
-
-    mixer.mixWetSamples (io);
-    addDry (io, dry);
+    highPass.process (io);
+    lowPass.process (io);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelMixedFxEngine.h"
 #include "effects/OnePoleTpt.h"
 #include "effects/ParamCurveTables.h"
-#include "effects/RampDryWetMixer.h"
 
 #include <memory>
 
@@ -50,7 +49,7 @@ private:
 };
 
 // Type code 11, "Pulse Mod": knobs "PW", "Train", "Amp" and "Gain", mix.
-class KelPulseModEngine final : public KelFxEngineBase
+class KelPulseModEngine final : public KelMixedFxEngine
 {
 public:
     static constexpr int paramGroupNumber = 25;
@@ -58,21 +57,21 @@ public:
     explicit KelPulseModEngine (int slotIndexToUse);
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
     int getLatency() const override { return (int) mod.getLatencyInSamples(); }
 
 private:
-    void updateParameters() noexcept;
+    void updateParameters() noexcept override;
+    void processWet (juce::dsp::AudioBlock<float> io) noexcept override;
 
-    // Delays the slot's dry copy by whole samples through a short history.
-    void delayDryCopy (juce::dsp::AudioBlock<float>& dry) noexcept;
+    // Delays the slot's dry copy by the whole samples of the oversampler's
+    // latency, through a short history.
+    void alignDry (juce::dsp::AudioBlock<float>& dry) noexcept override;
 
     OnePoleTpt lowPass { OnePoleTpt::Type::lowPass }, highPass { OnePoleTpt::Type::highPass };
     juce::dsp::Gain<float> outputGain;
     KelPulseMod mod;
-    RampDryWetMixer mixer { 64 };
     juce::AudioBuffer<float> bypassHistory;
     int bypassDelaySamples = 0;
 };

@@ -70,11 +70,36 @@ void KelRingMod3::process (const juce::dsp::ProcessContextReplacing<float>& cont
     gain.process (juce::dsp::ProcessContextReplacing<float> (signal));
 }
 
+KelRingModEngine::KelRingModEngine (int slotIndexToUse)
+    : KelMixedFxEngine (slotIndexToUse, paramGroupNumber)
+{
+    mixer.setRule (RampDryWetMixer::linear);
+    mixer.setRampSeconds (0.05);
+}
+
+void KelRingModEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    KelMixedFxEngine::prepare (newSpec);
+    ringMod.prepare (spec);
+    reset();
+}
+
+void KelRingModEngine::reset()
+{
+    KelMixedFxEngine::reset();
+    ringMod.reset();
+}
+
 void KelRingModEngine::updateParameters() noexcept
 {
     const auto& values = inputs().values;
-    block.setFrequency (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
+    ringMod.setFrequency (DspHelpers::clampFinite (values.p0, 0.00001f, 0.999999f),
                         DspHelpers::clampFinite (values.p1, 0.00001f, 0.999999f));
-    block.setGain (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
+    ringMod.setGain (DspHelpers::clampFinite (values.p2, 0.00001f, 0.999999f));
     mixer.setMix (DspHelpers::clampUnit (values.mix));
+}
+
+void KelRingModEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
+{
+    ringMod.process (juce::dsp::ProcessContextReplacing<float> (io));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/HilbertAllpassPair.h"
-#include "effects/KelMixedBlockEngine.h"
+#include "effects/KelMixedFxEngine.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/PhaseRamp.h"
 
@@ -42,14 +42,19 @@ private:
 };
 
 // Type code 12, "Ring Mod": knobs "Freq", "Fine" and "Gain", linear mix.
-class KelRingModEngine final : public KelMixedBlockEngine<KelRingMod3>
+class KelRingModEngine final : public KelMixedFxEngine
 {
 public:
     static constexpr int paramGroupNumber = 44;
 
-    explicit KelRingModEngine (int slotIndexToUse)
-        : KelMixedBlockEngine (slotIndexToUse, paramGroupNumber, RampDryWetMixer::linear) {}
+    explicit KelRingModEngine (int slotIndexToUse);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void reset() override;
 
 private:
     void updateParameters() noexcept override;
+    void processWet (juce::dsp::AudioBlock<float> io) noexcept override;
+
+    KelRingMod3 ringMod;
 };

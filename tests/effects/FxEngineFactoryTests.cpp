@@ -58,8 +58,7 @@ TEST (FxEngineFactory, BuiltEnginesCarryTheirTypesParameterGroup)
     for (auto c : cases)
         EXPECT_EQ (FxEngineFactory::paramGroupFor (c.code), c.group) << c.code;
 
-    // Codes whose engines are built here carry the group themselves.
-    for (auto code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18 })
+    for (int code = FxEngineFactory::firstTypeCode; code <= FxEngineFactory::lastTypeCode; ++code)
         EXPECT_EQ (FxEngineFactory::createEngine (code, 0)->getParamGroup(), FxEngineFactory::paramGroupFor (code)) << code;
 
     EXPECT_NE (dynamic_cast<KelPulseModEngine*> (FxEngineFactory::createEngine (11, 0).get()), nullptr);
