@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -262,6 +263,27 @@ TEST_F (UnitSamples, EqualRatesKeepTheSamplesAndExtraChannelsAreDropped)
         ASSERT_EQ (copy.getSample (0, i), content.getSample (0, i)) << i;
         ASSERT_EQ (copy.getSample (1, i), -0.25f) << i;
     }
+}
+
+TEST_F (UnitSamples, NonFiniteSamplesLoadAsSilence)
+{
+    processor.prepareToPlay (44100.0, 256);
+
+    juce::AudioBuffer<float> content (2, 100);
+    content.clear();
+    content.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    content.setSample (1, 20, std::numeric_limits<float>::infinity());
+    content.setSample (0, 30, -std::numeric_limits<float>::infinity());
+    content.setSample (0, 40, 0.5f);
+    const auto file = write ("broken-floats.wav", Format::wavFloat, 44100.0, content);
+
+    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
+
+    const auto& unit = processor.unitBlocks[0];
+    EXPECT_EQ (unit.getSample (0, 10), 0.0f);
+    EXPECT_EQ (unit.getSample (1, 20), 0.0f);
+    EXPECT_EQ (unit.getSample (0, 30), 0.0f);
+    EXPECT_EQ (unit.getSample (0, 40), 0.5f);
 }
 
 TEST_F (UnitSamples, ResamplingKeepsThePitch)
