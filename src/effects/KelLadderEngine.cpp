@@ -1,6 +1,5 @@
 #include "effects/KelLadderEngine.h"
 
-
 #include <cmath>
 
 namespace
