@@ -153,6 +153,9 @@ void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, con
         // one switch from it.
         masterData->stepMode.livePattern = masterData->stepMode.currentPattern();
 
+        masterData->gridSeqData.startRestoreTimers();
+        masterData->rebuildGridTrackSettings();
+
         const int withSamples = modelTree.getProperty ("V_a", 0);
         stateHasSamples = withSamples > 0;
 

@@ -3,7 +3,7 @@
 #include "model/ModelValues.h"
 
 MasterData::MasterData (TembrixAudioProcessor& o, juce::UndoManager& um)
-    : KelDataModelBase (&um), owner (o)
+    : KelDataModelBase (&um), gridSeqData (&um), owner (o)
 {
 }
 
@@ -25,6 +25,7 @@ void MasterData::setModelTree (juce::ValueTree root)
     rootTree = root;
     rootTree.addListener (this);
     stepMode.samplerData.setRootTree (root);
+    gridSeqData.setRootTree (root);
 }
 
 void MasterData::scheduleLoadFromTree()
@@ -66,8 +67,7 @@ void MasterData::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Id
             return;
 
         case 'Y':
-            // Grid step values belong to the grid sequence data, which the
-            // step mode never reads.
+            gridSeqData.parameterChanged (property.toString(), value);
             return;
 
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/EffectSettings.h"
+#include "model/GridSeqData.h"
 #include "model/GridTrackData.h"
 #include "model/KelDataModelBase.h"
 #include "model/StepModeData.h"
@@ -54,6 +55,11 @@ public:
     // alone can leave records that the tree no longer agrees with.
     void reloadCurrentPatternFromTree();
 
+    // Re-reads every grid pattern's direction, size, mute and solo values.
+    void rebuildGridTracks();
+    // Replays the grid trees into the grid track records after a restore.
+    void rebuildGridTrackSettings();
+
     // Called by the pattern switch when it takes over a pending bank or
     // pattern change.
     void patternSwitchTaken() noexcept { patternSwitchPending = false; }
@@ -96,6 +102,9 @@ public:
     Relaxed<bool> parameterUpdatesSuspended { false };
     Relaxed<float> masterLevel { 1.0f };
 
+    // Grid mode: never played in this version, but kept in step with the
+    // grid trees that every state carries.
+    GridSeqData gridSeqData;
     std::array<GridTrackData, 16> gridTracks {};
     Relaxed<int> focusedGridTrack { -1 };
     Relaxed<bool> gridSoloChanged { false };
@@ -123,6 +132,10 @@ private:
     static void routeMasterChain (const ModelKey& key, MasterChainValues& chain, float value);
     void routePatternSelection (const ModelKey& key, float value);
     void routeGlobal (const ModelKey& key, float value);
+    void routeGridTrack (const ModelKey& key, float value);
+    void routeGridModSource (const ModelKey& key, float value);
+    void routeGridEffect (const ModelKey& key, float value);
+    void replayProperties (juce::ValueTree tree);
     void loadPatternFromTree (int pattern, const juce::ValueTree& live, bool isCurrent);
 
     juce::ValueTree rootTree;

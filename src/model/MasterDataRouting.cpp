@@ -19,6 +19,10 @@ void MasterData::parameterChanged (const juce::String& id, float value)
         case 'H': routeMasterChain (key, gridMasterChain, value); break;
         case 'I': routeMasterChain (key, stepMode.masterChain, value); break;
         case 'W': routePatternSelection (key, value); break;
+        case 'A': routeGridTrack (key, value); break;
+        case 'G': routeGridModSource (key, value); break;
+        case 'X': routeGridEffect (key, value); break;
+        case 'Y': gridSeqData.parameterChanged (id, value); break;
         case 'Z': routeGlobal (key, value); break;
 
         case 'J':
