@@ -10,65 +10,36 @@
 
 namespace
 {
-void BM_KelSmpDlEngine (benchmark::State& state)
+template <typename Engine>
+void runTimeFx (benchmark::State& state, const KelFxBlockInputs& inputs)
 {
-    KelSmpDlEngine engine (0);
-    auto inputs = EngineBench::onInputs();
-    inputs.values.p2 = 0.7f;
+    Engine engine (0);
     EngineBench::runEngine (state, engine, inputs);
 }
-BENCHMARK (BM_KelSmpDlEngine);
 
-void BM_KelSmpDlEnginePingPong (benchmark::State& state)
+// Knobs half-way except the third (feedback or stereo width), with the
+// given switches.
+KelFxBlockInputs knobs (float p2, std::array<bool, 4> flags = {})
 {
-    KelSmpDlEngine engine (0);
     auto inputs = EngineBench::onInputs();
-    inputs.values.p2 = 0.7f;
-    inputs.values.flags[1] = true;
-    EngineBench::runEngine (state, engine, inputs);
+    inputs.values.p2 = p2;
+    inputs.values.flags = flags;
+    return inputs;
 }
-BENCHMARK (BM_KelSmpDlEnginePingPong);
 
-void BM_KelChorusEngine (benchmark::State& state)
-{
-    KelChorusEngine engine (0);
-    auto inputs = EngineBench::onInputs();
-    inputs.values.p2 = 1.0f;
-    EngineBench::runEngine (state, engine, inputs);
-}
-BENCHMARK (BM_KelChorusEngine);
-
-void BM_KelFlangerEngine (benchmark::State& state)
-{
-    KelFlangerEngine engine (0);
-    auto inputs = EngineBench::onInputs();
-    inputs.values.p2 = 0.7f;
-    EngineBench::runEngine (state, engine, inputs);
-}
-BENCHMARK (BM_KelFlangerEngine);
-
-void BM_KelDualCombEngine (benchmark::State& state)
-{
-    KelDualCombEngine engine (0);
-    auto inputs = EngineBench::onInputs();
-    inputs.values.flags[2] = true;
-    EngineBench::runEngine (state, engine, inputs);
-}
-BENCHMARK (BM_KelDualCombEngine);
-
-void BM_KelTrePanEngine (benchmark::State& state)
-{
-    KelTrePanEngine engine (0);
-    auto inputs = EngineBench::onInputs();
-    inputs.values.p2 = 1.0f;
-    EngineBench::runEngine (state, engine, inputs);
-}
-BENCHMARK (BM_KelTrePanEngine);
-
-void BM_KelReverbEngine (benchmark::State& state)
-{
-    KelReverbEngine engine (0);
-    EngineBench::runEngine (state, engine, EngineBench::onInputs());
-}
-BENCHMARK (BM_KelReverbEngine);
+void BM_SmpDlEngine (benchmark::State& state)          { runTimeFx<KelSmpDlEngine> (state, knobs (0.7f)); }
+void BM_SmpDlEnginePingPong (benchmark::State& state)  { runTimeFx<KelSmpDlEngine> (state, knobs (0.7f, { { false, true, false, false } })); }
+void BM_ChorusEngine (benchmark::State& state)         { runTimeFx<KelChorusEngine> (state, knobs (1.0f)); }
+void BM_FlangerEngine (benchmark::State& state)        { runTimeFx<KelFlangerEngine> (state, knobs (0.7f)); }
+void BM_DualCombEngine (benchmark::State& state)       { runTimeFx<KelDualCombEngine> (state, knobs (0.5f, { { false, false, true, false } })); }
+void BM_TrePanEngine (benchmark::State& state)         { runTimeFx<KelTrePanEngine> (state, knobs (1.0f)); }
+void BM_ReverbEngine (benchmark::State& state)         { runTimeFx<KelReverbEngine> (state, knobs (0.5f)); }
 } // namespace
+
+BENCHMARK (BM_SmpDlEngine);
+BENCHMARK (BM_SmpDlEnginePingPong);
+BENCHMARK (BM_ChorusEngine);
+BENCHMARK (BM_FlangerEngine);
+BENCHMARK (BM_DualCombEngine);
+BENCHMARK (BM_TrePanEngine);
+BENCHMARK (BM_ReverbEngine);

@@ -1,6 +1,7 @@
 #include "effects/DattoroReverb.h"
 
 #include "effects/ExpTaper.h"
+#include "effects/LfoShaping.h"
 #include "effects/PadeExp.h"
 
 #include <cmath>
@@ -16,13 +17,6 @@ namespace
     {
         if (std::abs (value) <= 1.0e-8f)
             value = 0.0f;
-    }
-
-    // Without SSE4.1, std::ceil is a library call; sweeps are never negative.
-    int ceilOfPositive (float x) noexcept
-    {
-        const auto whole = (int) x;
-        return (float) whole < x ? whole + 1 : whole;
     }
 
     // The diffuser's allpasses, in the order the signal passes them.
@@ -269,16 +263,7 @@ void DattoroTank::renderOscillators (size_t numSamples) noexcept
     phasorL.process (block.getSingleChannelBlock (0));
     phasorR.process (block.getSingleChannelBlock (1));
 
-    const auto& shape = tables->get (ParamCurveTables::tankShape);
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getChannelPointer (1);
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        const auto depth = modDepth.getNextValue();
-        left[i] = shape (left[i]) * depth;
-        right[i] = shape (right[i]) * depth;
-    }
+    shapeAndScale (block, tables->get (ParamCurveTables::tankShape), modDepth);
 }
 
 void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -329,29 +314,17 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
         const auto bL = apfL.processSample (dampingFilter.processSample (0, endL) * k);
         const auto bR = apfR.processSample (dampingFilter.processSample (1, endR) * k);
 
-        // Every tap of a line is a whole number of samples minus the same
-        // sweep, so the taps share one split into whole and fraction.
-        const auto sweptL = oscL[i] * sweepL;
-        const auto ceilL = ceilOfPositive (sweptL);
-        const auto fractionL = (float) ceilL - sweptL;
-        const auto mL = modDelayL.readBetween (modDelayL.endTap - ceilL, fractionL);
-        const auto uL1 = modDelayL.readBetween (modDelayL.tap1 - ceilL, fractionL);
-        const auto uL2 = modDelayL.readBetween (modDelayL.tap2 - ceilL, fractionL);
+        const auto sweptL = modDelayL.readSwept (oscL[i] * sweepL);
         modDelayL.write (bL);
 
-        const auto sweptR = oscR[i] * sweepR;
-        const auto ceilR = ceilOfPositive (sweptR);
-        const auto fractionR = (float) ceilR - sweptR;
-        const auto mR = modDelayR.readBetween (modDelayR.endTap - ceilR, fractionR);
-        const auto uR1 = modDelayR.readBetween (modDelayR.tap1 - ceilR, fractionR);
-        const auto uR2 = modDelayR.readBetween (modDelayR.tap2 - ceilR, fractionR);
+        const auto sweptR = modDelayR.readSwept (oscR[i] * sweepR);
         modDelayR.write (bR);
 
-        fbL = k * mL;
-        fbR = k * mR;
+        fbL = k * sweptL.end;
+        fbR = k * sweptR.end;
 
-        left[i] = 0.6f * (r1 + r2 + uR2 - l3 - uL1);
-        right[i] = 0.6f * (l1 + l2 + uL2 - r3 - uR1);
+        left[i] = 0.6f * (r1 + r2 + sweptR.second - l3 - sweptL.first);
+        right[i] = 0.6f * (l1 + l2 + sweptL.second - r3 - sweptR.first);
     }
 
     feedbackL = fbL;

@@ -162,6 +162,22 @@ public:
         return newer + (lines.read (wholeSamplesAgo + 1) - newer) * fraction;
     }
 
+    struct Taps { float end, first, second; };
+
+    // The three taps, each `sweep` (>= 0) samples nearer. Every tap is a
+    // whole number of samples minus the same sweep, so all three share one
+    // split into whole samples and fraction.
+    Taps readSwept (float sweep) const noexcept
+    {
+        // Without SSE4.1, std::ceil is a library call.
+        const auto truncated = (int) sweep;
+        const auto ceiling = (float) truncated < sweep ? truncated + 1 : truncated;
+        const auto fraction = (float) ceiling - sweep;
+        return { readBetween (endTap - ceiling, fraction),
+                 readBetween (tap1 - ceiling, fraction),
+                 readBetween (tap2 - ceiling, fraction) };
+    }
+
     void write (float x) noexcept { lines.write (x); }
 
     int endTap = 0, tap1 = 0, tap2 = 0;

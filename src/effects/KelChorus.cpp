@@ -1,6 +1,7 @@
 #include "effects/KelChorus.h"
 
 #include "effects/FastShapers.h"
+#include "effects/LfoShaping.h"
 
 #include <cmath>
 
@@ -94,17 +95,7 @@ juce::dsp::AudioBlock<float> KelModDelayBlock::renderLfo (const CurveTable& shap
 {
     auto lfo = juce::dsp::AudioBlock<float> (lfoBuffer).getSubBlock (0, numSamples);
     phasor.process (lfo);
-
-    auto* left = lfo.getChannelPointer (0);
-    auto* right = lfo.getChannelPointer (1);
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        const auto scale = depthRamp.getNextValue();
-        left[i] = shape (left[i]) * scale;
-        right[i] = shape (right[i]) * scale;
-    }
-
+    shapeAndScale (lfo, shape, depthRamp);
     return lfo;
 }
 
@@ -291,35 +282,15 @@ float KelChorusEngine::rateHzFor (float knob) noexcept
     return (std::pow (64.0f, DspHelpers::clampUnit (knob)) - 1.0f) / 63.0f * 4.9f + 0.1f;
 }
 
-void KelChorusEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+void KelChorusEngine::applyValues (const KelFxBlockInputs& in) noexcept
 {
-    KelFxEngineBase::prepare (newSpec);
-    chorus.prepare (newSpec);
-    reset();
-}
-
-void KelChorusEngine::reset()
-{
-    KelFxEngineBase::reset();
-    chorus.reset();
-}
-
-void KelChorusEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-    const auto dry = beginFrame (io);
-    const auto& values = inputs().values;
-
-    chorus.setRate (rateHzFor (values.p0));
-    chorus.setDepth (values.p1);
-    chorus.setStereo (values.p2);
-    chorus.setToneLow (juce::jmin (2.0f * values.p3, 1.0f));
-    chorus.setToneHigh (juce::jmax (2.0f * values.p3 - 1.0f, 0.0f));
-    chorus.setMix (values.mix);
-
-    chorus.process (juce::dsp::ProcessContextReplacing<float> (io));
-
-    addDry (io, dry);
+    const auto& values = in.values;
+    block.setRate (rateHzFor (values.p0));
+    block.setDepth (values.p1);
+    block.setStereo (values.p2);
+    block.setToneLow (juce::jmin (2.0f * values.p3, 1.0f));
+    block.setToneHigh (juce::jmax (2.0f * values.p3 - 1.0f, 0.0f));
+    block.setMix (values.mix);
 }
 
 //==============================================================================
@@ -329,32 +300,12 @@ float KelFlangerEngine::rateHzFor (float knob) noexcept
     return (std::pow (300.0f, r) - 1.0f) / 299.0f * 19.95f + 0.05f;
 }
 
-void KelFlangerEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+void KelFlangerEngine::applyValues (const KelFxBlockInputs& in) noexcept
 {
-    KelFxEngineBase::prepare (newSpec);
-    flanger.prepare (newSpec);
-    reset();
-}
-
-void KelFlangerEngine::reset()
-{
-    KelFxEngineBase::reset();
-    flanger.reset();
-}
-
-void KelFlangerEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-    const auto dry = beginFrame (io);
-    const auto& values = inputs().values;
-
-    flanger.setRate (rateHzFor (values.p0));
-    flanger.setDepth (values.p1);
-    flanger.setStereo (values.p2);
-    flanger.setFeedback (values.p3);
-    flanger.setMix (DspHelpers::clampFinite (values.mix, 1.0e-5f, 1.0f));
-
-    flanger.process (juce::dsp::ProcessContextReplacing<float> (io));
-
-    addDry (io, dry);
+    const auto& values = in.values;
+    block.setRate (rateHzFor (values.p0));
+    block.setDepth (values.p1);
+    block.setStereo (values.p2);
+    block.setFeedback (values.p3);
+    block.setMix (DspHelpers::clampFinite (values.mix, 1.0e-5f, 1.0f));
 }

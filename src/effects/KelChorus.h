@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelFxBlockEngine.h"
 #include "effects/LinearDelayLine.h"
 #include "effects/OnePoleTpt.h"
 #include "effects/ParamCurveTables.h"
@@ -136,40 +136,34 @@ private:
 };
 
 // Type codes 3 and 4 on the step-effect slots.
-class KelChorusEngine final : public KelFxEngineBase
+class KelChorusEngine final : public KelFxBlockEngine<KelChorus>
 {
 public:
     static constexpr int paramGroupNumber = 8;
 
-    explicit KelChorusEngine (int slotIndexToUse) : KelFxEngineBase (slotIndexToUse, paramGroupNumber) {}
+    explicit KelChorusEngine (int slotIndexToUse) : KelFxBlockEngine (slotIndexToUse, paramGroupNumber) {}
 
     // "Rate" knob to Hz: 0.1 .. 5 Hz on an exponential sweep.
     static float rateHzFor (float knob) noexcept;
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void reset() override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
-    void resetLfoPhase() override { chorus.resetLfoPhase(); }
+    void resetLfoPhase() override { block.resetLfoPhase(); }
 
 private:
-    KelChorus chorus;
+    void applyValues (const KelFxBlockInputs& in) noexcept override;
 };
 
-class KelFlangerEngine final : public KelFxEngineBase
+class KelFlangerEngine final : public KelFxBlockEngine<KelFlanger>
 {
 public:
     static constexpr int paramGroupNumber = 11;
 
-    explicit KelFlangerEngine (int slotIndexToUse) : KelFxEngineBase (slotIndexToUse, paramGroupNumber) {}
+    explicit KelFlangerEngine (int slotIndexToUse) : KelFxBlockEngine (slotIndexToUse, paramGroupNumber) {}
 
     // "Rate" knob to Hz: 0.05 .. 20 Hz on an exponential sweep.
     static float rateHzFor (float knob) noexcept;
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void reset() override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
-    void resetLfoPhase() override { flanger.resetLfoPhase(); }
+    void resetLfoPhase() override { block.resetLfoPhase(); }
 
 private:
-    KelFlanger flanger;
+    void applyValues (const KelFxBlockInputs& in) noexcept override;
 };

@@ -248,31 +248,11 @@ void KelDualComb::process (const juce::dsp::ProcessContextReplacing<float>& cont
 }
 
 //==============================================================================
-void KelDualCombEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+void KelDualCombEngine::applyValues (const KelFxBlockInputs& in) noexcept
 {
-    KelFxEngineBase::prepare (newSpec);
-    comb.prepare (newSpec);
-    reset();
-}
-
-void KelDualCombEngine::reset()
-{
-    KelFxEngineBase::reset();
-    comb.reset();
-}
-
-void KelDualCombEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-    const auto dry = beginFrame (io);
-    const auto& values = inputs().values;
-
-    comb.setTimes (values.p0, values.flags[0], values.p1, values.flags[1]);
-    comb.setFeedback (values.p2, values.flags[2]);
-    comb.setTone (values.p3);
-    comb.setMix (DspHelpers::clampFinite (values.mix, 1.0e-5f, 1.0f));
-
-    comb.process (juce::dsp::ProcessContextReplacing<float> (io));
-
-    addDry (io, dry);
+    const auto& values = in.values;
+    block.setTimes (values.p0, values.flags[0], values.p1, values.flags[1]);
+    block.setFeedback (values.p2, values.flags[2]);
+    block.setTone (values.p3);
+    block.setMix (DspHelpers::clampFinite (values.mix, 1.0e-5f, 1.0f));
 }

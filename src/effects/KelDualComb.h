@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelFxBlockEngine.h"
 #include "effects/OnePoleTpt.h"
 
 // A resonator of two fractional delays per channel: the first closes a
@@ -73,17 +73,13 @@ private:
 };
 
 // Type code 5 on the step-effect slots.
-class KelDualCombEngine final : public KelFxEngineBase
+class KelDualCombEngine final : public KelFxBlockEngine<KelDualComb>
 {
 public:
     static constexpr int paramGroupNumber = 14;
 
-    explicit KelDualCombEngine (int slotIndexToUse) : KelFxEngineBase (slotIndexToUse, paramGroupNumber) {}
-
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void reset() override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    explicit KelDualCombEngine (int slotIndexToUse) : KelFxBlockEngine (slotIndexToUse, paramGroupNumber) {}
 
 private:
-    KelDualComb comb;
+    void applyValues (const KelFxBlockInputs& in) noexcept override;
 };

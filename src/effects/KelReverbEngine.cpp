@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-KelReverbEngine::KelReverbEngine (int slotIndexToUse)
-    : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
-{
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
-}
-
 float KelReverbEngine::wetProportionFor (float mixKnob) noexcept
 {
     const auto w = std::pow (DspHelpers::clampFinite (mixKnob, 0.000001f, 0.9999999f), 2.1f);
@@ -16,7 +10,7 @@ float KelReverbEngine::wetProportionFor (float mixKnob) noexcept
 
 void KelReverbEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    KelFxEngineBase::prepare (newSpec);
+    KelMixedFxEngine::prepare (newSpec);
 
     const juce::dsp::ProcessSpec stereo { newSpec.sampleRate, newSpec.maximumBlockSize, 2 };
     diffuser.prepare (stereo);
@@ -24,9 +18,6 @@ void KelReverbEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     outputGain.prepare (stereo);
     outputGain.setRampDurationSeconds (mixRampSeconds);
-
-    mixer.prepare (stereo);
-    mixer.setDryStorage (blockC());
 
     highPass.setCutoff (100.0, newSpec.sampleRate);
     lowPass.setCutoff (12000.0, newSpec.sampleRate);
@@ -36,13 +27,12 @@ void KelReverbEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void KelReverbEngine::reset()
 {
-    KelFxEngineBase::reset();
+    KelMixedFxEngine::reset();
     highPass.reset();
     lowPass.reset();
     diffuser.reset();
     tank.reset();
     outputGain.reset();
-    mixer.reset();
     snapPending = true;
 }
 
@@ -65,14 +55,8 @@ void KelReverbEngine::updateParameters() noexcept
     }
 }
 
-void KelReverbEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void KelReverbEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
 {
-    auto io = context.getOutputBlock();
-    const auto dry = beginFrame (io);
-
-    updateParameters();
-    mixer.pushDrySamples (io);
-
     // The diffuser sums the channels first, and the band filters are linear
     // and alike on both sides, so summing before filtering gives the same
     // signal for half the filtering.
@@ -100,7 +84,4 @@ void KelReverbEngine::process (const juce::dsp::ProcessContextReplacing<float>& 
     const juce::dsp::ProcessContextReplacing<float> wet (io);
     tank.process (wet);
     outputGain.process (wet);
-
-    mixer.mixWetSamples (io);
-    addDry (io, dry);
 }

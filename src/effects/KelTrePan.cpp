@@ -117,24 +117,8 @@ float KelTrePanEngine::syncedRateHzFor (float knob, float bpm) noexcept
     return DspHelpers::clampFinite (FxSyncRates::fxSyncRateHz (index, bpm), 0.001f, 20.0f);
 }
 
-void KelTrePanEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+void KelTrePanEngine::applyValues (const KelFxBlockInputs& in) noexcept
 {
-    KelFxEngineBase::prepare (newSpec);
-    trePan.prepare (newSpec);
-    reset();
-}
-
-void KelTrePanEngine::reset()
-{
-    KelFxEngineBase::reset();
-    trePan.reset();
-}
-
-void KelTrePanEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
-{
-    auto io = context.getOutputBlock();
-    const auto dry = beginFrame (io);
-    const auto& in = inputs();
     const auto& values = in.values;
     const bool synced = values.flags[0];
 
@@ -143,22 +127,18 @@ void KelTrePanEngine::process (const juce::dsp::ProcessContextReplacing<float>& 
         // A missing or broken host tempo counts as the slowest one.
         tempo = DspHelpers::clampFinite (in.hostTempo, 10.0f, 100000.0f);
         const auto rate = syncedRateHzFor (values.p0, tempo);
-        trePan.setRate (rate);
+        block.setRate (rate);
 
         if (in.transportRunning && wasSynced)
-            trePan.lockPhaseToSong (in.hostPosition, tempo, rate);
+            block.lockPhaseToSong (in.hostPosition, tempo, rate);
     }
     else
     {
-        trePan.setRate (freeRateHzFor (values.p0));
+        block.setRate (freeRateHzFor (values.p0));
     }
 
     wasSynced = synced;
-    trePan.setDepth (values.p1);
-    trePan.setStereo (values.p2);
-    trePan.setGainDecibels (DspHelpers::clampFinite (values.p3, 1.0e-6f, 0.9999999f) * 24.0f - 12.0f);
-
-    trePan.process (juce::dsp::ProcessContextReplacing<float> (io));
-
-    addDry (io, dry);
+    block.setDepth (values.p1);
+    block.setStereo (values.p2);
+    block.setGainDecibels (DspHelpers::clampFinite (values.p3, 1.0e-6f, 0.9999999f) * 24.0f - 12.0f);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/KelFxEngineBase.h"
+#include "effects/KelFxBlockEngine.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/Phasor.h"
 
@@ -43,24 +43,22 @@ private:
 };
 
 // Type code 6 on the step-effect slots.
-class KelTrePanEngine final : public KelFxEngineBase
+class KelTrePanEngine final : public KelFxBlockEngine<KelTrePan>
 {
 public:
     static constexpr int paramGroupNumber = 15;
 
-    explicit KelTrePanEngine (int slotIndexToUse) : KelFxEngineBase (slotIndexToUse, paramGroupNumber) {}
+    explicit KelTrePanEngine (int slotIndexToUse) : KelFxBlockEngine (slotIndexToUse, paramGroupNumber) {}
 
     // "Rate" knob: 0.05 .. 10 Hz free, or one of the 26 note lengths at the
     // tempo (at least 10 BPM), limited to 0.001 .. 20 Hz.
     static float freeRateHzFor (float knob) noexcept;
     static float syncedRateHzFor (float knob, float bpm) noexcept;
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
-    void reset() override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
-    void resetLfoPhase() override { trePan.resetLfoPhase(); }
+    void resetLfoPhase() override { block.resetLfoPhase(); }
 
 private:
-    KelTrePan trePan;
+    void applyValues (const KelFxBlockInputs& in) noexcept override;
+
     bool wasSynced = false;
 };

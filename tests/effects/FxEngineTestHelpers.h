@@ -61,6 +61,30 @@ inline void run (KelFxEngineBase& engine, juce::AudioBuffer<float>& buffer,
     }
 }
 
+// A unit impulse at sample `at` of the left channel, and of the right one
+// unless leftOnly.
+inline juce::AudioBuffer<float> impulse (int numSamples, int at, bool leftOnly = false)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    buffer.clear();
+    buffer.setSample (0, at, 1.0f);
+
+    if (! leftOnly)
+        buffer.setSample (1, at, 1.0f);
+
+    return buffer;
+}
+
+// First index from `from` on whose magnitude exceeds `threshold`; -1 if none.
+inline int onsetIndex (const juce::AudioBuffer<float>& buffer, int channel, int from, float threshold)
+{
+    for (int i = from; i < buffer.getNumSamples(); ++i)
+        if (std::abs (buffer.getSample (channel, i)) > threshold)
+            return i;
+
+    return -1;
+}
+
 inline bool allFinite (const juce::AudioBuffer<float>& buffer)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)

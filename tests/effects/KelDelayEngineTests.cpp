@@ -33,28 +33,6 @@ std::unique_ptr<KelSmpDlEngine> preparedDelay (double rate)
     return engine;
 }
 
-juce::AudioBuffer<float> impulse (int numSamples, bool leftOnly = false)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    buffer.clear();
-    buffer.setSample (0, impulseAt, 1.0f);
-
-    if (! leftOnly)
-        buffer.setSample (1, impulseAt, 1.0f);
-
-    return buffer;
-}
-
-// First index from `from` on whose magnitude exceeds `threshold`; -1 if none.
-int onsetIndex (const juce::AudioBuffer<float>& buffer, int channel, int from, float threshold)
-{
-    for (int i = from; i < buffer.getNumSamples(); ++i)
-        if (std::abs (buffer.getSample (channel, i)) > threshold)
-            return i;
-
-    return -1;
-}
-
 float windowPeak (const juce::AudioBuffer<float>& buffer, int channel, int centre, int halfWidth)
 {
     return buffer.getMagnitude (channel, centre - halfWidth, 2 * halfWidth);
@@ -92,11 +70,11 @@ TEST (KelSmpDlEngine, FirstEchoOfADottedEighthAt120BpmComesAfter375Ms)
     {
         auto engine = preparedDelay (rate);
         const auto echo = juce::roundToInt (0.375 * rate);
-        auto buffer = impulse (impulseAt + echo + 2000);
+        auto buffer = fxtest::impulse (impulseAt + echo + 2000, impulseAt);
         fxtest::run (*engine, buffer, delayInputs (noteKnob (11), true), 256);
 
         for (int ch = 0; ch < 2; ++ch)
-            EXPECT_EQ (onsetIndex (buffer, ch, impulseAt + 100, 0.1f), impulseAt + echo)
+            EXPECT_EQ (fxtest::onsetIndex (buffer, ch, impulseAt + 100, 0.1f), impulseAt + echo)
                 << "rate " << rate << " channel " << ch;
     }
 }
@@ -117,11 +95,11 @@ TEST (KelSmpDlEngine, AfterAResetEachChannelStartsFromItsOwnTime)
 
         const auto left = 0.25 * rate;
         const auto right = left * KelDlEngineBase::maxOffsetFactor;
-        auto buffer = impulse (impulseAt + (int) right + 2000);
+        auto buffer = fxtest::impulse (impulseAt + (int) right + 2000, impulseAt);
         fxtest::run (*engine, buffer, in, 256);
 
-        EXPECT_NEAR (onsetIndex (buffer, 0, impulseAt + 100, 0.1f), impulseAt + left, 1.0) << rate;
-        EXPECT_NEAR (onsetIndex (buffer, 1, impulseAt + 100, 0.1f), impulseAt + right, 1.0) << rate;
+        EXPECT_NEAR (fxtest::onsetIndex (buffer, 0, impulseAt + 100, 0.1f), impulseAt + left, 1.0) << rate;
+        EXPECT_NEAR (fxtest::onsetIndex (buffer, 1, impulseAt + 100, 0.1f), impulseAt + right, 1.0) << rate;
     }
 }
 
@@ -135,7 +113,7 @@ TEST (KelSmpDlEngine, PingPongBouncesLeftThenRight)
         in.values.flags[1] = true;
 
         const auto d = juce::roundToInt (0.125 * rate);
-        auto buffer = impulse (impulseAt + 4 * d, true);
+        auto buffer = fxtest::impulse (impulseAt + 4 * d, impulseAt, true);
         fxtest::run (*engine, buffer, in, 256);
 
         const int halfWidth = 40;
@@ -156,7 +134,7 @@ TEST (KelSmpDlEngine, WithoutPingPongALeftInputStaysLeft)
     auto in = delayInputs (noteKnob (7), true);
     in.values.p2 = 0.8f;
 
-    auto buffer = impulse (impulseAt + 30000, true);
+    auto buffer = fxtest::impulse (impulseAt + 30000, impulseAt, true);
     fxtest::run (*engine, buffer, in, 256);
 
     EXPECT_GT (buffer.getMagnitude (0, impulseAt + 100, 29000), 0.1f);

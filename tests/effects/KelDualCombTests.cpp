@@ -20,26 +20,6 @@ KelFxBlockInputs combInputs (float delay1, bool long1)
     return in;
 }
 
-juce::AudioBuffer<float> impulse (int numSamples, bool leftOnly = false)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    buffer.clear();
-    buffer.setSample (0, impulseAt, 1.0f);
-
-    if (! leftOnly)
-        buffer.setSample (1, impulseAt, 1.0f);
-
-    return buffer;
-}
-
-int onsetIndex (const juce::AudioBuffer<float>& buffer, int channel, int from, float threshold)
-{
-    for (int i = from; i < buffer.getNumSamples(); ++i)
-        if (std::abs (buffer.getSample (channel, i)) > threshold)
-            return i;
-
-    return -1;
-}
 } // namespace
 
 TEST (KelDualComb, KnobMaps)
@@ -71,11 +51,11 @@ TEST (KelDualCombEngine, FirstResonanceComesAfterTheFirstDelay)
             engine.prepare (fxtest::stereoSpec (rate));
 
             const auto delay = (int) std::floor (c.seconds * rate + 0.01);
-            auto buffer = impulse (impulseAt + delay + 1000);
+            auto buffer = fxtest::impulse (impulseAt + delay + 1000, impulseAt);
             fxtest::run (engine, buffer, combInputs (c.knob, c.longRange), 256);
 
             // The loop takes the input one sample after it arrives.
-            EXPECT_EQ (onsetIndex (buffer, 0, impulseAt + 1, 1.0e-3f), impulseAt + 1 + delay)
+            EXPECT_EQ (fxtest::onsetIndex (buffer, 0, impulseAt + 1, 1.0e-3f), impulseAt + 1 + delay)
                 << "rate " << rate << " seconds " << c.seconds;
         }
 }
@@ -89,7 +69,7 @@ TEST (KelDualCombEngine, CrossFeedbackCarriesTheLeftInputToTheRight)
         auto in = combInputs (0.3f, false);
         in.values.flags[2] = cross;
 
-        auto buffer = impulse (8000, true);
+        auto buffer = fxtest::impulse (8000, impulseAt, true);
         fxtest::run (engine, buffer, in, 256);
 
         if (cross)
