@@ -37,7 +37,9 @@ void ModulatedAPF_For_Reverb::setup (int nominalSamples, float gain)
     nominal = juce::jmax (sweepSamples + 1, nominalSamples);
 
     // One cell beyond the longest delay for the interpolation's older read.
-    ring.assign ((size_t) nominal + 2, 0.0f);
+    const auto size = juce::nextPowerOfTwo (nominal + 2);
+    ring.assign ((size_t) size, 0.0f);
+    mask = size - 1;
     pos = 0;
     g = gain;
     wholeDelay = nominal;
@@ -62,9 +64,11 @@ void ModulatedAPF_For_Reverb::reset() noexcept
 //==============================================================================
 void KelNoFbMtapDelay::setup (int length, int newEndTap, int newTap1, int newTap2, int newTap3)
 {
-    // length + 1 cells: reads of up to `length` samples ago come before the
-    // write of the same sample.
-    ring.assign ((size_t) juce::jmax (1, length) + 1, 0.0f);
+    // At least length + 1 cells: reads of up to `length` samples ago come
+    // before the write of the same sample.
+    const auto size = juce::nextPowerOfTwo (juce::jmax (1, length) + 2);
+    ring.assign ((size_t) size, 0.0f);
+    mask = size - 1;
     pos = 0;
     endTap = newEndTap;
     tap1 = newTap1;

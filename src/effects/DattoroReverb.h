@@ -96,25 +96,19 @@ public:
             fraction = juce::jmin (delay - (float) wholeDelay, 1.0f);
         }
 
-        const auto size = (int) ring.size();
-        auto i0 = pos - wholeDelay;
-        i0 += i0 < 0 ? size : 0;
-        auto i1 = i0 - 1;
-        i1 += i1 < 0 ? size : 0;
-
-        const auto r0 = ring[(size_t) i0];
-        const auto d = r0 + (ring[(size_t) i1] - r0) * fraction;
+        const auto r0 = ring[(size_t) ((pos - wholeDelay) & mask)];
+        const auto d = r0 + (ring[(size_t) ((pos - wholeDelay - 1) & mask)] - r0) * fraction;
         const auto v = x + g * d;
         ring[(size_t) pos] = v;
-        pos = pos + 1 < size ? pos + 1 : 0;
+        pos = (pos + 1) & mask;
         return d - g * v;
     }
 
 private:
     juce::SharedResourcePointer<ParamCurveTables> tables;
     const CurveTable& window = tables->get (ParamCurveTables::sweepWindow);
-    std::vector<float> ring;
-    int pos = 0, nominal = 1, wholeDelay = 1, updateCounter = 0;
+    std::vector<float> ring;   // a power of two long: wrapping is a mask
+    int pos = 0, mask = 0, nominal = 1, wholeDelay = 1, updateCounter = 0;
     float g = 0.5f, fraction = 0.0f, phase = 0.0f, phaseIncrement = 0.1f / 1000.0f;
 };
 
@@ -126,25 +120,23 @@ public:
     void setup (int length, int endTap, int tap1, int tap2, int tap3);   // allocates
     void reset() noexcept { std::fill (ring.begin(), ring.end(), 0.0f); }
 
-    // The value written `samplesAgo` (1 .. length) samples ago.
+    // The value written `samplesAgo` (1 .. length + 1) samples ago.
     float read (int samplesAgo) const noexcept
     {
-        auto i = pos - samplesAgo;
-        i += i < 0 ? (int) ring.size() : 0;
-        return ring[(size_t) i];
+        return ring[(size_t) ((pos - samplesAgo) & mask)];
     }
 
     void write (float x) noexcept
     {
         ring[(size_t) pos] = x;
-        pos = pos + 1 < (int) ring.size() ? pos + 1 : 0;
+        pos = (pos + 1) & mask;
     }
 
     int endTap = 0, tap1 = 0, tap2 = 0, tap3 = 0;
 
 private:
-    std::vector<float> ring;
-    int pos = 0;
+    std::vector<float> ring;   // a power of two long: wrapping is a mask
+    int pos = 0, mask = 0;
 };
 
 // A delay line read at fractional taps that the tank's oscillators sweep.
