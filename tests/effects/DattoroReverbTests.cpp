@@ -4,17 +4,6 @@
 
 namespace
 {
-void runBlock (juce::dsp::ProcessorBase& block, juce::AudioBuffer<float>& buffer, int blockSize = 256)
-{
-    juce::dsp::AudioBlock<float> whole (buffer);
-
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        auto part = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
-        block.process (juce::dsp::ProcessContextReplacing<float> (part));
-    }
-}
-
 juce::AudioBuffer<float> leftImpulse (int numSamples)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
@@ -63,7 +52,7 @@ TEST (DattoroTank, LeftImpulseReachesTheRightAt353AndTheLeftAt1987)
         tank.prepare (fxtest::stereoSpec (rate));
 
         auto buffer = leftImpulse (4096);
-        runBlock (tank, buffer);
+        fxtest::runBlock (tank, buffer);
 
         EXPECT_EQ (firstNonZero (buffer, 1), 353) << rate;
         EXPECT_NEAR (buffer.getSample (1, 353), -0.42f, 1.0e-6f) << rate;
@@ -104,7 +93,7 @@ TEST (DattoroTank, TailStaysBoundedAndDecays)
             const auto half = (int) rate / 2;
             auto buffer = fxtest::noise (8 * half, 11);
             buffer.clear (half, 7 * half);
-            runBlock (tank, buffer);
+            fxtest::runBlock (tank, buffer);
 
             EXPECT_TRUE (fxtest::allFinite (buffer));
             EXPECT_LT (fxtest::peak (buffer), 10.0f) << rate << " decay " << c.decayKnob;
@@ -128,15 +117,15 @@ TEST (DattoroTank, AfterPrepareAndResetRunsAtTheSetDampingAndDecay)
     DattoroTank retuned;
     retuned.prepare (fxtest::stereoSpec (48000.0));
     auto noise = fxtest::noise (48000, 3);
-    runBlock (retuned, noise);
+    fxtest::runBlock (retuned, noise);
     retuned.setDamping (1.0f);
     retuned.setDecay (0.2f);
     retuned.setModulation (0.5f, 0.0f);
     retuned.reset();
 
     auto a = leftImpulse (20000), b = leftImpulse (20000);
-    runBlock (fresh, a);
-    runBlock (retuned, b);
+    fxtest::runBlock (fresh, a);
+    fxtest::runBlock (retuned, b);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < a.getNumSamples(); ++i)
@@ -157,8 +146,8 @@ TEST (DattoroDiffuser, BothChannelsCarryTheDiffusedSum)
         sum.addFrom (0, 0, buffer, 1, 0, 4096);
         sum.applyGain (0.707f);
 
-        runBlock (stereo, buffer);
-        runBlock (mono, sum);
+        fxtest::runBlock (stereo, buffer);
+        fxtest::runBlock (mono, sum);
 
         for (int i = 0; i < 4096; ++i)
         {
@@ -189,7 +178,7 @@ TEST (DattoroDiffuser, PreDelayFollowsTheKnobFromTheFirstBlock)
             juce::AudioBuffer<float> buffer (1, (int) expected + 1000);
             buffer.clear();
             buffer.setSample (0, 0, 1.0f);
-            runBlock (diffuser, buffer);
+            fxtest::runBlock (diffuser, buffer);
 
             EXPECT_NEAR (firstNonZero (buffer, 0), std::floor (expected), 1.0) << c.rate << " pass " << pass;
 

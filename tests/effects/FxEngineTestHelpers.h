@@ -61,6 +61,19 @@ inline void run (KelFxEngineBase& engine, juce::AudioBuffer<float>& buffer,
     }
 }
 
+// Processes the buffer in place through a plain DSP block, blockSize
+// samples at a time.
+inline void runBlock (juce::dsp::ProcessorBase& block, juce::AudioBuffer<float>& buffer, int blockSize = 256)
+{
+    juce::dsp::AudioBlock<float> whole (buffer);
+
+    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    {
+        auto part = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
+        block.process (juce::dsp::ProcessContextReplacing<float> (part));
+    }
+}
+
 // A unit impulse at sample `at` of the left channel, and of the right one
 // unless leftOnly.
 inline juce::AudioBuffer<float> impulse (int numSamples, int at, bool leftOnly = false)

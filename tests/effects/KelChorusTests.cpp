@@ -20,17 +20,6 @@ juce::AudioBuffer<float> sine (int numSamples, double hz, double rate)
     return buffer;
 }
 
-void runBlock (juce::dsp::ProcessorBase& block, juce::AudioBuffer<float>& buffer, int blockSize = 256)
-{
-    juce::dsp::AudioBlock<float> whole (buffer);
-
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        auto part = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
-        block.process (juce::dsp::ProcessContextReplacing<float> (part));
-    }
-}
-
 // Largest |right[i] - left[i - shift]| over [from, to).
 float shiftedDifference (const juce::AudioBuffer<float>& buffer, int shift, int from, int to)
 {
@@ -53,7 +42,7 @@ juce::AudioBuffer<float> sweptSine (Block& block, double rate, int numSamples)
     // 100 Hz fits a whole number of cycles into half an LFO cycle, so a right
     // channel half a cycle behind repeats the left one exactly.
     auto buffer = sine (numSamples, 100.0, rate);
-    runBlock (block, buffer);
+    fxtest::runBlock (block, buffer);
     return buffer;
 }
 } // namespace
