@@ -1,6 +1,9 @@
 #include "core/TembrixAudioProcessor.h"
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -355,4 +358,38 @@ TEST_F (BlockProcessing, MonoAuditionPlaysOnBothChannelsAtTheBrowserLevel)
     EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f) << "stopping the audition silences it at the next block";
 
     file.deleteFile();
+}
+
+TEST_F (BlockProcessing, TheBlockLoopNeverAllocates)
+{
+    if (! testhelpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    fillUnitZero (1.0f);
+    md.midiFollow = true;
+    md.stepFxMidiOn = true;
+    processor.prepareToPlay (48000.0, 128);
+    processor.startSlotPreview (0, 0.0f, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 300);
+    auto midi = midiOf ({ { true, 40, 100, 0 }, { true, 35, 100, 20 }, { true, 72, 100, 40 }, { false, 72, 0, 250 } });
+    juce::MidiBuffer hostMidi;
+    hostMidi.ensureSize (4096);
+
+    int allocations = -1;
+    std::thread audioThread ([&]
+    {
+        const testhelpers::ScopedAllocationCount counting;
+        for (int block = 0; block < 50; ++block)
+        {
+            hostMidi.clear();
+            for (const auto m : midi)
+                hostMidi.addEvent (m.data, m.numBytes, m.samplePosition);
+            processor.processBlock (buffer, hostMidi);
+        }
+        allocations = counting.count();
+    });
+    audioThread.join();
+
+    EXPECT_EQ (allocations, 0);
 }

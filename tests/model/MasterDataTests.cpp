@@ -1,6 +1,7 @@
 #include "core/TembrixAudioProcessor.h"
 #include "model/MasterData.h"
 #include "model/ModelValues.h"
+#include "AllocationCounter.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -11,27 +12,6 @@
 #include <new>
 #include <thread>
 
-// Counts the allocations of the thread that asks for it, to show that the
-// routing of host automation never allocates.
-namespace
-{
-thread_local bool countAllocations = false;
-std::atomic<int> allocationCount { 0 };
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (countAllocations)
-        allocationCount.fetch_add (1, std::memory_order_relaxed);
-
-    if (void* p = std::malloc (size != 0 ? size : 1))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -380,17 +360,21 @@ TEST_F (MasterDataFixture, HostAutomationRoutesWithoutAllocating)
     for (int i = 0; i < processor.parameterIds.size(); ++i)
         ids.add (processor.parameterIds[i]);
 
+    if (! testhelpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    int allocations = -1;
     std::thread audioThread ([&]
     {
-        countAllocations = true;
+        const testhelpers::ScopedAllocationCount counting;
         for (int round = 0; round < 3; ++round)
             for (auto& id : ids)
                 md.parameterChanged (id, 0.6f * (float) round);
-        countAllocations = false;
+        allocations = counting.count();
     });
     audioThread.join();
 
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (allocations, 0);
 }
 
 //==============================================================================
