@@ -5,6 +5,7 @@
 #include "model/GridTrackData.h"
 #include "model/KelDataModelBase.h"
 #include "model/StepModeData.h"
+#include "model/StepPatternKeys.h"
 
 #include <juce_events/juce_events.h>
 
@@ -118,6 +119,9 @@ public:
     Relaxed<bool> patternSwitchPending { false };
 
     TembrixAudioProcessor& owner;
+
+    // Every key of a step pattern, built once per process.
+    const juce::SharedResourcePointer<StepPatternKeys> patternKeys;
 
 private:
     void timerCallback (int timerId) override;

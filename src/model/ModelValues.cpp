@@ -82,18 +82,14 @@ float propertyAsFloat (const juce::var& value) noexcept
 
 int readInteger (const juce::ValueTree& tree, const juce::Identifier& key, int fallback)
 {
-    if (! tree.hasProperty (key))
-        return fallback;
-
-    return tree[key].toString().getIntValue();
+    const auto* value = tree.getPropertyPointer (key);
+    return value != nullptr ? value->toString().getIntValue() : fallback;
 }
 
 float readReal (const juce::ValueTree& tree, const juce::Identifier& key, float fallback)
 {
-    if (! tree.hasProperty (key))
-        return fallback;
-
-    return finiteOr ((float) tree[key].toString().getDoubleValue(), fallback);
+    const auto* value = tree.getPropertyPointer (key);
+    return value != nullptr ? finiteOr ((float) value->toString().getDoubleValue(), fallback) : fallback;
 }
 
 int readWhole (const juce::ValueTree& tree, const juce::Identifier& key, float fallback)

@@ -188,6 +188,67 @@ StepPatternKeys::StepPatternKeys()
                 stepRows.push_back ({ ModelKeys::laneKey (t, lane + 1, "_a") + n, real (laneStepDefaults[lane]) });
             stepRows.push_back ({ ModelKeys::laneKey (t, 3, "_b") + n, whole (0) });
         }
+
+    buildIds();
+}
+
+void StepPatternKeys::buildIds()
+{
+    const auto steps = [] (const juce::String& prefix)
+    {
+        Steps result;
+        for (int s = 0; s < numSteps; ++s)
+            result[(size_t) s] = prefix + ModelKeys::stepNumber (s);
+        return result;
+    };
+
+    for (int t = 0; t < numTracks; ++t)
+    {
+        auto& ids = tracks[(size_t) t];
+        ids.volume = ModelKeys::trackVolumeKey (t);
+        ids.stepOn = steps (ModelKeys::trackKey (t, "S_a"));
+        ids.fxOrder = ModelKeys::fxOrderKey (t);
+        ids.output = ModelKeys::trackOutputKey (t);
+
+        for (int lane = 1; lane < (int) ids.lanes.size(); ++lane)
+        {
+            auto& l = ids.lanes[(size_t) lane];
+            l.y = ModelKeys::laneKey (t, lane, "_y");
+            l.h = ModelKeys::laneKey (t, lane, "_h");
+            l.i = ModelKeys::laneKey (t, lane, "_i");
+            l.j = ModelKeys::laneKey (t, lane, "_j");
+            l.k = ModelKeys::laneKey (t, lane, "_k");
+            l.a = steps (ModelKeys::laneKey (t, lane, "_a"));
+            l.b = steps (ModelKeys::laneKey (t, lane, "_b"));
+        }
+
+        for (size_t i = 0; i < ids.settings.size(); ++i)
+            ids.settings[i] = ModelKeys::trackKey (t, (juce::String ("Q_") + (char) ('a' + i)).toRawUTF8());
+
+        for (size_t unit = 0; unit < ids.effects.size(); ++unit)
+            for (size_t field = 0; field < ids.effects[unit].size(); ++field)
+                ids.effects[unit][field] = ModelKeys::trackKey (t, (juce::String ("R_") + (char) ('A' + unit) + "_"
+                                                                    + (char) ('a' + field)).toRawUTF8());
+
+        trackFxSwitches[(size_t) t] = ModelKeys::trackFxSwitchKey (t);
+    }
+
+    for (int k = 0; k < numFxSlots; ++k)
+    {
+        auto& ids = slots[(size_t) k];
+        const auto item = [k] (char c) { return juce::Identifier (ModelKeys::fxSlotKey (k, juce::String::charToString (c).toRawUTF8())); };
+        ids.type = item ('b');
+        ids.mix = item ('k');
+        for (size_t i = 0; i < 4; ++i)
+        {
+            ids.switches[i] = item ((char) ('c' + i));
+            ids.knobs[i] = item ((char) ('g' + i));
+        }
+        ids.steps = steps (ModelKeys::fxSlotKey (k, "l"));
+    }
+
+    for (int p = 0; p < numPatterns; ++p)
+        patternTypes[(size_t) p] = ModelKeys::patternTreeType (p);
 }
 
 const StepPatternKeys::StepRow* StepPatternKeys::stepRow (int track, int step) const noexcept

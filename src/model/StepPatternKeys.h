@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <array>
 #include <vector>
 
 // Every key that belongs to one step pattern, in the order the pattern
@@ -55,7 +56,47 @@ public:
     // Row s of track t, in rotation order.
     const StepRow* stepRow (int track, int step) const noexcept;
 
+    // The keys of one track and of the pattern-wide values, addressed by
+    // lane, unit and step, so that reading a tree never composes a key.
+    using Steps = std::array<juce::Identifier, 16>;
+
+    struct LaneIds
+    {
+        juce::Identifier y, h, i, j, k;
+        Steps a, b;
+    };
+
+    struct TrackIds
+    {
+        juce::Identifier volume;
+        Steps stepOn;
+        std::array<LaneIds, 12> lanes;                           // 1..11 are "A".."K"
+        std::array<juce::Identifier, 6> settings;                // "Q_a".."Q_f"
+        juce::Identifier fxOrder;
+        std::array<std::array<juce::Identifier, 8>, 4> effects;  // "R_A_a".."R_D_h"
+        juce::Identifier output;                                 // "Z_r".."Z_v"
+    };
+
+    struct SlotIds
+    {
+        juce::Identifier type, mix;
+        std::array<juce::Identifier, 4> switches, knobs;         // "_c".."_f", "_g".."_j"
+        Steps steps;
+    };
+
+    const TrackIds& track (int t) const noexcept { return tracks[(size_t) t]; }
+    const SlotIds& slot (int s) const noexcept { return slots[(size_t) s]; }
+    const juce::Identifier& patternType (int pattern) const noexcept { return patternTypes[(size_t) pattern]; }
+
+    const juce::Identifier fxStepSize { "B_I_a" }, fxDirection { "B_I_b" }, fxDivide { "B_I_c" };
+    std::array<juce::Identifier, 5> trackFxSwitches;
+
 private:
     std::vector<StepPatternKey> keys;
     std::vector<StepRow> stepRows;   // 5 tracks × 16 steps × 19 values
+    std::array<TrackIds, 5> tracks;
+    std::array<SlotIds, 4> slots;
+    std::array<juce::Identifier, 32> patternTypes;
+
+    void buildIds();
 };

@@ -1,0 +1,48 @@
+#include "core/TembrixAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace
+{
+// A processor on a private settings folder, with the message manager its
+// timers need.
+struct BenchProcessor
+{
+    BenchProcessor()
+    {
+        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
+        static const char* home = mkdtemp (homeTemplate);
+        if (home != nullptr)
+            setenv ("HOME", home, 1);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TembrixAudioProcessor processor;
+};
+
+// A restored state as the fuzzer mostly sees it: the skeleton, no patterns.
+void BM_LoadModelFromFreshTree (benchmark::State& state)
+{
+    BenchProcessor bench;
+    for (auto _ : state)
+        bench.processor.masterData->loadModelFromTree();
+}
+
+// Every pattern stored with all its keys: the largest state a user can make.
+void BM_LoadModelFromFullTree (benchmark::State& state)
+{
+    BenchProcessor bench;
+    auto& processor = bench.processor;
+    processor.clearStepPattern (0);
+    for (int p = 1; p < 32; ++p)
+        processor.copyStepPattern (0, p);
+
+    for (auto _ : state)
+        processor.masterData->loadModelFromTree();
+}
+} // namespace
+
+BENCHMARK (BM_LoadModelFromFreshTree)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LoadModelFromFullTree)->Unit (benchmark::kMillisecond);
