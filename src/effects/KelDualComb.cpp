@@ -150,7 +150,9 @@ void KelDualComb::smoothTimes (size_t numSamples) noexcept
     for (int ch = 0; ch < 2; ++ch)
     {
         auto* t = timeBuffer.getWritePointer (ch);
-        auto& [first, second] = smootherState[(size_t) ch];
+        auto& state = smootherState[(size_t) ch];
+        auto& first = state[0];
+        auto& second = state[1];
 
         const auto step = [&] (float target) noexcept
         {
