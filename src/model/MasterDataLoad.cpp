@@ -5,15 +5,10 @@
 
 using namespace ModelValues;
 using namespace ModelLimits;
+using namespace TrackParameterIndex;
 
 namespace
 {
-// Parameter indices of the current pattern's live track values.
-constexpr int firstVolumeParameter = 50;
-constexpr int firstMonoParameter = 92;
-constexpr int firstMuteParameter = 97;
-constexpr int firstSoloParameter = 102;
-
 void loadLanes (const juce::ValueTree& source, StepTrackData& track, const StepPatternKeys::TrackIds& ids)
 {
     using L = StepTrackValues;
@@ -143,7 +138,7 @@ void MasterData::loadPatternFromTree (int p, const juce::ValueTree& live, bool i
     {
         auto& track = stepMode.samplerData.track (t, p);
         const auto& ids = keys.track (t);
-        track.volume = juce::jlimit (0.0f, 1.0f, isCurrent ? owner.getParameterValue (firstVolumeParameter + t)
+        track.volume = juce::jlimit (0.0f, 1.0f, isCurrent ? owner.getParameterValue (firstVolume + t)
                                                            : readReal (source, ids.volume, 0.7f));
 
         for (size_t s = 0; s < (size_t) numSteps; ++s)
@@ -186,12 +181,12 @@ void MasterData::loadPatternFromTree (int p, const juce::ValueTree& live, bool i
         const auto& q = ids.settings;
         loadLanes (source, track, ids);
 
-        track.mute = isCurrent ? toFlag (owner.getParameterValue (firstMuteParameter + t)) : readFlag (source, q[0], 0.0f);
-        track.solo = isCurrent ? toFlag (owner.getParameterValue (firstSoloParameter + t)) : readFlag (source, q[1], 0.0f);
+        track.mute = isCurrent ? toFlag (owner.getParameterValue (firstMute + t)) : readFlag (source, q[0], 0.0f);
+        track.solo = isCurrent ? toFlag (owner.getParameterValue (firstSolo + t)) : readFlag (source, q[1], 0.0f);
         track.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, q[2], 15.0f));
         track.settingD = juce::jlimit (minDirection, maxDirection, readWhole (source, q[3], 1.0f));
         track.settingE = juce::jlimit (minDivide, maxDivide, readWhole (source, q[4], 1.0f));
-        track.mono = isCurrent ? toFlag (owner.getParameterValue (firstMonoParameter + t)) : readFlag (source, q[5], 1.0f);
+        track.mono = isCurrent ? toFlag (owner.getParameterValue (firstMono + t)) : readFlag (source, q[5], 1.0f);
 
         loadTrackEffects (source, track.fxData, ids);
     }

@@ -3,15 +3,10 @@
 #include "model/ModelKey.h"
 
 using namespace ModelLimits;
+using namespace TrackParameterIndex;
 
 namespace
 {
-// Parameter indices of the live track values of the current pattern.
-constexpr int firstVolumeParameter = 50;
-constexpr int firstMonoParameter = 92;
-constexpr int firstMuteParameter = 97;
-constexpr int firstSoloParameter = 102;
-
 // Knob positions are single-precision values; the tree keeps them widened.
 juce::var real (float value) { return (double) value; }
 juce::var whole (int value) { return value; }
@@ -95,15 +90,15 @@ StepPatternKeys::StepPatternKeys()
             add (ModelKeys::trackKey (t, "S_a") + ModelKeys::stepNumber (s), whole (1));
         }
 
-        addParameter (ModelKeys::trackKey (t, "Q_a"), firstMuteParameter + t, 0.0f, whole (0), 0.0f);
-        addParameter (ModelKeys::trackKey (t, "Q_b"), firstSoloParameter + t, 0.0f, whole (0), 0.0f);
+        addParameter (ModelKeys::trackKey (t, "Q_a"), firstMute + t, 0.0f, whole (0), 0.0f);
+        addParameter (ModelKeys::trackKey (t, "Q_b"), firstSolo + t, 0.0f, whole (0), 0.0f);
         add (ModelKeys::trackKey (t, "Q_c"), real (15.0f));
         add (ModelKeys::trackKey (t, "Q_d"), whole (1));
         add (ModelKeys::trackKey (t, "Q_e"), whole (1));
-        addParameter (ModelKeys::trackKey (t, "Q_f"), firstMonoParameter + t, 1.0f, real (1.0f), 1.0f);
+        addParameter (ModelKeys::trackKey (t, "Q_f"), firstMono + t, 1.0f, real (1.0f), 1.0f);
         // A copy from a pattern that never stored its volume takes full
         // level, while a clear and a switch into such a pattern take 0.7.
-        addParameter (ModelKeys::trackVolumeKey (t), firstVolumeParameter + t, 0.7f, real (1.0f), 0.7f);
+        addParameter (ModelKeys::trackVolumeKey (t), firstVolume + t, 0.7f, real (1.0f), 0.7f);
 
         for (int lane = 0; lane < 11; ++lane)
         {

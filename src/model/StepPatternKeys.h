@@ -5,6 +5,16 @@
 #include <array>
 #include <vector>
 
+// Positions in the parameter list of the live track values of the current
+// pattern; track t adds t.
+namespace TrackParameterIndex
+{
+    constexpr int firstVolume = 50;
+    constexpr int firstMono = 92;
+    constexpr int firstMute = 97;
+    constexpr int firstSolo = 102;
+}
+
 // Every key that belongs to one step pattern, in the order the pattern
 // operations write them, with the values an emptied pattern holds and the
 // defaults a copy falls back to. Built once per process and shared.
