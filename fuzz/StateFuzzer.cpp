@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to a live processor's state restore, reads the
-// restored tree into the data model as the deferred load would, and renders.
+// restored tree into the data model as the deferred loads would, and renders.
 #include "core/TembrixAudioProcessor.h"
 
 #include <cstdlib>
@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& processor = host->processor;
     processor.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
     processor.masterData->loadModelFromTree();
+    processor.masterData->gridSeqData.rebuildGridSteps();
 
     // the restore keeps the output silent until the samples are back; render
     // as the engines would once they are

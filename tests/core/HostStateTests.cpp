@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 juce::MemoryBlock stateOf (TembrixAudioProcessor& processor)
@@ -148,6 +150,14 @@ TEST (HostState, BrokenBlobsChangeNothing)
     cases.push_back ({ "zero length", withMagic (withMagic (withMagic (withMagic (good, 4, 0), 5, 0), 6, 0), 7, 0) });
     cases.push_back ({ "negative length", withMagic (good, 7, 0x80) });
     cases.push_back ({ "truncated text", juce::MemoryBlock (good.getData(), good.getSize() / 2) });
+    // The framework's XML reader steps past the end of text that is not
+    // UTF-8; such a state counts as broken even where the reader survives.
+    const juce::String nameKey ("presetName=\"");
+    const auto* text = static_cast<const char*> (good.getData());
+    const auto nameAt = (int) (std::search (text, text + good.getSize(), nameKey.toRawUTF8(), nameKey.toRawUTF8() + nameKey.length()) - text)
+                        + nameKey.length();
+    ASSERT_LT (nameAt, (int) good.getSize());
+    cases.push_back ({ "not UTF-8", withMagic (good, nameAt, 0xff) });
 
     juce::MemoryBlock notXml;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("x"), notXml);
