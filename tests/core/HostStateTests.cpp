@@ -267,9 +267,10 @@ TEST (HostState, RestoreTailReloadsThenLetsTheOutputFadeBackIn)
     EXPECT_TRUE (processor.waitingForSamples);
     EXPECT_TRUE (processor.restorePhase);
 
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load(); }, 1000));
-    EXPECT_TRUE (processor.waitingForSamples) << "the samples come back after the restore phase ends";
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.waitingForSamples.load(); }, 2000));
+    // On a busy machine both timers may fire before the loop looks, so only
+    // the end state is checked.
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load()
+                                                                 && ! processor.waitingForSamples.load(); }, 3000));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;

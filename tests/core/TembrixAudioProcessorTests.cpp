@@ -122,7 +122,7 @@ TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
     EXPECT_EQ (editor->getWidth(), 1280);
     EXPECT_EQ (editor->getHeight(), 980);
 
-    testhelpers::runMessageLoopFor (700);
+    testhelpers::runMessageLoopFor (500);
     EXPECT_FALSE (processor.editorBindingReady);
     EXPECT_TRUE (processor.restorePhase);
 
@@ -145,7 +145,7 @@ TEST (TembrixAudioProcessor, MidiFollowTimerSetsBankAndPattern)
         processor.masterData->midiSelectedPattern = c.pattern;
         processor.startTimer (TembrixAudioProcessor::midiFollowTimer, 1);
 
-        testhelpers::runMessageLoopFor (60);
+        testhelpers::runMessageLoopUntil ([&] { return ! processor.isTimerRunning (TembrixAudioProcessor::midiFollowTimer); }, 2000);
         EXPECT_EQ (processor.getParameterValue (55), c.bank) << "pattern " << c.pattern;
         EXPECT_EQ (processor.getParameterValue (56), c.slot) << "pattern " << c.pattern;
     }
