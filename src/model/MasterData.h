@@ -115,7 +115,7 @@ public:
     StepModeData stepMode;
 
     // A bank or pattern change is waiting for the pattern switch; later
-    // changes keep previousPattern until the switch has taken it.
+    // changes join it until the switch has taken it.
     Relaxed<bool> patternSwitchPending { false };
 
     TembrixAudioProcessor& owner;

@@ -403,10 +403,8 @@ void MasterData::routePatternSelection (const ModelKey& key, float value)
     if ((item == 'k' || item == 'l') && key.length() == 3)
     {
         // A bank change and a pattern change that arrive together (the MIDI
-        // follow sets both) give one switch, from the pattern before the first.
-        if (! patternSwitchPending)
-            stepMode.previousPattern = stepMode.currentPattern();
-
+        // follow sets both) give one switch, from the pattern the live tree
+        // holds (livePattern) to where both changes lead.
         if (item == 'k')
             stepMode.setCurrentBank (toInt (value));
         else

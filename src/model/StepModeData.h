@@ -92,8 +92,6 @@ public:
     Relaxed<int> clockType { 0 };      // 0 normal, 1 triplet, 2 dotted
     Relaxed<float> clockShuffle { 0.0f };
 
-    // The pattern whose values the live tree still holds while a switch is pending.
-    Relaxed<int> previousPattern { 0 };
     // The pattern whose values the live tree holds. Only the pattern switch
     // and a restored tree move it, so a bank or pattern change that no switch
     // answered (during a restore) never makes the live values land in the

@@ -329,20 +329,21 @@ TEST_F (MasterDataFixture, BankAndPatternChangesClampAndKeepThePatternBeforeTheF
     processor.restorePhase = false;
     stepMode.setCurrentBank (0);
     stepMode.setCurrentSlot (3);
+    stepMode.livePattern = 3;   // as if pattern 3 had been switched to
 
     md.parameterChanged ("W_k", 9.0f);
     md.parameterChanged ("W_l", -4.0f);
 
     EXPECT_EQ (stepMode.currentBank(), 3);
     EXPECT_EQ (stepMode.currentSlot(), 0);
-    EXPECT_EQ (stepMode.previousPattern.load(), 3);
+    EXPECT_EQ (stepMode.livePattern.load(), 3) << "the live tree still holds the pattern before the first change";
     EXPECT_TRUE (md.patternSwitchPending.load());
     EXPECT_TRUE (stepMode.samplerData.stepDataChanged.load());
 
     // The switch takes the change over; the next change starts from the new pattern.
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! md.patternSwitchPending.load(); }, 2000));
     md.parameterChanged ("W_l", 1.0f);
-    EXPECT_EQ (stepMode.previousPattern.load(), 24);
+    EXPECT_EQ (stepMode.livePattern.load(), 24);
 }
 
 TEST_F (MasterDataFixture, BankChangeDuringARestoreSchedulesNoSwitch)
