@@ -16,7 +16,6 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <memory>
 
 // The object the host creates for every plug-in instance, and the owner of
