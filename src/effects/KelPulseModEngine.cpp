@@ -4,14 +4,6 @@
 
 namespace
 {
-    std::unique_ptr<juce::dsp::Oversampling<float>> makeTwiceOversampler (size_t numChannels)
-    {
-        auto oversampler = std::make_unique<juce::dsp::Oversampling<float>> (numChannels);
-        oversampler->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                                           0.06f, -70.0f, 0.075f, -60.0f);
-        return oversampler;
-    }
-
     constexpr float stepRatio = 4.1f;
 }
 
@@ -22,8 +14,9 @@ void KelPulseMod::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = juce::jmax ((float) spec.sampleRate, 8000.0f);
     reciprocal = 1.0f / sampleRate;
 
-    oversampler = makeTwiceOversampler (spec.numChannels);
-    oversampler->initProcessing (spec.maximumBlockSize);
+    jassert (spec.numChannels <= TwiceOversampler::maxChannels);
+    oversampler.prepare (spec.maximumBlockSize);
+    prepared = true;
     sampleGains.setSize (1, (int) spec.maximumBlockSize * 2);
 
     // The DC filter runs on the oversampled stream, so it is tuned at that rate.
@@ -33,8 +26,7 @@ void KelPulseMod::prepare (const juce::dsp::ProcessSpec& spec)
 
 void KelPulseMod::reset() noexcept
 {
-    if (oversampler != nullptr)
-        oversampler->reset();
+    oversampler.reset();
 
     dcFilter.reset();
     phase = 0.0f;
@@ -42,7 +34,7 @@ void KelPulseMod::reset() noexcept
 
 float KelPulseMod::getLatencyInSamples() const noexcept
 {
-    return oversampler != nullptr ? oversampler->getLatencyInSamples() : 0.0f;
+    return prepared ? oversampler.getLatencyInSamples() : 0.0f;
 }
 
 float KelPulseMod::cycleRateHz() const noexcept
@@ -67,10 +59,10 @@ void KelPulseMod::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
     auto io = context.getOutputBlock();
 
-    if (oversampler == nullptr || io.getNumSamples() == 0)
+    if (! prepared || io.getNumSamples() == 0)
         return;
 
-    auto up = oversampler->processSamplesUp (io);
+    auto up = oversampler.processSamplesUp (io);
     dcFilter.process (up);
 
     std::array<float, numSteps> gains {};
@@ -105,7 +97,7 @@ void KelPulseMod::process (const juce::dsp::ProcessContextReplacing<float>& cont
             data[i] = std::min (1.0f, std::max (-1.0f, sampleGain[i] * data[i]));
     }
 
-    oversampler->processSamplesDown (io);
+    oversampler.processSamplesDown (io);
 }
 
 KelPulseModEngine::KelPulseModEngine (int slotIndexToUse)

@@ -3,8 +3,8 @@
 #include "effects/KelMixedFxEngine.h"
 #include "effects/OnePoleTpt.h"
 #include "effects/ParamCurveTables.h"
+#include "effects/TwiceOversampler.h"
 
-#include <memory>
 
 // Chops the signal with a repeating staircase of gains: seven steps, 4.1
 // times apart, climbing at the period of the "PW" pitch, the top one held
@@ -40,7 +40,8 @@ public:
 
 private:
     juce::SharedResourcePointer<ParamCurveTables> tables;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    TwiceOversampler oversampler { false };
+    bool prepared = false;
     OnePoleTpt dcFilter { OnePoleTpt::Type::highPass };
     juce::AudioBuffer<float> sampleGains;   // the staircase gain of each oversampled sample
     float sampleRate = 44100.0f, reciprocal = 1.0f / 44100.0f;

@@ -7,12 +7,8 @@ void KelWavefolder::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = juce::jmax (spec.sampleRate, 8000.0);
 
-    // Integer latency, so the dry paths can be delayed to match exactly and
-    // the host is told the true delay.
     oversampledChannels = juce::jmax ((size_t) 1, juce::jmin ((size_t) spec.numChannels, maxChannels));
-    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (oversampledChannels, 1,
-        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, true);
-    oversampler->initProcessing (spec.maximumBlockSize);
+    oversampler.prepare (spec.maximumBlockSize);
 
     for (auto& d : drive)
         d.reset (DspHelpers::secondsToSamples (0.05, sampleRate));
@@ -22,8 +18,7 @@ void KelWavefolder::prepare (const juce::dsp::ProcessSpec& spec)
 
 void KelWavefolder::reset()
 {
-    if (oversampler != nullptr)
-        oversampler->reset();
+    oversampler.reset();
 
     for (auto& d : drive)
         d.setCurrentAndTargetValue (d.getTargetValue());
@@ -39,7 +34,7 @@ void KelWavefolder::setDrive (float x) noexcept
 
 int KelWavefolder::getLatency() const noexcept
 {
-    return oversampler != nullptr ? (int) oversampler->getLatencyInSamples() : 0;
+    return oversampledChannels > 0 ? (int) oversampler.getLatencyInSamples() : 0;
 }
 
 float KelWavefolder::fold (double drivenSample) noexcept
@@ -62,11 +57,11 @@ void KelWavefolder::process (const juce::dsp::ProcessContextReplacing<float>& co
     if (context.usesSeparateInputAndOutputBlocks())
         output.copyFrom (context.getInputBlock());
 
-    if (context.isBypassed || oversampler == nullptr || output.getNumSamples() == 0)
+    if (context.isBypassed || oversampledChannels == 0 || output.getNumSamples() == 0)
         return;
 
     auto block = output.getSubsetChannelBlock (0, juce::jmin (output.getNumChannels(), oversampledChannels));
-    auto up = oversampler->processSamplesUp (block);
+    auto up = oversampler.processSamplesUp (block);
 
     for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
     {
@@ -87,7 +82,7 @@ void KelWavefolder::process (const juce::dsp::ProcessContextReplacing<float>& co
             data[i] = fold ((double) g.getNextValue() * data[i]);
     }
 
-    oversampler->processSamplesDown (block);
+    oversampler.processSamplesDown (block);
 }
 
 //==============================================================================

@@ -3,9 +3,9 @@
 #include "effects/KelMixedFxEngine.h"
 #include "effects/ParamCurveTables.h"
 #include "effects/ToneFilterPair.h"
+#include "effects/TwiceOversampler.h"
 
 #include <array>
-#include <memory>
 
 // Triangle wavefolder run at twice the sample rate: the driven signal g x is
 // folded back every time it passes +-1, so it equals x within +-1 at drive 1
@@ -33,7 +33,9 @@ private:
     juce::SharedResourcePointer<ParamCurveTables> tables;
     double sampleRate = 44100.0;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, maxChannels> drive {};
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    // Integer latency, so the dry paths can be delayed to match exactly and
+    // the host is told the true delay.
+    TwiceOversampler oversampler { true };
     size_t oversampledChannels = 0;
 };
 
