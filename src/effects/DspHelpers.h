@@ -90,3 +90,35 @@ namespace DspHelpers
         return true;
     }
 }
+
+namespace DspHelpers
+{
+    // Two channels' samples in the first two lanes of a SIMD register, the
+    // other lanes zero, for loops that run a stereo pair side by side. On SSE
+    // the register is put together from the two values directly: building it
+    // in memory would stall every sample on stores that cannot forward to the
+    // wider load.
+    inline juce::dsp::SIMDRegister<float> stereoLanes (float left, float right) noexcept
+    {
+       #if JUCE_USE_SSE_INTRINSICS
+        return juce::dsp::SIMDRegister<float>::fromNative (_mm_unpacklo_ps (_mm_set_ss (left), _mm_set_ss (right)));
+       #else
+        alignas (16) float lanes[juce::dsp::SIMDRegister<float>::size()] {};
+        lanes[0] = left;
+        lanes[1] = right;
+        return juce::dsp::SIMDRegister<float>::fromRawArray (lanes);
+       #endif
+    }
+
+    // The framework's flush of tiny filter states (below 1e-8 to zero),
+    // lane by lane.
+    inline void snapToZero (juce::dsp::SIMDRegister<float>& lanes) noexcept
+    {
+        for (size_t i = 0; i < juce::dsp::SIMDRegister<float>::size(); ++i)
+        {
+            auto value = lanes.get (i);
+            juce::dsp::util::snapToZero (value);
+            lanes.set (i, value);
+        }
+    }
+}

@@ -1,7 +1,79 @@
 #include "TiltEq.h"
 
+#include "effects/DspHelpers.h"
+
 using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
 using namespace eqmapping;
+
+//==============================================================================
+template <size_t numSections>
+void BiquadChain<numSections>::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+{
+    const auto& input = context.getInputBlock();
+    auto& output = context.getOutputBlock();
+    const auto numChannels = juce::jmin (input.getNumChannels(), output.getNumChannels(), states.size() * 2);
+    const auto numSamples = output.getNumSamples();
+    jassert (numChannels == juce::jmin (input.getNumChannels(), output.getNumChannels()));
+
+    if (context.isBypassed && context.usesSeparateInputAndOutputBlocks())
+        output.copyFrom (input);
+
+    for (size_t first = 0; first < numChannels; first += 2)
+    {
+        // A lone last channel runs in both lanes; the second lane's result
+        // is never written anywhere else.
+        const auto second = juce::jmin (first + 1, numChannels - 1);
+        const float* inputs[] = { input.getChannelPointer (first), input.getChannelPointer (second) };
+        float* outputs[] = { output.getChannelPointer (first), output.getChannelPointer (second) };
+        processPair (inputs, outputs, numSamples, states[first / 2], context.isBypassed);
+    }
+}
+
+template <size_t numSections>
+void BiquadChain<numSections>::processPair (const float* const* inputs, float* const* outputs, size_t numSamples,
+                                            Sections& state, bool bypassed) noexcept
+{
+    std::array<std::array<float, 5>, numSections> c;
+
+    for (size_t s = 0; s < numSections; ++s)
+    {
+        jassert (coefficients[s]->getFilterOrder() == 2);
+        std::copy_n (coefficients[s]->getRawCoefficients(), 5, c[s].begin());
+    }
+
+    // Local copies, so the states stay in registers while the outputs are written.
+    auto lv = state;
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        auto x = DspHelpers::stereoLanes (inputs[0][i], inputs[1][i]);
+
+        for (size_t s = 0; s < numSections; ++s)
+        {
+            const auto y = (x * c[s][0]) + lv[s][0];
+            lv[s][0] = (x * c[s][1]) - (y * c[s][3]) + lv[s][1];
+            lv[s][1] = (x * c[s][2]) - (y * c[s][4]);
+            x = y;
+        }
+
+        if (! bypassed)
+        {
+            // The lone-channel case writes the same pointer twice; the first
+            // lane's sample is written last, so it is the one that stays.
+            outputs[1][i] = x.get (1);
+            outputs[0][i] = x.get (0);
+        }
+    }
+
+    for (auto& section : lv)
+        for (auto& lanes : section)
+            DspHelpers::snapToZero (lanes);
+
+    state = lv;
+}
+
+template class BiquadChain<2>;
+template class BiquadChain<3>;
 
 //==============================================================================
 void EqBase::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -80,8 +152,7 @@ void TiltEq::setParameters (float qPosition, float tiltPosition, float frequency
 void TiltEq::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    lowShelf.prepare (spec);
-    highShelf.prepare (spec);
+    filters.prepare (spec);
     freqMax = topFrequency (spec.sampleRate);
 
     for (auto* r : { &lowTilt, &highTilt, &lowFreq, &highFreq, &lowQ, &highQ })
@@ -92,8 +163,7 @@ void TiltEq::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void TiltEq::reset()
 {
-    lowShelf.reset();
-    highShelf.reset();
+    filters.reset();
 
     for (auto* r : { &lowTilt, &highTilt, &lowFreq, &highFreq, &lowQ, &highQ })
         snap (*r);
@@ -109,14 +179,13 @@ void TiltEq::updateCoefficients() noexcept
     const float lowCorner = positionToFrequency (step (lowFreq), freqMin, freqMax);
     const float highCorner = juce::jmin (positionToFrequency (step (highFreq), freqMin, freqMax), highShelfLimit);
 
-    *lowShelf.state = Designs::makeLowShelf (rate, lowCorner, lowQValue, positionToGain (1.0f - step (lowTilt)));
-    *highShelf.state = Designs::makeHighShelf (rate, highCorner, highQValue, positionToGain (step (highTilt)));
+    lowShelf = Designs::makeLowShelf (rate, lowCorner, lowQValue, positionToGain (1.0f - step (lowTilt)));
+    highShelf = Designs::makeHighShelf (rate, highCorner, highQValue, positionToGain (step (highTilt)));
 }
 
 void TiltEq::processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
-    lowShelf.process (context);
-    highShelf.process (context);
+    filters.process (context);
 }
 
 bool TiltEq::anyRampMoving() const noexcept
@@ -138,9 +207,9 @@ EQ3::EQ3()
         frequency[b].setCurrentAndTargetValue (std::log (firstCorners[b] / bandMin) / std::log (bandMax[b] / bandMin));
     }
 
-    *lowShelf.state = Designs::makeLowShelf (44100.0, 119.0f, 0.75f, 1.0f);
-    *peak.state = Designs::makePeakFilter (44100.0, 1100.0f, 0.7f, 1.0f);
-    *highShelf.state = Designs::makeHighShelf (44100.0, 4890.0f, 0.75f, 1.0f);
+    lowShelf = Designs::makeLowShelf (44100.0, 119.0f, 0.75f, 1.0f);
+    peak = Designs::makePeakFilter (44100.0, 1100.0f, 0.7f, 1.0f);
+    highShelf = Designs::makeHighShelf (44100.0, 4890.0f, 0.75f, 1.0f);
 }
 
 void EQ3::setParameters (const Parameters& p) noexcept
@@ -160,9 +229,7 @@ void EQ3::setParameters (const Parameters& p) noexcept
 void EQ3::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    lowShelf.prepare (spec);
-    peak.prepare (spec);
-    highShelf.prepare (spec);
+    filters.prepare (spec);
 
     for (int b = 0; b < 3; ++b)
     {
@@ -176,9 +243,7 @@ void EQ3::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void EQ3::reset()
 {
-    lowShelf.reset();
-    peak.reset();
-    highShelf.reset();
+    filters.reset();
 
     for (int b = 0; b < 3; ++b)
     {
@@ -196,25 +261,23 @@ void EQ3::updateCoefficients (bool all) noexcept
     auto bandMoves = [this, all] (Band b) { return all || gain[b].isSmoothing() || frequency[b].isSmoothing(); };
 
     if (bandMoves (low))
-        *lowShelf.state = Designs::makeLowShelf (rate, positionToFrequency (step (frequency[low]), bandMin, bandMax[low]),
-                                                 0.75f, positionToGain (step (gain[low])));
+        lowShelf = Designs::makeLowShelf (rate, positionToFrequency (step (frequency[low]), bandMin, bandMax[low]),
+                                          0.75f, positionToGain (step (gain[low])));
 
     if (bandMoves (mid))
-        *peak.state = Designs::makePeakFilter (rate, positionToFrequency (step (frequency[mid]), bandMin, bandMax[mid]),
-                                               0.71f, positionToGain (step (gain[mid])));
+        peak = Designs::makePeakFilter (rate, positionToFrequency (step (frequency[mid]), bandMin, bandMax[mid]),
+                                        0.71f, positionToGain (step (gain[mid])));
 
     if (bandMoves (high))
     {
         const float corner = juce::jmin (positionToFrequency (step (frequency[high]), bandMin, bandMax[high]), highShelfLimit);
-        *highShelf.state = Designs::makeHighShelf (rate, corner, 0.75f, positionToGain (step (gain[high])));
+        highShelf = Designs::makeHighShelf (rate, corner, 0.75f, positionToGain (step (gain[high])));
     }
 }
 
 void EQ3::processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
-    lowShelf.process (context);
-    peak.process (context);
-    highShelf.process (context);
+    filters.process (context);
 }
 
 bool EQ3::anyRampMoving() const noexcept

@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Two equalisers on the framework's biquads, driven by 0..1 control
+// Two equalisers on the framework's biquad designs, driven by 0..1 control
 // positions. Positions glide one ramp step per 64-sample chunk; once a
 // control has moved, processing runs in chunks and the coefficients follow
 // the ramps while they run. prepare and reset snap the ramps and recompute
@@ -27,6 +27,51 @@ inline float topFrequency (double sampleRate) noexcept
 }
 }
 
+// Second-order sections in series, run as the framework's biquads run them
+// (transposed direct form II, same operations in the same order, states
+// flushed after each block), so it gives their samples. The framework's
+// duplicator runs each filter over each channel in its own pass, and every
+// pass waits on its filter's recursion; here one pass runs every section of
+// both channels of a pair side by side in one SIMD register, so the
+// recursions overlap.
+template <size_t numSections>
+class BiquadChain
+{
+public:
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    BiquadChain()
+    {
+        for (auto& c : coefficients)
+            c = new Coefficients();
+    }
+
+    // Sizes the states for a channel count (allocates) and clears them.
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        states.resize ((spec.numChannels + 1) / 2);
+        reset();
+    }
+
+    void reset() noexcept { std::fill (states.begin(), states.end(), Sections {}); }
+
+    // A section's design; always second order.
+    Coefficients& section (size_t index) noexcept { return *coefficients[index]; }
+
+    // A bypassed context passes its input but the filters still run, as the
+    // framework's do.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+
+private:
+    using Lanes = juce::dsp::SIMDRegister<float>;
+    using Sections = std::array<std::array<Lanes, 2>, numSections>;
+
+    void processPair (const float* const* inputs, float* const* outputs, size_t numSamples, Sections& state, bool bypassed) noexcept;
+
+    std::array<Coefficients::Ptr, numSections> coefficients;
+    std::vector<Sections> states;
+};
+
 class EqBase : public juce::dsp::ProcessorBase
 {
 public:
@@ -40,7 +85,7 @@ protected:
     virtual void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept = 0;
 
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using StereoBiquad = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
     static constexpr int chunkSize = 64;
     static constexpr double rampSeconds = 0.0005;
@@ -77,7 +122,9 @@ private:
     void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept override;
 
     bool firstUpdate = true;
-    StereoBiquad lowShelf, highShelf;
+    BiquadChain<2> filters;
+    Coefficients& lowShelf = filters.section (0);
+    Coefficients& highShelf = filters.section (1);
     float freqMin = 50.0f, freqMax = 12000.0f;
     Ramp lowTilt, highTilt, lowFreq, highFreq, lowQ, highQ;
 };
@@ -109,7 +156,11 @@ private:
     void stepCoefficients() noexcept override { updateCoefficients (false); }
     void processFilters (const juce::dsp::ProcessContextReplacing<float>& context) noexcept override;
 
-    StereoBiquad lowShelf, peak, highShelf;
+    // Low shelf, peak, high shelf.
+    BiquadChain<3> filters;
+    Coefficients& lowShelf = filters.section (0);
+    Coefficients& peak = filters.section (1);
+    Coefficients& highShelf = filters.section (2);
     float bandMax[3] = { 20000.0f, 20000.0f, 20000.0f };
     static constexpr float bandMin = 20.0f;
     Ramp gain[3], frequency[3];

@@ -1,5 +1,7 @@
 #include "effects/TwiceOversampler.h"
 
+#include "effects/DspHelpers.h"
+
 namespace
 {
     using Oversampling = juce::dsp::Oversampling<float>;
@@ -9,21 +11,6 @@ namespace
     constexpr float upWidth = 0.06f, upStopband = -70.0f, downWidth = 0.075f, downStopband = -60.0f;
 
     using Lanes = juce::dsp::SIMDRegister<float>;
-
-    // Channel 0 in lane 0, channel 1 in lane 1; the other lanes idle. On
-    // SSE the lanes are put together in registers: going through memory
-    // would stall every sample on a store that cannot forward to the load.
-    inline Lanes pair (float a, float b) noexcept
-    {
-       #if JUCE_USE_SSE_INTRINSICS
-        return Lanes::fromNative (_mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b)));
-       #else
-        alignas (16) float lanes[Lanes::size()] {};
-        lanes[0] = a;
-        lanes[1] = b;
-        return Lanes::fromRawArray (lanes);
-       #endif
-    }
 
     // One allpass section per lane, in the framework's order of operations:
     // y = a x + s, s' = x - a y.
@@ -55,14 +42,7 @@ namespace
     void snapToZero (std::array<Lanes, numStages>& states) noexcept
     {
         for (auto& lanes : states)
-        {
-            for (size_t i = 0; i < Lanes::size(); ++i)
-            {
-                auto value = lanes.get (i);
-                juce::dsp::util::snapToZero (value);
-                lanes.set (i, value);
-            }
-        }
+            DspHelpers::snapToZero (lanes);
     }
 }
 
@@ -138,7 +118,7 @@ juce::dsp::AudioBlock<float> TwiceOversampler::processSamplesUp (const juce::dsp
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto x = pair (left[i], right[i]);
+        const auto x = DspHelpers::stereoLanes (left[i], right[i]);
         const auto even = runChain (upA.alpha, stateA, x);
         const auto odd = runChain (upB.alpha, stateB, x);
         upLeft[2 * i] = even.get (0);
@@ -174,9 +154,9 @@ void TwiceOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& output)
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto direct = runChain (downA.alpha, stateA, pair (upLeft[2 * i], upRight[2 * i]));
+        const auto direct = runChain (downA.alpha, stateA, DspHelpers::stereoLanes (upLeft[2 * i], upRight[2 * i]));
         auto y = (delayed + direct) * half;
-        delayed = runChain (downB.alpha, stateB, pair (upLeft[2 * i + 1], upRight[2 * i + 1]));
+        delayed = runChain (downB.alpha, stateB, DspHelpers::stereoLanes (upLeft[2 * i + 1], upRight[2 * i + 1]));
 
         if (thiranOn)
         {

@@ -236,3 +236,68 @@ TEST (Equalisers, StayFiniteAtExtremeSettings)
     }
 }
 }
+
+//==============================================================================
+namespace
+{
+    // Largest difference between a BiquadChain and the framework's biquads
+    // (one duplicator per section, run one after the other) over blocks of
+    // noise with a quiet tail, with new designs between blocks.
+    float largestChainDifference (int numChannels)
+    {
+        using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
+        using Duplicator = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+        const juce::dsp::ProcessSpec spec { 48000.0, 64, (juce::uint32) numChannels };
+
+        BiquadChain<3> chain;
+        chain.prepare (spec);
+        std::array<Duplicator, 3> reference;
+
+        for (auto& r : reference)
+            r.prepare (spec);
+
+        juce::Random random (0xb1c4);
+        juce::AudioBuffer<float> a (numChannels, 64), b (numChannels, 64);
+        float difference = 0.0f;
+
+        for (int block = 0; block < 40; ++block)
+        {
+            const auto shift = 1.0f + 0.02f * (float) block;
+            const std::array<std::array<float, 6>, 3> designs { { Designs::makeLowShelf (48000.0, 120.0f * shift, 0.75f, 0.6f),
+                                                                  Designs::makePeakFilter (48000.0, 1500.0f * shift, 0.71f, 0.35f),
+                                                                  Designs::makeHighShelf (48000.0, 3300.0f * shift, 0.75f, 1.8f) } };
+
+            for (size_t s = 0; s < 3; ++s)
+            {
+                chain.section (s) = designs[s];
+                *reference[s].state = designs[s];
+            }
+
+            const auto level = block < 20 ? 1.0f : 1.0e-7f;
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < 64; ++i)
+                    a.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * level);
+
+            b.makeCopyOf (a);
+            juce::dsp::AudioBlock<float> blockA (a), blockB (b);
+
+            for (auto& r : reference)
+                r.process (juce::dsp::ProcessContextReplacing<float> (blockA));
+
+            chain.process (juce::dsp::ProcessContextReplacing<float> (blockB));
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < 64; ++i)
+                    difference = juce::jmax (difference, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+        }
+
+        return difference;
+    }
+}
+
+TEST (BiquadChain, GivesTheFrameworkBiquadsSamples)
+{
+    for (int numChannels : { 1, 2, 3 })
+        EXPECT_EQ (largestChainDifference (numChannels), 0.0f) << numChannels << " channels";
+}
