@@ -83,8 +83,7 @@ void KelDistEngine::updateParameters() noexcept
 void KelDistEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
 {
     const juce::dsp::ProcessContextReplacing<float> wet (io);
-    highPass.process (io);
-    lowPass.process (io);
+    OnePoleTpt::processInSeries (highPass, lowPass, io);
     shaper.process (wet);
     eq.process (wet);
     outputGain.process (wet);

@@ -184,6 +184,5 @@ void KelPulseModEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
     juce::dsp::ProcessContextReplacing<float> wet (io);
     mod.process (wet);
     outputGain.process (wet);
-    highPass.process (io);
-    lowPass.process (io);
+    OnePoleTpt::processInSeries (highPass, lowPass, io);
 }

@@ -46,6 +46,19 @@ public:
             run<true> (block, numChannels);
     }
 
+    // `first` then `second` over a block in one pass: the same samples as
+    // two process calls, but the two recursions overlap instead of each
+    // pass waiting on its own.
+    static void processInSeries (OnePoleTpt& first, OnePoleTpt& second, juce::dsp::AudioBlock<float> block) noexcept
+    {
+        const auto hp1 = first.type == Type::highPass, hp2 = second.type == Type::highPass;
+
+        if (hp1 && hp2)        runSeries<true, true> (first, second, block);
+        else if (hp1)          runSeries<true, false> (first, second, block);
+        else if (hp2)          runSeries<false, true> (first, second, block);
+        else                   runSeries<false, false> (first, second, block);
+    }
+
     // One sample of one channel, for stages inside a per-sample feedback
     // loop; call snapToZero once per block afterwards.
     float processSample (size_t channel, float x) noexcept
@@ -104,6 +117,44 @@ private:
 
         // A decaying state would otherwise sink into denormals.
         snapToZero();
+    }
+
+    template <bool highPass1, bool highPass2>
+    static void runSeries (OnePoleTpt& first, OnePoleTpt& second, juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        const auto numChannels = juce::jmin (block.getNumChannels(), maxChannels);
+        const auto numSamples = block.getNumSamples();
+
+        if (numChannels == 2)
+        {
+            // Both channels too: four recursions side by side.
+            auto* left = block.getChannelPointer (0);
+            auto* right = block.getChannelPointer (1);
+            auto l1 = first.state[0], l2 = second.state[0], r1 = first.state[1], r2 = second.state[1];
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                left[i] = second.tick<highPass2> (first.tick<highPass1> (left[i], l1), l2);
+                right[i] = second.tick<highPass2> (first.tick<highPass1> (right[i], r1), r2);
+            }
+
+            first.state = { l1, r1 };
+            second.state = { l2, r2 };
+        }
+        else if (numChannels == 1)
+        {
+            auto* data = block.getChannelPointer (0);
+            auto s1 = first.state[0], s2 = second.state[0];
+
+            for (size_t i = 0; i < numSamples; ++i)
+                data[i] = second.tick<highPass2> (first.tick<highPass1> (data[i], s1), s2);
+
+            first.state[0] = s1;
+            second.state[0] = s2;
+        }
+
+        first.snapToZero();
+        second.snapToZero();
     }
 
     Type type;
