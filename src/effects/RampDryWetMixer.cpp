@@ -77,6 +77,39 @@ void RampDryWetMixer::LatencyLine::process (int channel, const float* source, fl
     }
 }
 
+void RampDryWetMixer::LatencyLine::processPair (const float* const* sources, float* const* destinations, size_t numSamples) noexcept
+{
+    if (delayFrac == 0.0f || buffer.getNumChannels() < 2)
+    {
+        for (int ch = 0; ch < juce::jmin (2, buffer.getNumChannels()); ++ch)
+            process (ch, sources[ch], destinations[ch], numSamples);
+
+        return;
+    }
+
+    auto* line0 = buffer.getWritePointer (0);
+    auto* line1 = buffer.getWritePointer (1);
+    auto pos0 = writePos[0], pos1 = writePos[1];
+    auto state0 = allpassState[0], state1 = allpassState[1];
+
+    for (size_t i = 0; i < numSamples; ++i, ++pos0, ++pos1)
+    {
+        line0[pos0 & mask] = sources[0][i];
+        line1[pos1 & mask] = sources[1][i];
+        const auto newer0 = line0[(pos0 - delayInt) & mask], older0 = line0[(pos0 - delayInt - 1) & mask];
+        const auto newer1 = line1[(pos1 - delayInt) & mask], older1 = line1[(pos1 - delayInt - 1) & mask];
+        state0 = older0 + alpha * (newer0 - state0);
+        state1 = older1 + alpha * (newer1 - state1);
+        destinations[0][i] = state0;
+        destinations[1][i] = state1;
+    }
+
+    writePos[0] = pos0;
+    writePos[1] = pos1;
+    allpassState[0] = state0;
+    allpassState[1] = state1;
+}
+
 //==============================================================================
 RampDryWetMixer::RampDryWetMixer (int maximumWetLatencyInSamples)
     : maxWetLatency (juce::jmax (0, maximumWetLatencyInSamples))
@@ -166,6 +199,14 @@ void RampDryWetMixer::writeDry (const juce::dsp::AudioBlock<const float>& source
 {
     const auto numChannels = juce::jmin (dryView.getNumChannels(), source.getNumChannels());
     const auto numSamples = source.getNumSamples();
+
+    if (numChannels == 2 && dryDelay.getNumChannels() >= 2)
+    {
+        const float* sources[] = { source.getChannelPointer (0), source.getChannelPointer (1) };
+        float* destinations[] = { dryView.getChannelPointer (0) + fifoStart, dryView.getChannelPointer (1) + fifoStart };
+        dryDelay.processPair (sources, destinations, numSamples);
+        return;
+    }
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {

@@ -61,6 +61,10 @@ private:
         void reset() noexcept;
         void setDelay (float samples) noexcept;
         void process (int channel, const float* source, float* destination, size_t numSamples) noexcept;
+
+        // Channels 0 and 1 in one pass: the same samples as two process
+        // calls, with the two allpass recursions overlapping.
+        void processPair (const float* const* sources, float* const* destinations, size_t numSamples) noexcept;
         int getNumChannels() const noexcept { return buffer.getNumChannels(); }
 
     private:

@@ -239,3 +239,53 @@ TEST (RampDryWetMixer, LatencySetBeforePrepareIsKept)
     mixer.mixWetSamples (juce::dsp::AudioBlock<float> (out));
     EXPECT_FLOAT_EQ (out.getSample (0, 5), 1.0f);
 }
+
+TEST (RampDryWetMixer, StereoDryLatencyMatchesEachChannelOnItsOwn)
+{
+    // A stereo mixer runs both channels of its latency line in one pass; each
+    // channel must come out as a mono mixer delays it.
+    for (auto latency : { 2.34f, 3.0f, 0.7f })
+    {
+        MixerRig stereo (48000.0, 8, 64);
+        std::array<RampDryWetMixer, 2> mono { RampDryWetMixer (8), RampDryWetMixer (8) };
+        juce::AudioBuffer<float> monoStorage (2, 64);
+
+        stereo.mixer.setWetLatency (latency);
+        stereo.mixer.setMix (0.5f);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            mono[ch].prepare ({ 48000.0, 64, 1 });
+            mono[ch].setDryStorage (juce::dsp::AudioBlock<float> (monoStorage).getSingleChannelBlock (ch));
+            mono[ch].setWetLatency (latency);
+            mono[ch].setMix (0.5f);
+        }
+
+        juce::Random random (3);
+        juce::AudioBuffer<float> dry (2, 64), wet (2, 64);
+        float difference = 0.0f;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 64; ++i)
+                    dry.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            wet.clear();
+            stereo.mix (dry, wet);
+
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                juce::AudioBuffer<float> monoWet (1, 64);
+                monoWet.clear();
+                mono[ch].pushDrySamples (juce::dsp::AudioBlock<const float> (dry).getSingleChannelBlock (ch));
+                mono[ch].mixWetSamples (juce::dsp::AudioBlock<float> (monoWet));
+
+                for (int i = 0; i < 64; ++i)
+                    difference = juce::jmax (difference, std::abs (wet.getSample ((int) ch, i) - monoWet.getSample (0, i)));
+            }
+        }
+
+        EXPECT_EQ (difference, 0.0f) << "latency " << latency;
+    }
+}
