@@ -133,6 +133,19 @@ void DattoroDiffuser::reset()
 
 void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    run (context, [] (float x) { return x; });
+}
+
+void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& context, OnePoleTpt& first, OnePoleTpt& second) noexcept
+{
+    run (context, [&] (float x) { return second.processSample (0, first.processSample (0, x)); });
+    first.snapToZero();
+    second.snapToZero();
+}
+
+template <typename Prefilter>
+void DattoroDiffuser::run (const juce::dsp::ProcessContextReplacing<float>& context, Prefilter&& prefilter) noexcept
+{
     auto io = context.getOutputBlock();
     const auto numChannels = io.getNumChannels();
     const auto numSamples = io.getNumSamples();
@@ -151,14 +164,14 @@ void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& 
     if (std::exchange (snapPending, false))
         snap (preDelay);
 
-    // The pre-delay's reads do not depend on one another, so the low-pass's
-    // recursion sets the pace of this loop.
+    // The pre-delay's reads do not depend on one another, so the low-passes'
+    // recursions set the pace of this loop.
     const auto ramping = preDelay.isSmoothing();
     const auto steadyDelay = preDelay.getTargetValue();
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        preDelayLine.push (0, mono[i]);
+        preDelayLine.push (0, prefilter (mono[i]));
         const auto delayed = preDelayLine.read (0, ramping ? preDelay.getNextValue() : steadyDelay);
         mono[i] = inputLowPass.processSample (0, delayed);
     }

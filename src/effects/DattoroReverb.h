@@ -196,8 +196,17 @@ public:
     void reset() override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
 
+    // As process, with two more filters run on the mono sum ahead of the
+    // pre-delay (first, then second; their states are snapped afterwards).
+    // They share the pre-delay's loop, so their recursions overlap the
+    // diffuser's own low-pass instead of costing a pass of their own.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context, OnePoleTpt& first, OnePoleTpt& second) noexcept;
+
 private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    template <typename Prefilter>
+    void run (const juce::dsp::ProcessContextReplacing<float>& context, Prefilter&& prefilter) noexcept;
 
     APF_For_Reverb apfA, apfB, apfC, apfD;
     OnePoleTpt inputLowPass { OnePoleTpt::Type::lowPass };

@@ -69,14 +69,7 @@ void KelReverbEngine::processWet (juce::dsp::AudioBlock<float> io) noexcept
         juce::FloatVectorOperations::multiply (io.getChannelPointer (0), 0.707f, numSamples);
     }
 
-    auto* samples = mono.getChannelPointer (0);
-
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = lowPass.processSample (0, highPass.processSample (0, samples[i]));
-
-    highPass.snapToZero();
-    lowPass.snapToZero();
-    diffuser.process (juce::dsp::ProcessContextReplacing<float> (mono));
+    diffuser.process (juce::dsp::ProcessContextReplacing<float> (mono), highPass, lowPass);
 
     if (io.getNumChannels() >= 2)
         juce::FloatVectorOperations::copy (io.getChannelPointer (1), io.getChannelPointer (0), numSamples);
