@@ -232,6 +232,7 @@ void DattoroTank::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     delayL.setup (4451, 4451, 353, 3623, 1987);
     delayR.setup (4217, 4217, 263, 2971, 2111);
+    jassert (juce::jmin ({ delayL.tap1, delayL.tap2, delayL.tap3, delayR.tap1, delayR.tap2, delayR.tap3 }) >= (int) maxRun);
     modDelayL.setup (3719, 3719, 1063, 2671, 0.03f);
     modDelayR.setup (3163, 3163, 127, 1997, 0.03f);
 
@@ -311,8 +312,43 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
     auto* right = io.getChannelPointer (1);
     const auto* oscL = oscillators.getReadPointer (0);
     const auto* oscR = oscillators.getReadPointer (1);
+
+    for (size_t start = 0; start < numSamples; start += maxRun)
+    {
+        const auto n = juce::jmin (maxRun, numSamples - start);
+        processRun (left + start, right + start, oscL + start, oscR + start, n, k);
+    }
+
+    snapSmallToZero (feedbackL);
+    snapSmallToZero (feedbackR);
+    dampingFilter.snapToZero();
+}
+
+void DattoroTank::processRun (float* left, float* right, const float* oscL, const float* oscR, size_t numSamples, float k) noexcept
+{
+    jassert (numSamples <= maxRun);
+    const float* taps[numRunLanes] {};
+
+    for (int lane = 0; lane < numRunLanes; ++lane)
+        taps[lane] = runLanes.getReadPointer (lane);
+
+    delayL.readRun (delayL.endTap, runLanes.getWritePointer (endL), numSamples);
+    delayL.readRun (delayL.tap1, runLanes.getWritePointer (tapL1), numSamples);
+    delayL.readRun (delayL.tap2, runLanes.getWritePointer (tapL2), numSamples);
+    delayL.readRun (delayL.tap3, runLanes.getWritePointer (tapL3), numSamples);
+    delayR.readRun (delayR.endTap, runLanes.getWritePointer (endR), numSamples);
+    delayR.readRun (delayR.tap1, runLanes.getWritePointer (tapR1), numSamples);
+    delayR.readRun (delayR.tap2, runLanes.getWritePointer (tapR2), numSamples);
+    delayR.readRun (delayR.tap3, runLanes.getWritePointer (tapR3), numSamples);
+
+    auto* writesL = runLanes.getWritePointer (inL);
+    auto* writesR = runLanes.getWritePointer (inR);
     const auto sweepL = modDelayL.sweepDepth, sweepR = modDelayR.sweepDepth;
     auto fbL = feedbackL, fbR = feedbackR;
+
+    // A local copy keeps the filter's states in registers: through the
+    // member, every write to a delay line could be a write to them.
+    auto damper = dampingFilter;
 
     for (size_t i = 0; i < numSamples; ++i)
     {
@@ -320,16 +356,11 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
         const auto aL = modApfL.processSample (left[i] + fbR);
         const auto aR = modApfR.processSample (right[i] + fbL);
 
-        const auto endL = delayL.read (delayL.endTap);
-        const auto l1 = delayL.read (delayL.tap1), l2 = delayL.read (delayL.tap2), l3 = delayL.read (delayL.tap3);
-        delayL.write (aL);
+        writesL[i] = aL;
+        writesR[i] = aR;
 
-        const auto endR = delayR.read (delayR.endTap);
-        const auto r1 = delayR.read (delayR.tap1), r2 = delayR.read (delayR.tap2), r3 = delayR.read (delayR.tap3);
-        delayR.write (aR);
-
-        const auto bL = apfL.processSample (dampingFilter.processSample (0, endL) * k);
-        const auto bR = apfR.processSample (dampingFilter.processSample (1, endR) * k);
+        const auto bL = apfL.processSample (damper.processSample (0, taps[endL][i]) * k);
+        const auto bR = apfR.processSample (damper.processSample (1, taps[endR][i]) * k);
 
         const auto sweptL = modDelayL.readSwept (oscL[i] * sweepL);
         modDelayL.write (bL);
@@ -340,14 +371,13 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
         fbL = k * sweptL.end;
         fbR = k * sweptR.end;
 
-        left[i] = 0.6f * (r1 + r2 + sweptR.second - l3 - sweptL.first);
-        right[i] = 0.6f * (l1 + l2 + sweptL.second - r3 - sweptR.first);
+        left[i] = 0.6f * (taps[tapR1][i] + taps[tapR2][i] + sweptR.second - taps[tapL3][i] - sweptL.first);
+        right[i] = 0.6f * (taps[tapL1][i] + taps[tapL2][i] + sweptL.second - taps[tapR3][i] - sweptR.first);
     }
 
+    delayL.writeRun (writesL, numSamples);
+    delayR.writeRun (writesR, numSamples);
     feedbackL = fbL;
     feedbackR = fbR;
-
-    snapSmallToZero (feedbackL);
-    snapSmallToZero (feedbackR);
-    dampingFilter.snapToZero();
+    dampingFilter = damper;
 }

@@ -132,6 +132,26 @@ public:
         pos = (pos + 1) & mask;
     }
 
+    // The reads at `samplesAgo` of the next n samples, for runs no longer
+    // than samplesAgo: then none of them reaches a value the run writes.
+    void readRun (int samplesAgo, float* destination, size_t n) const noexcept
+    {
+        jassert (n <= (size_t) samplesAgo);
+        const auto start = (size_t) ((pos - samplesAgo) & mask);
+        const auto first = juce::jmin (n, ring.size() - start);
+        std::copy_n (ring.data() + start, first, destination);
+        std::copy_n (ring.data(), n - first, destination + first);
+    }
+
+    // n writes in a row.
+    void writeRun (const float* source, size_t n) noexcept
+    {
+        const auto first = juce::jmin (n, ring.size() - (size_t) pos);
+        std::copy_n (source, first, ring.data() + pos);
+        std::copy_n (source + first, n - first, ring.data());
+        pos = (int) (((size_t) pos + n) & (size_t) mask);
+    }
+
     int endTap = 0, tap1 = 0, tap2 = 0, tap3 = 0;
 
 private:
@@ -244,6 +264,14 @@ private:
 
     void updateDampingCutoff (float value) noexcept;
     void renderOscillators (size_t numSamples) noexcept;
+    void processRun (float* left, float* right, const float* oscL, const float* oscR, size_t numSamples, float k) noexcept;
+
+    // The fixed taps of the plain delays are at least this many samples
+    // long, so a run of this many samples reads none of its own writes: the
+    // taps are read and the writes made as whole runs, outside the
+    // per-sample loop.
+    static constexpr size_t maxRun = 256;
+    enum RunLane { endL, tapL1, tapL2, tapL3, endR, tapR1, tapR2, tapR3, inL, inR, numRunLanes };
 
     juce::dsp::ProcessSpec spec { 44100.0, 10, 2 };
     APF_For_Reverb apfL, apfR;
@@ -255,6 +283,7 @@ private:
     juce::SharedResourcePointer<ParamCurveTables> tables;
     Phasor phasorL, phasorR;
     juce::AudioBuffer<float> oscillators;
+    juce::AudioBuffer<float> runLanes { numRunLanes, (int) maxRun };
     Ramp decay { 0.742087f }, damping { 0.5f }, modRate { 0.5f }, modDepth { 0.1f };
     bool snapPending = true;
 };

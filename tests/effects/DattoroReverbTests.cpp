@@ -187,3 +187,52 @@ TEST (DattoroDiffuser, PreDelayFollowsTheKnobFromTheFirstBlock)
         }
     }
 }
+
+TEST (DattoroTank, BlockSizeDoesNotChangeTheTail)
+{
+    // Long blocks run in shorter runs inside the tank; how the input is cut
+    // into blocks must not show in the output.
+    juce::Random random (11);
+    juce::AudioBuffer<float> input (2, 6000);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 3000; ++i)
+            input.setSample (ch, i, random.nextFloat() - 0.5f);
+
+    for (int i = 3000; i < 6000; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            input.setSample (ch, i, 0.0f);
+
+    auto render = [&input] (int blockSize)
+    {
+        DattoroTank tank;
+        tank.setDecay (0.8f);
+        tank.setDamping (0.3f);
+        tank.prepare (fxtest::stereoSpec (48000.0, 1000));
+        juce::AudioBuffer<float> output (input);
+
+        for (int start = 0; start < output.getNumSamples(); start += blockSize)
+        {
+            auto block = juce::dsp::AudioBlock<float> (output).getSubBlock ((size_t) start,
+                (size_t) juce::jmin (blockSize, output.getNumSamples() - start));
+            tank.process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+
+        return output;
+    };
+
+    const auto reference = render (1000);
+
+    for (int blockSize : { 37, 256, 300 })
+    {
+        const auto other = render (blockSize);
+        float difference = 0.0f;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < reference.getNumSamples(); ++i)
+                difference = juce::jmax (difference, std::abs (reference.getSample (ch, i) - other.getSample (ch, i)));
+
+        EXPECT_EQ (difference, 0.0f) << "blocks of " << blockSize;
+        EXPECT_GT (reference.getRMSLevel (0, 5000, 1000), 0.0f);
+    }
+}
