@@ -66,20 +66,41 @@ void Phasor::process (juce::dsp::AudioBlock<float> block) noexcept
     auto* out = block.getChannelPointer (0);
     const auto numSamples = block.getNumSamples();
 
-    for (size_t i = 0; i < numSamples; ++i)
+    // The phase, the offset and a settled increment in locals: kept in the
+    // object, every write to the output could be a write to them, and the
+    // loop would reload them every sample.
+    auto p = phase;
+    const auto offset = phaseOffset;
+
+    const auto step = [&] (float inc, size_t i)
     {
-        phase += increment.getNextValue();
+        p += inc;
 
-        if (phase >= 1.0)
-            phase -= 1.0;
+        if (p >= 1.0)
+            p -= 1.0;
 
-        auto value = (float) phase + phaseOffset;
+        auto value = (float) p + offset;
 
         if (value >= 1.0f)
             value -= 1.0f;
 
         out[i] = value;
+    };
+
+    if (increment.isSmoothing())
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+            step (increment.getNextValue(), i);
     }
+    else
+    {
+        const auto inc = increment.getTargetValue();
+
+        for (size_t i = 0; i < numSamples; ++i)
+            step (inc, i);
+    }
+
+    phase = p;
 }
 
 //==============================================================================
