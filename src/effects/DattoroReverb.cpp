@@ -138,9 +138,14 @@ void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& 
 
 void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& context, OnePoleTpt& first, OnePoleTpt& second) noexcept
 {
-    run (context, [&] (float x) { return second.processSample (0, first.processSample (0, x)); });
-    first.snapToZero();
-    second.snapToZero();
+    // Local copies keep the filters' states in registers: through the
+    // references, every write to the pre-delay could be a write to them.
+    auto a = first, b = second;
+    run (context, [&a, &b] (float x) { return b.processSample (0, a.processSample (0, x)); });
+    a.snapToZero();
+    b.snapToZero();
+    first = a;
+    second = b;
 }
 
 template <typename Prefilter>
@@ -168,15 +173,17 @@ void DattoroDiffuser::run (const juce::dsp::ProcessContextReplacing<float>& cont
     // recursions set the pace of this loop.
     const auto ramping = preDelay.isSmoothing();
     const auto steadyDelay = preDelay.getTargetValue();
+    auto lowPass = inputLowPass;
 
     for (size_t i = 0; i < numSamples; ++i)
     {
         preDelayLine.push (0, prefilter (mono[i]));
         const auto delayed = preDelayLine.read (0, ramping ? preDelay.getNextValue() : steadyDelay);
-        mono[i] = inputLowPass.processSample (0, delayed);
+        mono[i] = lowPass.processSample (0, delayed);
     }
 
-    inputLowPass.snapToZero();
+    lowPass.snapToZero();
+    inputLowPass = lowPass;
 
     for (auto* apf : { &apfD, &apfC, &apfB, &apfA })
         apf->process (mono, numSamples);
