@@ -1,10 +1,10 @@
 #include "EngineBench.h"
 
-#include "effects/KelClip.h"
-#include "effects/KelCompressor.h"
-#include "effects/KelLimiter.h"
-#include "effects/KelOdDist.h"
-#include "effects/TiltEq.h"
+#include "dsp/KelClip.h"
+#include "dsp/KelCompressor.h"
+#include "dsp/KelLimiter.h"
+#include "dsp/KelOdDist.h"
+#include "dsp/TiltEq.h"
 
 // The track and master blocks (dynamics, EQ, clip, drive) next to the
 // framework's own compressor and limiter.

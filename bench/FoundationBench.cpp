@@ -1,9 +1,9 @@
 #include "EngineBench.h"
 
-#include "effects/EnvelopeGenerator.h"
-#include "effects/Phasor.h"
-#include "effects/RampDryWetMixer.h"
-#include "effects/RampPanner.h"
+#include "dsp/EnvelopeGenerator.h"
+#include "dsp/Phasor.h"
+#include "dsp/RampDryWetMixer.h"
+#include "dsp/RampPanner.h"
 
 namespace
 {

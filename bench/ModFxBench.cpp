@@ -4,7 +4,7 @@
 #include "effects/KelLadderEngine.h"
 #include "effects/KelPulseModEngine.h"
 #include "effects/KelReverseRepeatEngines.h"
-#include "effects/KelRingMod.h"
+#include "dsp/KelRingMod.h"
 #include "effects/KelRingModEngine.h"
 #include "effects/KelTapeStopEngine.h"
 

@@ -1,10 +1,10 @@
 #include "EngineBench.h"
 
-#include "effects/KelChorus.h"
+#include "effects/KelChorusEngines.h"
 #include "effects/KelDelayEngine.h"
-#include "effects/KelDualComb.h"
+#include "effects/KelDualCombEngine.h"
 #include "effects/KelReverbEngine.h"
-#include "effects/KelTrePan.h"
+#include "effects/KelTrePanEngine.h"
 
 // The time-based step-effect engines on the harness's stereo noise.
 

@@ -5,7 +5,7 @@
 #include "effects/KelSvfEngine.h"
 #include "effects/KelVowelEngine.h"
 #include "effects/KelWavefolderEngine.h"
-#include "effects/NoteResonator.h"
+#include "dsp/NoteResonator.h"
 
 namespace
 {

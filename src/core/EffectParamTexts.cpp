@@ -1,7 +1,7 @@
 #include "core/EffectParamTexts.h"
 
 #include "core/ValueTextHelpers.h"
-#include "effects/ExpTaper.h"
+#include "dsp/ExpTaper.h"
 
 #include <cmath>
 

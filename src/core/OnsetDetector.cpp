@@ -1,6 +1,6 @@
 #include "core/OnsetDetector.h"
 
-#include "effects/QuietPointSearch.h"
+#include "dsp/QuietPointSearch.h"
 
 #include <algorithm>
 #include <cmath>

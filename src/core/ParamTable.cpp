@@ -1,6 +1,6 @@
 #include "core/ParamTable.h"
 
-#include "effects/ExpTaper.h"
+#include "dsp/ExpTaper.h"
 
 namespace
 {

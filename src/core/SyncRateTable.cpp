@@ -1,6 +1,6 @@
 #include "core/SyncRateTable.h"
 
-#include "effects/ExpTaper.h"
+#include "dsp/ExpTaper.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/LiveInstanceCount.h"
-#include "effects/CurveTable.h"
-#include "effects/ParamCurveTables.h"
+#include "dsp/CurveTable.h"
+#include "dsp/ParamCurveTables.h"
 
 #include <array>
 

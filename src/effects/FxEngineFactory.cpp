@@ -1,9 +1,9 @@
 #include "effects/FxEngineFactory.h"
 
-#include "effects/KelChorus.h"
+#include "effects/KelChorusEngines.h"
 #include "effects/KelDelayEngine.h"
 #include "effects/KelDistEngine.h"
-#include "effects/KelDualComb.h"
+#include "effects/KelDualCombEngine.h"
 #include "effects/KelFreqShifterEngine.h"
 #include "effects/KelLofiEngine.h"
 #include "effects/KelPulseModEngine.h"
@@ -12,7 +12,7 @@
 #include "effects/KelRingModEngine.h"
 #include "effects/KelSvfEngine.h"
 #include "effects/KelTapeStopEngine.h"
-#include "effects/KelTrePan.h"
+#include "effects/KelTrePanEngine.h"
 #include "effects/KelVowelEngine.h"
 #include "effects/KelWavefolderEngine.h"
 

@@ -1,8 +1,8 @@
 #include "effects/KelDelayEngine.h"
 
-#include "effects/FastShapers.h"
-#include "effects/FxSyncRates.h"
-#include "effects/PadeExp.h"
+#include "dsp/FastShapers.h"
+#include "dsp/FxSyncRates.h"
+#include "dsp/PadeExp.h"
 
 #include <cmath>
 

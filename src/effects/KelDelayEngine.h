@@ -1,9 +1,9 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
-#include "effects/LinearDelayLine.h"
-#include "effects/OnePoleTpt.h"
-#include "effects/RampDryWetMixer.h"
+#include "dsp/LinearDelayLine.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/RampDryWetMixer.h"
 
 // The stereo feedback delay of the step-effect slots: a free or tempo-synced
 // time with a right-channel offset, ping-pong routing, one tone control

@@ -1,6 +1,6 @@
 #include "effects/KelDistEngine.h"
 
-#include "effects/FastShapers.h"
+#include "dsp/FastShapers.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "effects/KelMixedFxEngine.h"
-#include "effects/OnePoleTpt.h"
-#include "effects/TiltEq.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/TiltEq.h"
 
 // Arctangent shaper with a fixed, very high drive: y = m * atan (b x) with
 // b = 1256 and the make-up m about 0.18, so its output never exceeds about

@@ -1,6 +1,6 @@
 #include "effects/KelFreqShifterEngine.h"
 
-#include "effects/ExpTaper.h"
+#include "dsp/ExpTaper.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/HilbertAllpassPair.h"
+#include "dsp/HilbertAllpassPair.h"
 #include "effects/KelMixedFxEngine.h"
-#include "effects/PhaseRamp.h"
+#include "dsp/PhaseRamp.h"
 
 // Single-sideband frequency shifter: every partial moves by the same number
 // of hertz. The knobs are 0..1 with 0.5 meaning no shift; the right channel

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/SyncRateTable.h"
-#include "effects/CurveTables.h"
-#include "effects/DspHelpers.h"
+#include "dsp/CurveTables.h"
+#include "dsp/DspHelpers.h"
 
 #include <juce_dsp/juce_dsp.h>
 

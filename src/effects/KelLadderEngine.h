@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
-#include "effects/LinearDelayLine.h"
+#include "dsp/LinearDelayLine.h"
 
 #include <memory>
 

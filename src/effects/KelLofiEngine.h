@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/KelMixedFxEngine.h"
-#include "effects/LofiChain.h"
+#include "dsp/LofiChain.h"
 
 // "Lofi": sample-and-hold rate reduction, bit reduction and a tone control.
 // Knobs "Bit", "SR", "Mode" and "Tone"; the slot's mix blends the result

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
-#include "effects/RampDryWetMixer.h"
+#include "dsp/RampDryWetMixer.h"
 
 // Base of the engines that blend their effect with the unprocessed signal
 // through a mixer of their own (square-root 3 dB rule, 10 ms glides, dry

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "effects/KelMixedFxEngine.h"
-#include "effects/OnePoleTpt.h"
-#include "effects/ParamCurveTables.h"
-#include "effects/TwiceOversampler.h"
+#include "dsp/OnePoleTpt.h"
+#include "dsp/ParamCurveTables.h"
+#include "dsp/TwiceOversampler.h"
 
 
 // Chops the signal with a repeating staircase of gains: seven steps, 4.1

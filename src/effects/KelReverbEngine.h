@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/DattoroReverb.h"
+#include "dsp/DattoroReverb.h"
 #include "effects/KelMixedFxEngine.h"
-#include "effects/OnePoleTpt.h"
+#include "dsp/OnePoleTpt.h"
 
 // Type code 14 on the step-effect slots: the plate reverb behind a 100 Hz
 // high-pass and a 12 kHz low-pass, with an output gain and its own dry/wet

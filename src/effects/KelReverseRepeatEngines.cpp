@@ -1,6 +1,6 @@
 #include "effects/KelReverseRepeatEngines.h"
 
-#include "effects/FxSyncRates.h"
+#include "dsp/FxSyncRates.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
-#include "effects/ParamCurveTables.h"
-#include "effects/RampDryWetMixer.h"
-#include "effects/OnePoleTpt.h"
+#include "dsp/ParamCurveTables.h"
+#include "dsp/RampDryWetMixer.h"
+#include "dsp/OnePoleTpt.h"
 
 // The buffer-capture step effects. When the slot switches on they record a
 // passage of the input ("Duration", free or synced); once it is complete

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "effects/HilbertAllpassPair.h"
+#include "dsp/HilbertAllpassPair.h"
 #include "effects/KelMixedFxEngine.h"
-#include "effects/ParamCurveTables.h"
-#include "effects/PhaseRamp.h"
+#include "dsp/ParamCurveTables.h"
+#include "dsp/PhaseRamp.h"
 
 // Ring modulator of the step effects: the signal times a sine carrier of
 // about 1 Hz to 10 kHz, with a fine knob of +-100 Hz on top. The carrier

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "effects/CurveTable.h"
+#include "dsp/CurveTable.h"
 #include "effects/KelFxEngineBase.h"
-#include "effects/KelOverDrive.h"
-#include "effects/MorphingSvf.h"
+#include "dsp/KelOverDrive.h"
+#include "dsp/MorphingSvf.h"
 
 // "SVF": a resonant state-variable filter morphing from low-pass through
 // band-pass to high-pass, followed by a soft overdrive. Knobs "CF", "Reso",

@@ -1,6 +1,6 @@
 #include "effects/KelTapeStopEngine.h"
 
-#include "effects/FxSyncRates.h"
+#include "dsp/FxSyncRates.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "effects/KelFxEngineBase.h"
-#include "effects/ParamCurveTables.h"
-#include "effects/RampDryWetMixer.h"
-#include "effects/LinearDelayLine.h"
-#include "effects/OnePoleTpt.h"
+#include "dsp/ParamCurveTables.h"
+#include "dsp/RampDryWetMixer.h"
+#include "dsp/LinearDelayLine.h"
+#include "dsp/OnePoleTpt.h"
 
 // Type code 15, "Tape Stop": when the slot switches on, the signal slows to
 // a standstill over the "Time" knob's span like a tape machine losing power

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/KelMixedFxEngine.h"
-#include "effects/KelVowelFilter2.h"
+#include "dsp/KelVowelFilter2.h"
 
 // "Formant": imposes a vowel on the signal through three formant bands.
 // Knobs "Vowel" ("A", "E", "I", "O", "U" in equal fifths), "Char" ("Men",

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "effects/KelMixedFxEngine.h"
-#include "effects/ParamCurveTables.h"
-#include "effects/ToneFilterPair.h"
-#include "effects/TwiceOversampler.h"
+#include "dsp/ParamCurveTables.h"
+#include "dsp/ToneFilterPair.h"
+#include "dsp/TwiceOversampler.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "FxEngineTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 
 #include "effects/FxEngineFactory.h"
 #include "effects/KelDistEngine.h"

@@ -1,6 +1,6 @@
-#include "FxEngineTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 
-#include "effects/KelChorus.h"
+#include "effects/KelChorusEngines.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "FxEngineTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 
-#include "effects/KelDualComb.h"
+#include "effects/KelDualCombEngine.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "FxEngineTestHelpers.h"
-#include "SignalTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
+#include "dsp/SignalTestHelpers.h"
 
 #include "effects/KelFreqShifterEngine.h"
 

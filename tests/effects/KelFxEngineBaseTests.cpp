@@ -1,7 +1,7 @@
-#include "FxEngineTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 
 #include "effects/KelFxEngineBase.h"
-#include "effects/RampDryWetMixer.h"
+#include "dsp/RampDryWetMixer.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "FxEngineTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 
 #include "effects/KelLofiEngine.h"
-#include "effects/LofiChain.h"
+#include "dsp/LofiChain.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "FxEngineTestHelpers.h"
-#include "SignalTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
+#include "dsp/SignalTestHelpers.h"
 
-#include "effects/ExpTaper.h"
+#include "dsp/ExpTaper.h"
 #include "effects/KelReverseRepeatEngines.h"
 
 #include <memory>

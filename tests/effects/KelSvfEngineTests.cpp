@@ -1,9 +1,9 @@
-#include "FxEngineTestHelpers.h"
-#include "ToneTestSignals.h"
+#include "effects/FxEngineTestHelpers.h"
+#include "dsp/ToneTestSignals.h"
 
-#include "effects/KelOverDrive.h"
+#include "dsp/KelOverDrive.h"
 #include "effects/KelSvfEngine.h"
-#include "effects/MorphingSvf.h"
+#include "dsp/MorphingSvf.h"
 
 #include <memory>
 

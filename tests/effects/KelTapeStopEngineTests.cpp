@@ -1,6 +1,6 @@
-#include "FxEngineTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 
-#include "effects/ExpTaper.h"
+#include "dsp/ExpTaper.h"
 #include "effects/KelTapeStopEngine.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "FxEngineTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 
-#include "effects/KelTrePan.h"
+#include "effects/KelTrePanEngine.h"
 
 #include <memory>
 

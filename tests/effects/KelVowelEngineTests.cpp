@@ -1,8 +1,8 @@
-#include "FxEngineTestHelpers.h"
-#include "ToneTestSignals.h"
+#include "effects/FxEngineTestHelpers.h"
+#include "dsp/ToneTestSignals.h"
 
 #include "effects/KelVowelEngine.h"
-#include "effects/KelVowelFilter2.h"
+#include "dsp/KelVowelFilter2.h"
 
 #include <memory>
 

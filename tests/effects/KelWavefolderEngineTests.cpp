@@ -1,5 +1,5 @@
-#include "FxEngineTestHelpers.h"
-#include "ToneTestSignals.h"
+#include "effects/FxEngineTestHelpers.h"
+#include "dsp/ToneTestSignals.h"
 
 #include "effects/KelWavefolderEngine.h"
 
