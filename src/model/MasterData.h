@@ -95,6 +95,16 @@ public:
     };
     std::array<StepFxNoteState, 4> stepFxNoteStates {};
 
+    // Each step-effect slot's gate for the block being rendered: whether the
+    // slot is on and the sample of the block from which that holds. The step
+    // clock writes it before the slots run; both sides are the audio thread.
+    struct FxSlotGateState
+    {
+        Relaxed<int> sampleOffset { 0 };
+        Relaxed<bool> on { false };
+    };
+    std::array<FxSlotGateState, 4> fxSlotGate {};
+
     Relaxed<bool> restartRequest { false };
     Relaxed<float> loopStart { 0.0f }, loopEnd { 0.0f };
     Relaxed<int> barCounter { 0 };
