@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // the restore keeps the output silent until the samples are back; render
     // as the engines would once they are
-    processor.waitingForSamples = false;
+    processor.unitSamples.waitingForSamples = false;
     host->buffer.clear();
     processor.processBlock (host->buffer, host->midi);
 

@@ -17,10 +17,12 @@ void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock), 2 };
 
     mainEngine->prepare (processSpec);
-    prepareUnitSamples();
 
-    auditionGain.reset ((int) std::floor (sampleRate * 0.005));
-    auditionGain.setCurrentAndTargetValue (auditionGain.getTargetValue());
+    // Never during a block: units waiting are taken over now, the engines get
+    // the live table, and loads decode at the prepared rate from now on.
+    unitSamples.prepare (sampleRate);
+    takeOverLoadedUnits();
+    mainEngine->setUnitBlocks (unitSamples.liveBlocks());
 
     restoreFadeRequest.store (RestoreFade::none);
     if (firstRestorePending)
@@ -39,17 +41,17 @@ void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     previewRamp.setCurrentAndTargetValue (1.0f);
 
     if (! firstRestorePending && rateChanged)
-        reloadUnitSamples();
+        unitSamples.reloadUnitSamples();
 }
 
 void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
 {
-    commitPendingUnit();
+    takeOverLoadedUnits();
 
-    if (handOverPending)
+    if (unitSamples.handOverPending)
         requestTimer (blockHandOverTimer);
     else
-        startRequestedAudition();
+        unitSamples.startRequestedAudition();
 
     juce::ScopedNoDenormals noDenormals;
 
@@ -62,7 +64,7 @@ void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     applyRestoreFadeRequest();
 
-    if (waitingForSamples || handOverPending || numSamples <= 0)
+    if (unitSamples.waitingForSamples || unitSamples.handOverPending || numSamples <= 0)
         return;
 
     // The engines are prepared for blocks of at most the prepared size; a host
@@ -96,14 +98,31 @@ void TembrixAudioProcessor::renderChunk (juce::AudioBuffer<float>& buffer, const
 
     applyMasterVolume (buffer);
 
-    if (auditionPlaying)
-        renderAudition (buffer);
+    if (unitSamples.auditionPlaying)
+        unitSamples.renderAudition (buffer, browserVolume.load() * 1.08f);
 
     restoreFade.applyGain (buffer, n);
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         juce::FloatVectorOperations::clip (buffer.getWritePointer (channel), buffer.getReadPointer (channel),
                                            -clipLimit, clipLimit, n);
+}
+
+void TembrixAudioProcessor::takeOverLoadedUnits() noexcept
+{
+    const auto changed = unitSamples.commitPendingUnits();
+
+    for (int unit = 0; unit < numUnits; ++unit)
+    {
+        if ((changed & (1u << unit)) == 0)
+            continue;
+
+        // A preview of the old audio must not read on into the new.
+        if (previewUnit == unit)
+            previewUnit = -1;
+
+        mainEngine->setUnitBlock (unit, unitSamples.liveBlocks()[(size_t) unit]);
+    }
 }
 
 TembrixAudioProcessor::BusOffsets TembrixAudioProcessor::outputBusOffsets (int numChannels) const noexcept
@@ -248,7 +267,7 @@ void TembrixAudioProcessor::renderSlicePreview (juce::AudioBuffer<float>& buffer
     const int armed = previewArmedUnit.exchange (-1, std::memory_order_acquire);
     if (armed >= 0)
     {
-        const int length = (int) liveUnitBlocks[(size_t) armed].getNumSamples();
+        const int length = (int) unitSamples.liveBlocks()[(size_t) armed].getNumSamples();
         const float startFraction = juce::jmax (0.0f, previewStartFraction.load());
         const float endFraction = previewEndFraction;
 
@@ -267,7 +286,7 @@ void TembrixAudioProcessor::renderSlicePreview (juce::AudioBuffer<float>& buffer
         return;
 
     const int n = buffer.getNumSamples();
-    const auto& unit = liveUnitBlocks[(size_t) previewUnit];
+    const auto& unit = unitSamples.liveBlocks()[(size_t) previewUnit];
 
     // The unit may have been replaced by a shorter sample since the preview
     // was armed: read only what it holds now.
@@ -287,48 +306,4 @@ void TembrixAudioProcessor::renderSlicePreview (juce::AudioBuffer<float>& buffer
     previewPosition += m;
     if (previewRemaining <= 0 || m <= 0)
         previewUnit = -1;
-}
-
-void TembrixAudioProcessor::setAuditionFile (const juce::String& path, bool play)
-{
-    if (! play)
-    {
-        auditionPlaying = false;
-        return;
-    }
-
-    auditionFile.set (path);
-    loadAuditionFile();
-}
-
-void TembrixAudioProcessor::renderAudition (juce::AudioBuffer<float>& buffer) noexcept
-{
-    const int n = buffer.getNumSamples();
-    const int m = juce::jmin ((int) auditionBlock.getNumSamples() - auditionPosition, n);
-
-    const float level = browserVolume.load() * 1.08f;
-    if (! juce::approximatelyEqual (level, auditionGain.getTargetValue()))
-        auditionGain.setTargetValue (level);
-
-    if (m > 0 && buffer.getNumChannels() >= 2)
-    {
-        const auto channels = (int) auditionBlock.getNumChannels();
-        const bool mono = channels == 1;
-
-        if (mono || channels == 2)
-            for (int channel = 0; channel < 2; ++channel)
-                juce::FloatVectorOperations::add (buffer.getWritePointer (channel),
-                                                  auditionBlock.getChannelPointer (mono ? 0 : (size_t) channel)
-                                                      + auditionPosition,
-                                                  m);
-    }
-
-    // The audition's level scales everything in these samples, the
-    // sequencer's output included, for as long as the audition plays.
-    if (m > 0)
-        auditionGain.applyGain (buffer, m);
-
-    auditionPosition += juce::jmax (0, m);
-    if (auditionPosition >= (int) auditionBlock.getNumSamples())
-        auditionPlaying = false;
 }

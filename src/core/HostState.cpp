@@ -61,7 +61,7 @@ void TembrixAudioProcessor::createStateXml (juce::XmlElement& xml, const juce::S
         modelTree.setProperty ("V_b", withSamples ? samplePath : juce::String(), nullptr);
     }
 
-    if (stateHasSamples && samplePath.isNotEmpty() && juce::File::isAbsolutePath (samplePath)
+    if (unitSamples.stateHasSamples && samplePath.isNotEmpty() && juce::File::isAbsolutePath (samplePath)
         && juce::File (samplePath).existsAsFile())
         xml.setAttribute ("sampPath", samplePath);
 
@@ -125,7 +125,7 @@ void TembrixAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml, co
     requestTimer (reloadSamplesTimer);
     requestTimer (restorePhaseTimer);
     mainEngine->requestStopAllVoices();
-    waitingForSamples = true;
+    unitSamples.waitingForSamples = true;
     restoreFadeRequest.store (RestoreFade::fadeIn);
 }
 
@@ -164,7 +164,7 @@ void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, con
         masterData->rebuildGridTrackSettings();
 
         const int withSamples = modelTree.getProperty ("V_a", 0);
-        stateHasSamples = withSamples > 0;
+        unitSamples.stateHasSamples = withSamples > 0;
 
         if (withSamples > 0)
         {
@@ -175,7 +175,7 @@ void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, con
 
             if (isExistingFile (archive))
             {
-                sampleArchivePath.set (archive);
+                unitSamples.sampleArchivePath.set (archive);
                 modelTree.setProperty ("V_b", archive, nullptr);
             }
         }

@@ -1,12 +1,15 @@
 #include "core/TembrixAudioProcessor.h"
 
 #include "gui/editor/TembrixAudioProcessorEditor.h"
+#include "model/ModelKey.h"
 
 namespace
 {
 // A requested timer starts within one poll interval of the request, well
 // inside the shortest deferral the timers use (5 ms).
 constexpr int requestPollIntervalMs = 2;
+
+constexpr int numGridTracks = 16;
 
 int timerInterval (int timerId)
 {
@@ -39,26 +42,12 @@ TembrixAudioProcessor::TembrixAudioProcessor()
     : juce::AudioProcessor (createBusesProperties()),
       KelParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
-    for (int unit = 0; unit < numUnits; ++unit)
-    {
-        thumbnailCaches[(size_t) unit] = std::make_unique<juce::AudioThumbnailCache> (5);
-        thumbnails[(size_t) unit] = std::make_unique<MyAudioThumbnail> (formatManager, *thumbnailCaches[(size_t) unit]);
-    }
-
-    onsetDetector = std::make_unique<OnsetDetector>();
     masterData = std::make_unique<MasterData> (*this, undoManager);
 
     setPresetName ("Preset");
     firstRestorePending = true;
     restorePhase = true;
     processSpec = { 2000.0, 128, 2 };
-
-    for (int unit = 0; unit < numUnits; ++unit)
-    {
-        auto& slot = unitSlots[(size_t) unit];
-        slot.initialise (UnitSample::allocate (unitSilenceLength, processSpec.sampleRate));
-        unitBlocks[(size_t) unit] = liveUnitBlocks[(size_t) unit] = slot.live()->getBlock();
-    }
 
     initModelTrees();
     loadSettings();
@@ -75,9 +64,7 @@ TembrixAudioProcessor::TembrixAudioProcessor()
 
     masterData->setModelTree (modelTree);
 
-    formatManager.registerBasicFormats();
-
-    mainEngine = std::make_unique<Tembrix_MainEngine> (*masterData, unitBlocks);
+    mainEngine = std::make_unique<Tembrix_MainEngine> (*masterData, unitSamples.newestBlocks());
     mainEngine->setModelTree (modelTree);
 
     // These hosts start their transport a little before the beat; waiting for
@@ -103,13 +90,7 @@ TembrixAudioProcessor::~TembrixAudioProcessor()
     // The engine must not touch the data model in its destructor: the model
     // goes first.
     masterData.reset();
-    onsetDetector.reset();
     mainEngine.reset();
-
-    for (auto& thumbnail : thumbnails)
-        thumbnail.reset();
-    for (auto& cache : thumbnailCaches)
-        cache.reset();
 }
 
 bool TembrixAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -129,7 +110,7 @@ juce::AudioProcessorEditor* TembrixAudioProcessor::createEditor()
 {
     std::array<MyAudioThumbnail*, numUnits> thumbs {};
     for (size_t i = 0; i < thumbs.size(); ++i)
-        thumbs[i] = thumbnails[i].get();
+        thumbs[i] = &unitSamples.thumbnail ((int) i);
 
     return new TembrixAudioProcessorEditor (*this, modelTree, bookmarkTree, browsePath, presetName,
                                             thumbs, *masterData, browserRoot);
@@ -179,7 +160,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
     if (timerId == requestPollTimer)
     {
         startRequestedTimers();
-        releaseRetiredSamples();
+        unitSamples.releaseRetiredSamples();
         return;
     }
 
@@ -188,7 +169,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case reloadSamplesTimer:
-            reloadUnitSamples();
+            unitSamples.reloadUnitSamples();
             masterData->stepMode.samplerData.rebuildFromTree();
             break;
 
@@ -228,6 +209,57 @@ void TembrixAudioProcessor::timerCallback (int timerId)
     }
 }
 
+//==============================================================================
+void TembrixAudioProcessor::handOverUnitBuffers()
+{
+    unitSamples.handOver ([this] (const UnitSampleBank::Blocks& blocks)
+    {
+        mainEngine->setUnitTable (blocks);
+
+        for (int track = 0; track < numGridTracks; ++track)
+            mainEngine->gridEngine.loadTrackSample (track);
+    });
+}
+
+int TembrixAudioProcessor::selectedUnit()
+{
+    return (int) getParameterValue (0);
+}
+
+juce::String TembrixAudioProcessor::storedUnitFile (int unit)
+{
+    return modelTree.getChildWithName ("slicertree")
+        .getChildWithName (ModelKeys::unitTreeType (unit))
+        .getProperty ("E_0_fname")
+        .toString();
+}
+
+void TembrixAudioProcessor::replaceSlicePoints (int unit, const std::vector<double>& fractions)
+{
+    auto unitTree = modelTree.getOrCreateChildWithName ("slicertree", nullptr)
+                        .getOrCreateChildWithName (ModelKeys::unitTreeType (unit), nullptr);
+    auto slicePoints = unitTree.getOrCreateChildWithName ("sliceptree", nullptr);
+
+    slicePoints.removeAllProperties (nullptr);
+
+    int number = 1;
+    for (const auto fraction : fractions)
+        slicePoints.setProperty ("E_slp" + juce::String (number++), fraction, nullptr);
+
+    postCommandToEditor (1001);
+}
+
+void TembrixAudioProcessor::requestHandOver()
+{
+    requestTimer (loadHandOverTimer);
+}
+
+void TembrixAudioProcessor::requestReload()
+{
+    requestTimer (reloadSamplesTimer);
+}
+
+//==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new TembrixAudioProcessor();

@@ -2,12 +2,10 @@
 
 #include "core/GuiNoteQueue.h"
 #include "core/KelParamBase.h"
-#include "core/OnsetDetector.h"
 #include "core/PluginSettingState.h"
 #include "core/SharedText.h"
-#include "core/UnitSampleStorage.h"
+#include "core/UnitSampleBank.h"
 #include "engine/Tembrix_MainEngine.h"
-#include "gui/slicer/MyAudioThumbnail.h"
 #include "model/MasterData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,7 +20,8 @@
 // everything that lives while the instance lives.
 class TembrixAudioProcessor : public juce::AudioProcessor,
                               public KelParamBase,
-                              public PluginSettingState
+                              public PluginSettingState,
+                              private UnitSampleBank::Owner
 {
 public:
     // Ids of the processor's numbered one-shot timers.
@@ -39,7 +38,7 @@ public:
         midiFollowTimer = 14
     };
 
-    static constexpr int numUnits = 8;
+    static constexpr int numUnits = UnitSampleBank::numUnits;
     static constexpr int numOutputBuses = 8;
     static constexpr int masterVolumeIndex = 2;
 
@@ -88,7 +87,6 @@ public:
     // Block processing.
     void handleMidiTriggers (const juce::MidiBuffer& hostMidi, int chunkStart, int chunkLength);
     void startSlotPreview (int unit, float startFraction, float endFraction);
-    void setAuditionFile (const juce::String& path, bool play);
     BusOffsets outputBusOffsets (int numChannels) const noexcept;
 
     //==============================================================================
@@ -117,82 +115,25 @@ public:
 
     //==============================================================================
     std::atomic<bool> firstRestorePending { true };
-    std::atomic<bool> handOverPending { false };
-    std::atomic<bool> auditionPlaying { false };
-    std::atomic<bool> auditionRequested { false };
     std::atomic<bool> editorBindingReady { false };
-    std::atomic<bool> stateHasSamples { false };
-    std::atomic<bool> waitingForSamples { false };
     std::atomic<bool> restorePhase { true };
     int blockMidiPattern = -1;
     juce::dsp::ProcessSpec processSpec { 2000.0, 128, 2 };
-    float maxSampleSeconds = 300.0f;
     int previewUnit = -1, previewRemaining = 0, previewPosition = 0;
     int stepPatternCopySource = -1, gridPatternCopySource = -1;
     int lastEditedTrack = 0;
-    juce::SmoothedValue<float> auditionGain, previewRamp, restoreFade;
+    juce::SmoothedValue<float> previewRamp, restoreFade;
     juce::Value browsePath;
     SharedText initialBrowsePath;
-    SharedText auditionFile;
-    SharedText sampleArchivePath;
 
     //==============================================================================
-    // Unit samples and the audition. Decoding, resampling, allocating and
-    // freeing happen on the message thread; the block loop only takes over
-    // what the message thread has published (commitPendingUnit,
-    // startRequestedAudition) and never waits for a lock.
-    enum class SampleLoadResult { loaded, noUnit, noFile, unreadable, unsupportedRate, tooShort, tooLong, tooLarge };
+    // The units' samples and the audition; the editor, the engines' hand-over
+    // and the state code reach them here.
+    UnitSampleBank unitSamples { *this, 2000.0 };
 
-    // Checks a file's length and rate against what a unit accepts and works
-    // out the length of the sample at `targetRate`.
-    static SampleLoadResult planDecode (juce::int64 fileLength, double fileRate, double targetRate,
-                                        float maxSeconds, int& decodedLength) noexcept;
-
-    SampleLoadResult readAudioFile (const juce::File& file, std::unique_ptr<UnitSample>& result);
-    SampleLoadResult readAudioStream (std::unique_ptr<juce::InputStream> stream, std::unique_ptr<UnitSample>& result);
-    SampleLoadResult loadSlicerSample (const juce::String& path, int unit, bool clearSlicePoints);
-    void reloadUnitSamples();
+    // Message thread (timers 7 and 8): gives the engines the newest unit table.
     void handOverUnitBuffers();
-    SampleLoadResult loadAuditionFile();
-    bool copyUnitAudio (int unit, juce::AudioBuffer<float>& destination, double& sampleRate);
-    void releaseRetiredSamples();
 
-    // prepareToPlay, never during a block: takes over waiting units, gives the
-    // engines the live table and decodes from now on at the prepared rate.
-    void prepareUnitSamples();
-
-    // Audio thread, first thing in every block: swaps in freshly loaded units
-    // and hands their descriptors to the engines in the same step.
-    void commitPendingUnit() noexcept;
-
-    // Audio thread, when no hand-over is pending: starts (or stops) the
-    // audition the message thread decoded last.
-    void startRequestedAudition() noexcept;
-
-    static constexpr int unitSilenceLength = 512;
-
-    // Message-side view: the newest sample of every unit (what the editor
-    // shows and the preset save copies). Message thread only.
-    Tembrix_MainEngine::UnitBlocks unitBlocks;
-
-    // Audio-side view: the samples the block loop and the engines play. Audio
-    // thread only; the slice preview bounds its reads by these lengths.
-    Tembrix_MainEngine::UnitBlocks liveUnitBlocks;
-
-    juce::dsp::AudioBlock<float> auditionBlock;   // audio thread: the audition being played
-    int auditionPosition = 0;                     // audio thread
-
-    std::atomic<bool> unitLoadPending { false };
-    std::atomic<double> unitSampleRate { 2000.0 };
-
-    // Guards the message-side unit state against loads from other threads;
-    // the audio thread never takes it.
-    juce::CriticalSection unitLock;
-
-    juce::AudioFormatManager formatManager;
-    std::array<std::unique_ptr<juce::AudioThumbnailCache>, numUnits> thumbnailCaches;
-    std::array<std::unique_ptr<MyAudioThumbnail>, numUnits> thumbnails;
-    std::unique_ptr<OnsetDetector> onsetDetector;
     std::unique_ptr<MasterData> masterData;
     std::unique_ptr<Tembrix_MainEngine> mainEngine;
 
@@ -202,7 +143,9 @@ private:
     void renderChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& hostMidi, int chunkStart,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
     void renderSlicePreview (juce::AudioBuffer<float>& buffer) noexcept;
-    void renderAudition (juce::AudioBuffer<float>& buffer) noexcept;
+    // Audio thread: swaps in freshly loaded units and hands them to the
+    // engines in the same step.
+    void takeOverLoadedUnits() noexcept;
     void applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept;
     void applyRestoreFadeRequest() noexcept;
     void applyRestoredState (const juce::XmlElement& xml, const juce::String& sourceName);
@@ -223,17 +166,12 @@ private:
 
     void postCommandToEditor (int commandId);
 
-    void installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints, bool analyse);
-    void publishUnitSample (int unit, std::unique_ptr<UnitSample> sample);
-    void silenceUnit (int unit);
-    void writeSlicePoints (int unit, const std::vector<OnsetDetector::Onset>& onsets, int length);
-    void feedThumbnail (int unit, const UnitSample& sample);
-    SampleLoadResult decode (juce::AudioFormatReader& reader, std::unique_ptr<UnitSample>& result) const;
-    void reloadUnitFromArchive (juce::ZipFile& archive, int entry, int unit);
-    void reloadUnitFromFile (int unit);
-
-    std::array<UnitSampleSlot, numUnits> unitSlots;
-    UnitSampleSlot auditionSlot;
+    // UnitSampleBank::Owner
+    int selectedUnit() override;
+    juce::String storedUnitFile (int unit) override;
+    void replaceSlicePoints (int unit, const std::vector<double>& fractions) override;
+    void requestHandOver() override;
+    void requestReload() override;
 
     void startRequestedTimers();
 

@@ -52,7 +52,7 @@ protected:
     // Fills unit 0 with a known ramp so the preview's source samples can be told apart.
     void fillUnitZero (float scale)
     {
-        auto& unit = processor.unitBlocks[0];
+        auto unit = processor.unitSamples.newestBlocks()[0];
         for (size_t ch = 0; ch < unit.getNumChannels(); ++ch)
             for (size_t i = 0; i < unit.getNumSamples(); ++i)
                 unit.setSample ((int) ch, (int) i, scale * (float) (i + 1) / 512.0f);
@@ -168,7 +168,7 @@ TEST_F (BlockProcessing, RampLengthsFollowTheSampleRate)
         preview.setTargetValue (1.0f);
         EXPECT_EQ (rampLength (preview), c.preview) << c.rate;
 
-        auto audition = p.auditionGain;
+        auto audition = p.unitSamples.auditionRamp();
         audition.setTargetValue (0.5f);
         EXPECT_EQ (rampLength (audition), c.audition) << c.rate;
     }
@@ -234,7 +234,7 @@ TEST_F (BlockProcessing, OutputIsClippedToTwenty)
 TEST_F (BlockProcessing, HostMidiNeverLeavesThePlugin)
 {
     processor.prepareToPlay (48000.0, 128);
-    processor.waitingForSamples = false;
+    processor.unitSamples.waitingForSamples = false;
 
     juce::AudioBuffer<float> buffer (2, 128);
     auto midi = midiOf ({ { true, 40, 100, 0 }, { false, 40, 0, 64 } });
@@ -251,7 +251,7 @@ TEST_F (BlockProcessing, SilentBlocksLeaveHostMidiAlone)
 
     for (auto c : cases)
     {
-        processor.waitingForSamples = c.waiting;
+        processor.unitSamples.waitingForSamples = c.waiting;
         juce::AudioBuffer<float> buffer (2, juce::jmax (1, c.samples));
         buffer.applyGain (0.0f);
         buffer.setSample (0, 0, 0.7f);
@@ -331,7 +331,7 @@ TEST_F (BlockProcessing, MonoAuditionPlaysOnBothChannelsAtTheBrowserLevel)
     processor.prepareToPlay (44100.0, 512);
     processor.restoreFade.setCurrentAndTargetValue (1.0f);
     processor.browserVolume = 0.5f;
-    processor.setAuditionFile (file.getFullPathName(), true);
+    processor.unitSamples.setAuditionFile (file.getFullPathName(), true);
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -346,14 +346,14 @@ TEST_F (BlockProcessing, MonoAuditionPlaysOnBothChannelsAtTheBrowserLevel)
     }
 
     render (buffer, midi);
-    EXPECT_FALSE (processor.auditionPlaying) << "1000 samples are over after two blocks of 512";
+    EXPECT_FALSE (processor.unitSamples.auditionPlaying) << "1000 samples are over after two blocks of 512";
     EXPECT_NEAR (buffer.getSample (0, 487), 0.25f * level, 1.0e-5f);
     EXPECT_EQ (buffer.getSample (0, 488), 0.0f);
 
-    processor.setAuditionFile (file.getFullPathName(), true);
+    processor.unitSamples.setAuditionFile (file.getFullPathName(), true);
     render (buffer, midi);
-    EXPECT_TRUE (processor.auditionPlaying);
-    processor.setAuditionFile ({}, false);
+    EXPECT_TRUE (processor.unitSamples.auditionPlaying);
+    processor.unitSamples.setAuditionFile ({}, false);
     render (buffer, midi);
     EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f) << "stopping the audition silences it at the next block";
 

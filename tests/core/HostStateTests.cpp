@@ -109,7 +109,7 @@ TEST (HostState, EveryParameterAndTreeValueSurvivesARoundTrip)
         EXPECT_EQ (target.getParameterValue (i), source.getParameterValue (i)) << source.paramTable.getId (i);
 
     EXPECT_TRUE (target.modelTree.isEquivalentTo (source.modelTree));
-    EXPECT_TRUE (target.waitingForSamples);
+    EXPECT_TRUE (target.unitSamples.waitingForSamples);
     EXPECT_FALSE (target.firstRestorePending);
 }
 
@@ -129,7 +129,7 @@ TEST (HostState, OldVersionsGiveNoValuesButStillRunTheRestoreTail)
         restore (target, *xml);
 
         EXPECT_EQ (target.getParameterValue (50) == 0.2f, c.taken) << c.version;
-        EXPECT_TRUE (target.waitingForSamples) << c.version;
+        EXPECT_TRUE (target.unitSamples.waitingForSamples) << c.version;
         EXPECT_FALSE (target.firstRestorePending) << c.version;
         EXPECT_TRUE (target.restorePhase) << c.version;
     }
@@ -170,7 +170,7 @@ TEST (HostState, BrokenBlobsChangeNothing)
         target.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_EQ (target.getParameterValue (50), 0.7f) << what;
         EXPECT_TRUE (target.firstRestorePending) << what;
-        EXPECT_FALSE (target.waitingForSamples) << what;
+        EXPECT_FALSE (target.unitSamples.waitingForSamples) << what;
     }
 }
 
@@ -182,7 +182,7 @@ TEST (HostState, WrongTagStillSilencesAndReloads)
     restore (target, other);
 
     EXPECT_EQ (target.getParameterValue (50), 0.7f);
-    EXPECT_TRUE (target.waitingForSamples);
+    EXPECT_TRUE (target.unitSamples.waitingForSamples);
     EXPECT_FALSE (target.firstRestorePending);
 }
 
@@ -227,15 +227,15 @@ TEST (HostState, OutOfRangeBankAndPatternAreClamped)
 TEST (HostState, MissingSampleArchiveKeepsThePreviousPath)
 {
     TembrixAudioProcessor target;
-    target.sampleArchivePath.set ("/previous/archive.tmbx2");
+    target.unitSamples.sampleArchivePath.set ("/previous/archive.tmbx2");
 
     TembrixAudioProcessor source;
     source.modelTree.setProperty ("V_a", 1, nullptr);
     source.modelTree.setProperty ("V_b", "/no/such/archive.tmbx2", nullptr);
     restore (target, *xmlOf (source));
 
-    EXPECT_TRUE (target.stateHasSamples);
-    EXPECT_EQ (target.sampleArchivePath.get(), "/previous/archive.tmbx2");
+    EXPECT_TRUE (target.unitSamples.stateHasSamples);
+    EXPECT_EQ (target.unitSamples.sampleArchivePath.get(), "/previous/archive.tmbx2");
 }
 
 TEST (HostState, PresetXmlMarksWhetherSamplesAreIncluded)
@@ -243,7 +243,7 @@ TEST (HostState, PresetXmlMarksWhetherSamplesAreIncluded)
     TembrixAudioProcessor processor;
     auto archive = juce::File::createTempFile (".tmbx2");
     archive.replaceWithText ("x");
-    processor.stateHasSamples = true;
+    processor.unitSamples.stateHasSamples = true;
 
     auto withSamples = processor.createPresetXml ("P", true, archive.getFullPathName());
     EXPECT_EQ ((int) processor.modelTree.getProperty ("V_a"), 1);
@@ -264,13 +264,13 @@ TEST (HostState, RestoreTailReloadsThenLetsTheOutputFadeBackIn)
     auto block = stateOf (processor);
 
     processor.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_TRUE (processor.waitingForSamples);
+    EXPECT_TRUE (processor.unitSamples.waitingForSamples);
     EXPECT_TRUE (processor.restorePhase);
 
     // On a busy machine both timers may fire before the loop looks, so only
     // the end state is checked.
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load()
-                                                                 && ! processor.waitingForSamples.load(); }, 3000));
+                                                                 && ! processor.unitSamples.waitingForSamples.load(); }, 3000));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;

@@ -86,7 +86,7 @@ TEST (TembrixAudioProcessor, StartsWithSilentUnitsAndAPlaceholderSpec)
     EXPECT_TRUE (processor.firstRestorePending);
     EXPECT_FALSE (processor.editorBindingReady);
 
-    for (auto& unit : processor.unitBlocks)
+    for (auto& unit : processor.unitSamples.newestBlocks())
     {
         ASSERT_EQ (unit.getNumChannels(), 2u);
         ASSERT_EQ (unit.getNumSamples(), 512u);

@@ -1,6 +1,4 @@
-#include "core/TembrixAudioProcessor.h"
-
-#include "model/ModelKey.h"
+#include "core/UnitSampleBank.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +17,6 @@ constexpr int rx2SilenceLength = 1000;
 // whole into memory; this window also bounds how much a hostile entry can
 // make the inflater chew through while a reader looks for its data.
 constexpr juce::int64 maxArchiveEntryBytes = (juce::int64) 1 << 32;
-
-constexpr int numGridTracks = 16;
 
 bool isRx2 (const juce::File& file)
 {
@@ -48,56 +44,82 @@ void replaceNonFinite (float* samples, int count) noexcept
 } // namespace
 
 //==============================================================================
-TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::planDecode (juce::int64 fileLength, double fileRate,
+UnitSampleBank::UnitSampleBank (Owner& o, double initialRate)
+    : owner (o), unitSampleRate (initialRate)
+{
+    formatManager.registerBasicFormats();
+
+    for (int unit = 0; unit < numUnits; ++unit)
+    {
+        thumbnailCaches[(size_t) unit] = std::make_unique<juce::AudioThumbnailCache> (5);
+        thumbnails[(size_t) unit] = std::make_unique<MyAudioThumbnail> (formatManager, *thumbnailCaches[(size_t) unit]);
+
+        auto& slot = unitSlots[(size_t) unit];
+        slot.initialise (UnitSample::allocate (silenceLength, initialRate));
+        unitBlocks[(size_t) unit] = liveUnitBlocks[(size_t) unit] = slot.live()->getBlock();
+    }
+}
+
+UnitSampleBank::~UnitSampleBank()
+{
+    // A thumbnail reads through its cache: the thumbnails go first.
+    for (auto& thumbnail : thumbnails)
+        thumbnail.reset();
+    for (auto& cache : thumbnailCaches)
+        cache.reset();
+}
+
+//==============================================================================
+UnitSampleBank::LoadResult UnitSampleBank::planDecode (juce::int64 fileLength, double fileRate,
                                                                            double targetRate, float maxSeconds,
                                                                            int& decodedLength) noexcept
 {
     decodedLength = 0;
 
     if (! (fileRate >= minFileRate && fileRate <= maxFileRate) || ! (targetRate > 0.0 && std::isfinite (targetRate)))
-        return SampleLoadResult::unsupportedRate;
+        return LoadResult::unsupportedRate;
 
     if (fileLength <= 0)
-        return SampleLoadResult::tooShort;
+        return LoadResult::tooShort;
 
     if ((double) fileLength / fileRate > (double) maxSeconds)
-        return SampleLoadResult::tooLong;
+        return LoadResult::tooLong;
 
     constexpr auto maxLength = (double) std::numeric_limits<int>::max();
     const double ratio = fileRate / targetRate;
     const double length = ratio == 1.0 ? (double) fileLength : std::trunc ((double) fileLength / ratio);
 
     if ((double) fileLength > maxLength || length > maxLength)
-        return SampleLoadResult::tooLarge;
+        return LoadResult::tooLarge;
 
     // A short file at a far higher rate can shrink to nothing.
     if (length < 1.0)
-        return SampleLoadResult::tooShort;
+        return LoadResult::tooShort;
 
     decodedLength = (int) length;
-    return SampleLoadResult::loaded;
+    return LoadResult::loaded;
 }
 
-TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::decode (juce::AudioFormatReader& reader,
+UnitSampleBank::LoadResult UnitSampleBank::decode (juce::AudioFormatReader& reader,
                                                                        std::unique_ptr<UnitSample>& result) const
 {
     const double targetRate = unitSampleRate.load();
     int decodedLength = 0;
     const auto plan = planDecode (reader.lengthInSamples, reader.sampleRate, targetRate, maxSampleSeconds, decodedLength);
 
-    if (plan != SampleLoadResult::loaded)
+    if (plan != LoadResult::loaded)
         return plan;
 
     const int fileLength = (int) reader.lengthInSamples;
     auto source = UnitSample::allocate (fileLength, reader.sampleRate);
 
     if (source == nullptr)
-        return SampleLoadResult::tooLarge;
+        return LoadResult::tooLarge;
 
     // Channels beyond the second are not read; a mono file plays on both.
     float* channels[] = { source->getChannel (0), source->getChannel (1) };
     if (! reader.read (channels, UnitSample::numChannels, 0, fileLength))
-        return SampleLoadResult::unreadable;
+        return LoadResult::unreadable;
 
     if (reader.numChannels == 1)
         std::copy (channels[0], channels[0] + fileLength, channels[1]);
@@ -110,13 +132,13 @@ TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::decode (juce::Aud
     if (ratio == 1.0)
     {
         result = std::move (source);
-        return SampleLoadResult::loaded;
+        return LoadResult::loaded;
     }
 
     auto resampled = UnitSample::allocate (decodedLength, targetRate);
 
     if (resampled == nullptr)
-        return SampleLoadResult::tooLarge;
+        return LoadResult::tooLarge;
 
     for (int channel = 0; channel < UnitSample::numChannels; ++channel)
     {
@@ -126,10 +148,10 @@ TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::decode (juce::Aud
     }
 
     result = std::move (resampled);
-    return SampleLoadResult::loaded;
+    return LoadResult::loaded;
 }
 
-TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::readAudioFile (const juce::File& file,
+UnitSampleBank::LoadResult UnitSampleBank::readAudioFile (const juce::File& file,
                                                                               std::unique_ptr<UnitSample>& result)
 {
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
@@ -138,55 +160,55 @@ TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::readAudioFile (co
         return decode (*reader, result);
 
     if (! isRx2 (file))
-        return SampleLoadResult::unreadable;
+        return LoadResult::unreadable;
 
     result = UnitSample::allocate (rx2SilenceLength, unitSampleRate.load());
-    return result != nullptr ? SampleLoadResult::loaded : SampleLoadResult::tooLarge;
+    return result != nullptr ? LoadResult::loaded : LoadResult::tooLarge;
 }
 
-TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::readAudioStream (std::unique_ptr<juce::InputStream> stream,
+UnitSampleBank::LoadResult UnitSampleBank::readAudioStream (std::unique_ptr<juce::InputStream> stream,
                                                                                 std::unique_ptr<UnitSample>& result)
 {
     if (stream == nullptr)
-        return SampleLoadResult::unreadable;
+        return LoadResult::unreadable;
 
     auto window = std::make_unique<juce::SubregionStream> (stream.release(), 0, maxArchiveEntryBytes, true);
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (std::move (window)));
 
     if (reader == nullptr)
-        return SampleLoadResult::unreadable;
+        return LoadResult::unreadable;
 
     return decode (*reader, result);
 }
 
 //==============================================================================
-TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::loadSlicerSample (const juce::String& path, int unit,
+UnitSampleBank::LoadResult UnitSampleBank::loadSlicerSample (const juce::String& path, int unit,
                                                                                  bool clearSlicePoints)
 {
     auditionPlaying = false;
 
     if (unit == -1)
-        unit = (int) getParameterValue (0);
+        unit = owner.selectedUnit();
 
     if (! juce::isPositiveAndBelow (unit, numUnits))
-        return SampleLoadResult::noUnit;
+        return LoadResult::noUnit;
 
     const auto file = resolvePath (path);
 
     if (path.isEmpty() || ! file.existsAsFile())
-        return SampleLoadResult::noFile;
+        return LoadResult::noFile;
 
     std::unique_ptr<UnitSample> sample;
     const auto result = readAudioFile (file, sample);
 
-    if (result == SampleLoadResult::loaded)
+    if (result == LoadResult::loaded)
         installUnitSample (unit, std::move (sample), clearSlicePoints, ! isRx2 (file));
 
-    requestTimer (loadHandOverTimer);
+    owner.requestHandOver();
     return result;
 }
 
-void TembrixAudioProcessor::installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints,
+void UnitSampleBank::installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints,
                                                bool analyse)
 {
     feedThumbnail (unit, *sample);
@@ -198,20 +220,28 @@ void TembrixAudioProcessor::installUnitSample (int unit, std::unique_ptr<UnitSam
     // on it.
     if (clearSlicePoints && analyse)
     {
-        onsetDetector->detectOnsets (sample->getBlock(), sample->getSampleRate());
-        onsets = onsetDetector->getOnsets();
+        onsetDetector.detectOnsets (sample->getBlock(), sample->getSampleRate());
+        onsets = onsetDetector.getOnsets();
     }
 
     publishUnitSample (unit, std::move (sample));
 
     if (clearSlicePoints)
     {
-        writeSlicePoints (unit, onsets, length);
-        postCommandToEditor (1001);
+        // Positions become fractions in single precision, as the slicer
+        // displays have always stored them.
+        const float scale = 1.0f / (float) length;
+        std::vector<double> fractions;
+        fractions.reserve (onsets.size());
+
+        for (const auto& onset : onsets)
+            fractions.push_back ((double) ((float) onset.position * scale));
+
+        owner.replaceSlicePoints (unit, fractions);
     }
 }
 
-void TembrixAudioProcessor::publishUnitSample (int unit, std::unique_ptr<UnitSample> sample)
+void UnitSampleBank::publishUnitSample (int unit, std::unique_ptr<UnitSample> sample)
 {
     {
         const juce::ScopedLock sl (unitLock);
@@ -222,7 +252,7 @@ void TembrixAudioProcessor::publishUnitSample (int unit, std::unique_ptr<UnitSam
     unitLoadPending.store (true, std::memory_order_release);
 }
 
-void TembrixAudioProcessor::silenceUnit (int unit)
+void UnitSampleBank::silenceUnit (int unit)
 {
     thumbnails[(size_t) unit]->reset (0, 0.0, 0);
 
@@ -239,7 +269,7 @@ void TembrixAudioProcessor::silenceUnit (int unit)
         publishUnitSample (unit, std::move (silence));
 }
 
-void TembrixAudioProcessor::feedThumbnail (int unit, const UnitSample& sample)
+void UnitSampleBank::feedThumbnail (int unit, const UnitSample& sample)
 {
     auto& thumbnail = *thumbnails[(size_t) unit];
     const int length = sample.getNumSamples();
@@ -252,23 +282,8 @@ void TembrixAudioProcessor::feedThumbnail (int unit, const UnitSample& sample)
     thumbnail.addBlock (0, view, 0, length);
 }
 
-void TembrixAudioProcessor::writeSlicePoints (int unit, const std::vector<OnsetDetector::Onset>& onsets, int length)
-{
-    auto unitTree = modelTree.getOrCreateChildWithName ("slicertree", nullptr)
-                        .getOrCreateChildWithName (ModelKeys::unitTreeType (unit), nullptr);
-    auto slicePoints = unitTree.getOrCreateChildWithName ("sliceptree", nullptr);
-
-    slicePoints.removeAllProperties (nullptr);
-
-    const float scale = 1.0f / (float) length;
-    int number = 1;
-
-    for (const auto& onset : onsets)
-        slicePoints.setProperty ("E_slp" + juce::String (number++), (double) ((float) onset.position * scale), nullptr);
-}
-
 //==============================================================================
-void TembrixAudioProcessor::reloadUnitSamples()
+void UnitSampleBank::reloadUnitSamples()
 {
     // Decoding touches the state tree and may take long: it belongs on the
     // message thread. From elsewhere (a host's prepareToPlay on its own
@@ -276,7 +291,7 @@ void TembrixAudioProcessor::reloadUnitSamples()
     if (! juce::MessageManager::existsAndIsCurrentThread())
     {
         waitingForSamples = true;
-        requestTimer (reloadSamplesTimer);
+        owner.requestReload();
         return;
     }
 
@@ -301,12 +316,12 @@ void TembrixAudioProcessor::reloadUnitSamples()
             reloadUnitFromFile (unit);
     }
 
-    startTimer (loadHandOverTimer, 300);
+    owner.requestHandOver();
     handOverPending = true;
     waitingForSamples = false;
 }
 
-void TembrixAudioProcessor::reloadUnitFromArchive (juce::ZipFile& archive, int entry, int unit)
+void UnitSampleBank::reloadUnitFromArchive (juce::ZipFile& archive, int entry, int unit)
 {
     std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (entry));
     const bool hasStream = stream != nullptr;
@@ -314,27 +329,24 @@ void TembrixAudioProcessor::reloadUnitFromArchive (juce::ZipFile& archive, int e
     std::unique_ptr<UnitSample> sample;
     const auto result = readAudioStream (std::move (stream), sample);
 
-    if (result == SampleLoadResult::loaded)
+    if (result == LoadResult::loaded)
         installUnitSample (unit, std::move (sample), false, false);
-    else if (! hasStream || result == SampleLoadResult::unreadable)
+    else if (! hasStream || result == LoadResult::unreadable)
         thumbnails[(size_t) unit]->reset (0, 0.0, 0);
 
     // An entry whose length or rate a unit refuses leaves the unit as it was.
 }
 
-void TembrixAudioProcessor::reloadUnitFromFile (int unit)
+void UnitSampleBank::reloadUnitFromFile (int unit)
 {
-    const auto path = modelTree.getChildWithName ("slicertree")
-                          .getChildWithName (ModelKeys::unitTreeType (unit))
-                          .getProperty ("E_0_fname")
-                          .toString();
+    const auto path = owner.storedUnitFile (unit);
 
     if (path.isNotEmpty())
     {
         const auto file = resolvePath (path);
         std::unique_ptr<UnitSample> sample;
 
-        if (file.existsAsFile() && readAudioFile (file, sample) == SampleLoadResult::loaded)
+        if (file.existsAsFile() && readAudioFile (file, sample) == LoadResult::loaded)
         {
             installUnitSample (unit, std::move (sample), false, false);
             return;
@@ -346,38 +358,37 @@ void TembrixAudioProcessor::reloadUnitFromFile (int unit)
     silenceUnit (unit);
 }
 
-void TembrixAudioProcessor::handOverUnitBuffers()
+void UnitSampleBank::handOver (const std::function<void (const Blocks&)>& receive)
 {
     {
         const juce::ScopedLock sl (unitLock);
-        mainEngine->setUnitTable (unitBlocks);
-
-        for (int track = 0; track < numGridTracks; ++track)
-            mainEngine->gridEngine.loadTrackSample (track);
+        receive (unitBlocks);
     }
 
     // The block loop has given the step sampler every unit it took over; a
     // unit it has not taken yet keeps the loop silent, and the loop's own
-    // hand-over timer comes back once it has.
+    // hand-over request comes back once it has.
     const bool allTaken = std::none_of (unitSlots.begin(), unitSlots.end(),
                                         [] (const UnitSampleSlot& slot) { return slot.isPending(); });
     if (allTaken)
         handOverPending = false;
 }
 
-void TembrixAudioProcessor::prepareUnitSamples()
+void UnitSampleBank::prepare (double sampleRate)
 {
-    unitSampleRate = processSpec.sampleRate;
-    commitPendingUnit();
-    mainEngine->setUnitBlocks (liveUnitBlocks);
+    unitSampleRate = sampleRate;
+
+    auditionGain.reset ((int) std::floor (sampleRate * 0.005));
+    auditionGain.setCurrentAndTargetValue (auditionGain.getTargetValue());
 }
 
-void TembrixAudioProcessor::commitPendingUnit() noexcept
+juce::uint32 UnitSampleBank::commitPendingUnits() noexcept
 {
     if (! unitLoadPending.exchange (false, std::memory_order_acq_rel))
-        return;
+        return 0;
 
     bool waiting = false;
+    juce::uint32 changed = 0;
 
     for (int unit = 0; unit < numUnits; ++unit)
     {
@@ -389,12 +400,7 @@ void TembrixAudioProcessor::commitPendingUnit() noexcept
         if (const auto* sample = slot.takeOver())
         {
             liveUnitBlocks[(size_t) unit] = sample->getBlock();
-
-            // A preview of the old audio must not read on into the new.
-            if (previewUnit == unit)
-                previewUnit = -1;
-
-            mainEngine->setUnitBlock (unit, liveUnitBlocks[(size_t) unit]);
+            changed |= 1u << unit;
         }
         else
         {
@@ -404,22 +410,36 @@ void TembrixAudioProcessor::commitPendingUnit() noexcept
 
     if (waiting)
         unitLoadPending.store (true, std::memory_order_release);
+
+    return changed;
 }
 
 //==============================================================================
-TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::loadAuditionFile()
+void UnitSampleBank::setAuditionFile (const juce::String& path, bool play)
+{
+    if (! play)
+    {
+        auditionPlaying = false;
+        return;
+    }
+
+    auditionFile.set (path);
+    loadAuditionFile();
+}
+
+UnitSampleBank::LoadResult UnitSampleBank::loadAuditionFile()
 {
     const auto path = auditionFile.get();
     const auto file = resolvePath (path);
 
     if (path.isEmpty() || ! file.existsAsFile())
-        return SampleLoadResult::noFile;
+        return LoadResult::noFile;
 
     std::unique_ptr<UnitSample> sample;
     const auto result = readAudioFile (file, sample);
 
     // An empty audition stops whatever plays when the block loop takes it.
-    if (result != SampleLoadResult::loaded)
+    if (result != LoadResult::loaded)
         sample = UnitSample::allocate (0, unitSampleRate.load());
 
     if (sample != nullptr)
@@ -431,15 +451,15 @@ TembrixAudioProcessor::SampleLoadResult TembrixAudioProcessor::loadAuditionFile(
     return result;
 }
 
-void TembrixAudioProcessor::startRequestedAudition() noexcept
+void UnitSampleBank::startRequestedAudition() noexcept
 {
     if (! auditionRequested.exchange (false, std::memory_order_acq_rel))
         return;
 
     if (const auto* sample = auditionSlot.takeOver())
     {
-        auditionBlock = sample->getBlock();
-        auditionPosition = 0;
+        auditionView = sample->getBlock();
+        auditionPlayPosition = 0;
         auditionPlaying = sample->getNumSamples() > 0;
     }
     else if (auditionSlot.isPending())
@@ -448,8 +468,39 @@ void TembrixAudioProcessor::startRequestedAudition() noexcept
     }
 }
 
+void UnitSampleBank::renderAudition (juce::AudioBuffer<float>& buffer, float level) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int m = juce::jmin ((int) auditionView.getNumSamples() - auditionPlayPosition, n);
+
+    if (! juce::approximatelyEqual (level, auditionGain.getTargetValue()))
+        auditionGain.setTargetValue (level);
+
+    if (m > 0 && buffer.getNumChannels() >= 2)
+    {
+        const auto channels = (int) auditionView.getNumChannels();
+        const bool mono = channels == 1;
+
+        if (mono || channels == 2)
+            for (int channel = 0; channel < 2; ++channel)
+                juce::FloatVectorOperations::add (buffer.getWritePointer (channel),
+                                                  auditionView.getChannelPointer (mono ? 0 : (size_t) channel)
+                                                      + auditionPlayPosition,
+                                                  m);
+    }
+
+    // The audition's level scales everything in these samples, the
+    // sequencer's output included, for as long as the audition plays.
+    if (m > 0)
+        auditionGain.applyGain (buffer, m);
+
+    auditionPlayPosition += juce::jmax (0, m);
+    if (auditionPlayPosition >= (int) auditionView.getNumSamples())
+        auditionPlaying = false;
+}
+
 //==============================================================================
-bool TembrixAudioProcessor::copyUnitAudio (int unit, juce::AudioBuffer<float>& destination, double& sampleRate)
+bool UnitSampleBank::copyUnitAudio (int unit, juce::AudioBuffer<float>& destination, double& sampleRate)
 {
     if (! juce::isPositiveAndBelow (unit, numUnits))
         return false;
@@ -467,7 +518,7 @@ bool TembrixAudioProcessor::copyUnitAudio (int unit, juce::AudioBuffer<float>& d
     return true;
 }
 
-void TembrixAudioProcessor::releaseRetiredSamples()
+void UnitSampleBank::releaseRetiredSamples()
 {
     for (auto& slot : unitSlots)
         slot.releaseRetired();

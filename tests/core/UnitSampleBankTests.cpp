@@ -13,7 +13,7 @@
 
 namespace
 {
-using Result = TembrixAudioProcessor::SampleLoadResult;
+using Result = UnitSampleBank::LoadResult;
 
 enum class Format { wavFloat, wav16, aiff24, flac24, ogg };
 
@@ -155,8 +155,8 @@ struct UnitSamples : ::testing::Test
 
     juce::ValueTree slicePoints (int unit) { return unitTree (unit).getOrCreateChildWithName ("sliceptree", nullptr); }
 
-    int length (int unit) const { return (int) processor.unitBlocks[(size_t) unit].getNumSamples(); }
-    int liveLength (int unit) const { return (int) processor.liveUnitBlocks[(size_t) unit].getNumSamples(); }
+    int length (int unit) const { return (int) processor.unitSamples.newestBlocks()[(size_t) unit].getNumSamples(); }
+    int liveLength (int unit) const { return (int) processor.unitSamples.liveBlocks()[(size_t) unit].getNumSamples(); }
 
     TembrixAudioProcessor processor;
     juce::File folder;
@@ -191,7 +191,7 @@ TEST (UnitSampleDecode, PlansTheLengthOrRefuses)
     for (const auto& c : cases)
     {
         int decoded = -1;
-        EXPECT_EQ (TembrixAudioProcessor::planDecode (c.length, c.fileRate, c.targetRate, 300.0f, decoded), c.result) << c.what;
+        EXPECT_EQ (UnitSampleBank::planDecode (c.length, c.fileRate, c.targetRate, 300.0f, decoded), c.result) << c.what;
         EXPECT_EQ (decoded, c.decoded) << c.what;
     }
 }
@@ -215,13 +215,13 @@ TEST_F (UnitSamples, LoadsEveryFormatAtTheProcessingRate)
         processor.prepareToPlay (c.processRate, 256);
         const auto file = writeSine (c.name, c.fileRate, c.length, c.numChannels, c.format);
 
-        ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), unit, false), Result::loaded) << c.name;
+        ASSERT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), unit, false), Result::loaded) << c.name;
         EXPECT_EQ (length (unit), c.expected) << c.name;
-        EXPECT_EQ (processor.unitBlocks[(size_t) unit].getNumChannels(), 2u) << c.name;
+        EXPECT_EQ (processor.unitSamples.newestBlocks()[(size_t) unit].getNumChannels(), 2u) << c.name;
 
         double rate = 0.0;
         juce::AudioBuffer<float> copy;
-        ASSERT_TRUE (processor.copyUnitAudio (unit, copy, rate));
+        ASSERT_TRUE (processor.unitSamples.copyUnitAudio (unit, copy, rate));
         EXPECT_EQ (rate, c.processRate) << c.name;
         EXPECT_EQ (copy.getNumSamples(), c.expected) << c.name;
         EXPECT_GT (copy.getMagnitude (0, 0, copy.getNumSamples()), 0.3f) << c.name;
@@ -232,8 +232,8 @@ TEST_F (UnitSamples, LoadsEveryFormatAtTheProcessingRate)
                 ASSERT_EQ (copy.getSample (0, i), copy.getSample (1, i)) << c.name << " sample " << i;
         }
 
-        EXPECT_TRUE (processor.thumbnails[(size_t) unit]->isFullyLoaded()) << c.name;
-        EXPECT_EQ (processor.thumbnails[(size_t) unit]->getNumChannels(), 2) << c.name;
+        EXPECT_TRUE (processor.unitSamples.thumbnail (unit).isFullyLoaded()) << c.name;
+        EXPECT_EQ (processor.unitSamples.thumbnail (unit).getNumChannels(), 2) << c.name;
         ++unit;
     }
 }
@@ -251,11 +251,11 @@ TEST_F (UnitSamples, EqualRatesKeepTheSamplesAndExtraChannelsAreDropped)
     }
     const auto file = write ("three.wav", Format::wavFloat, 48000.0, content);
 
-    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 2, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 2, false), Result::loaded);
 
     double rate = 0.0;
     juce::AudioBuffer<float> copy;
-    ASSERT_TRUE (processor.copyUnitAudio (2, copy, rate));
+    ASSERT_TRUE (processor.unitSamples.copyUnitAudio (2, copy, rate));
     ASSERT_EQ (copy.getNumChannels(), 2);
     ASSERT_EQ (copy.getNumSamples(), 3000);
     for (int i = 0; i < 3000; ++i)
@@ -277,9 +277,9 @@ TEST_F (UnitSamples, NonFiniteSamplesLoadAsSilence)
     content.setSample (0, 40, 0.5f);
     const auto file = write ("broken-floats.wav", Format::wavFloat, 44100.0, content);
 
-    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
 
-    const auto& unit = processor.unitBlocks[0];
+    const auto& unit = processor.unitSamples.newestBlocks()[0];
     EXPECT_EQ (unit.getSample (0, 10), 0.0f);
     EXPECT_EQ (unit.getSample (1, 20), 0.0f);
     EXPECT_EQ (unit.getSample (0, 30), 0.0f);
@@ -295,10 +295,10 @@ TEST_F (UnitSamples, ResamplingKeepsThePitch)
     {
         processor.prepareToPlay (c.processRate, 256);
         const auto file = write ("pitch.wav", Format::wavFloat, c.fileRate, sineBuffer (1, (int) c.fileRate, c.fileRate, 1000.0));
-        ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
+        ASSERT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
 
         // One second of a 1 kHz sine crosses zero upwards a thousand times.
-        const auto block = processor.unitBlocks[0];
+        const auto block = processor.unitSamples.newestBlocks()[0];
         int rising = 0;
         for (size_t i = 1; i < block.getNumSamples(); ++i)
             if (block.getSample (0, (int) i - 1) < 0.0f && block.getSample (0, (int) i) >= 0.0f)
@@ -310,11 +310,11 @@ TEST_F (UnitSamples, ResamplingKeepsThePitch)
 
 TEST_F (UnitSamples, DecodesAtThePlaceholderRateBeforePrepare)
 {
-    EXPECT_EQ (processor.loadSlicerSample (writeSine ("second.wav", 44100.0, 44100).getFullPathName(), 1, true), Result::loaded);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("second.wav", 44100.0, 44100).getFullPathName(), 1, true), Result::loaded);
     EXPECT_EQ (length (1), 2000);
 
     // Ten samples at 44.1 kHz shrink to nothing at 2000 Hz: refused, not an empty unit.
-    EXPECT_EQ (processor.loadSlicerSample (writeSine ("tiny.wav", 44100.0, 10).getFullPathName(), 1, true), Result::tooShort);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("tiny.wav", 44100.0, 10).getFullPathName(), 1, true), Result::tooShort);
     EXPECT_EQ (length (1), 2000);
 }
 
@@ -322,9 +322,9 @@ TEST_F (UnitSamples, RefusalsLeaveTheUnitAsItWas)
 {
     processor.prepareToPlay (1000.0, 256);
     const auto good = writeSine ("good.wav", 1000.0, 1500);
-    ASSERT_EQ (processor.loadSlicerSample (good.getFullPathName(), 4, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (good.getFullPathName(), 4, false), Result::loaded);
     slicePoints (4).setProperty ("E_slp1", 0.5, nullptr);
-    const double waveformSeconds = processor.thumbnails[4]->getTotalLength();
+    const double waveformSeconds = processor.unitSamples.thumbnail (4).getTotalLength();
 
     auto garbage = folder.getChildFile ("garbage.wav");
     garbage.replaceWithText ("this is no audio file at all");
@@ -349,14 +349,14 @@ TEST_F (UnitSamples, RefusalsLeaveTheUnitAsItWas)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (processor.loadSlicerSample (c.path, 4, true), c.result) << c.what;
+        EXPECT_EQ (processor.unitSamples.loadSlicerSample (c.path, 4, true), c.result) << c.what;
         EXPECT_EQ (length (4), 1500) << c.what;
-        EXPECT_EQ (processor.thumbnails[4]->getTotalLength(), waveformSeconds) << c.what;
+        EXPECT_EQ (processor.unitSamples.thumbnail (4).getTotalLength(), waveformSeconds) << c.what;
         EXPECT_EQ ((double) slicePoints (4).getProperty ("E_slp1"), 0.5) << c.what;
     }
 
-    EXPECT_EQ (processor.loadSlicerSample (good.getFullPathName(), 8, true), Result::noUnit);
-    EXPECT_EQ (processor.loadSlicerSample (good.getFullPathName(), -2, true), Result::noUnit);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (good.getFullPathName(), 8, true), Result::noUnit);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (good.getFullPathName(), -2, true), Result::noUnit);
 }
 
 TEST_F (UnitSamples, ExactlyThreeHundredSecondsLoads)
@@ -364,7 +364,7 @@ TEST_F (UnitSamples, ExactlyThreeHundredSecondsLoads)
     processor.prepareToPlay (1000.0, 256);
     const auto file = writeSine ("limit.wav", 1000.0, 300000, 1, Format::wav16);
 
-    EXPECT_EQ (processor.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded);
     EXPECT_EQ (length (0), 300000);
 }
 
@@ -375,10 +375,10 @@ TEST_F (UnitSamples, Rx2LoadsAsSilenceAndOnlyClearsTheSlicePoints)
     file.replaceWithText ("REX2 data this program cannot read");
     slicePoints (3).setProperty ("E_slp1", 0.25, nullptr);
 
-    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 3, true), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 3, true), Result::loaded);
 
     EXPECT_EQ (length (3), 1000);
-    EXPECT_EQ (processor.unitBlocks[3].findMinAndMax(), juce::Range<float>());
+    EXPECT_EQ (processor.unitSamples.newestBlocks()[3].findMinAndMax(), juce::Range<float>());
     EXPECT_EQ (slicePoints (3).getNumProperties(), 0);
 }
 
@@ -387,7 +387,7 @@ TEST_F (UnitSamples, UnitMinusOneLoadsIntoTheSelectedSlicerUnit)
     processor.prepareToPlay (44100.0, 256);
     processor.setParameterValue (0, 5.0f);
 
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("five.wav", 44100.0, 777).getFullPathName(), -1, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("five.wav", 44100.0, 777).getFullPathName(), -1, false), Result::loaded);
 
     for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
         EXPECT_EQ (length (unit), unit == 5 ? 777 : 512) << "unit " << unit;
@@ -403,7 +403,7 @@ TEST_F (UnitSamples, AutomaticSlicingReplacesTheSlicePoints)
     const std::vector<int> clicks { 2000, 30000, 61000, 75000 };
     const auto file = write ("loop.wav", Format::wavFloat, 44100.0, clickBuffer (88200, 44100.0, clicks));
 
-    ASSERT_EQ (processor.loadSlicerSample (file.getFullPathName(), 6, true), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 6, true), Result::loaded);
 
     const auto points = slicePoints (6);
     ASSERT_EQ (points.getNumProperties(), (int) clicks.size());
@@ -420,7 +420,7 @@ TEST_F (UnitSamples, AutomaticSlicingReplacesTheSlicePoints)
     }
 
     // A reload keeps the stored slice points.
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("plain.wav", 44100.0, 5000).getFullPathName(), 6, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("plain.wav", 44100.0, 5000).getFullPathName(), 6, false), Result::loaded);
     EXPECT_EQ (slicePoints (6).getNumProperties(), (int) clicks.size());
 }
 
@@ -428,7 +428,7 @@ TEST_F (UnitSamples, AutomaticSlicingReplacesTheSlicePoints)
 TEST_F (UnitSamples, TheBlockLoopSwapsInTheNewAudioAndTheEngineGetsIt)
 {
     processor.prepareToPlay (44100.0, 256);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("a.wav", 44100.0, 4000).getFullPathName(), 2, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("a.wav", 44100.0, 4000).getFullPathName(), 2, false), Result::loaded);
 
     EXPECT_EQ (length (2), 4000);
     EXPECT_EQ (liveLength (2), 512);
@@ -437,8 +437,8 @@ TEST_F (UnitSamples, TheBlockLoopSwapsInTheNewAudioAndTheEngineGetsIt)
     runBlock();
 
     EXPECT_EQ (liveLength (2), 4000);
-    EXPECT_EQ (processor.liveUnitBlocks[2].getChannelPointer (0), processor.unitBlocks[2].getChannelPointer (0));
-    EXPECT_EQ (processor.mainEngine->getStepUnitBlocks()[2].getChannelPointer (0), processor.unitBlocks[2].getChannelPointer (0));
+    EXPECT_EQ (processor.unitSamples.liveBlocks()[2].getChannelPointer (0), processor.unitSamples.newestBlocks()[2].getChannelPointer (0));
+    EXPECT_EQ (processor.mainEngine->getStepUnitBlocks()[2].getChannelPointer (0), processor.unitSamples.newestBlocks()[2].getChannelPointer (0));
     EXPECT_EQ (processor.previewUnit, -1);
 
     // The grid's table follows at the hand-over, 300 ms later.
@@ -450,12 +450,12 @@ TEST_F (UnitSamples, TheBlockLoopSwapsInTheNewAudioAndTheEngineGetsIt)
 TEST_F (UnitSamples, QuickLoadsIntoDifferentUnitsKeepTheirOwnAudio)
 {
     processor.prepareToPlay (44100.0, 256);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("a.wav", 44100.0, 3000).getFullPathName(), 0, false), Result::loaded);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("b.wav", 44100.0, 6000, 1).getFullPathName(), 1, false), Result::loaded);
-    EXPECT_EQ (processor.loadSlicerSample (folder.getChildFile ("nothing.wav").getFullPathName(), 2, false), Result::noFile);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("a.wav", 44100.0, 3000).getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("b.wav", 44100.0, 6000, 1).getFullPathName(), 1, false), Result::loaded);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (folder.getChildFile ("nothing.wav").getFullPathName(), 2, false), Result::noFile);
     auto garbage = folder.getChildFile ("c.wav");
     garbage.replaceWithText ("not audio");
-    EXPECT_EQ (processor.loadSlicerSample (garbage.getFullPathName(), 3, false), Result::unreadable);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (garbage.getFullPathName(), 3, false), Result::unreadable);
 
     runBlock();
 
@@ -464,18 +464,18 @@ TEST_F (UnitSamples, QuickLoadsIntoDifferentUnitsKeepTheirOwnAudio)
         EXPECT_EQ (liveLength (unit), expected[unit]) << "unit " << unit;
 
     // Unit 1's mono file plays on both channels; unit 0 holds two different ones.
-    const auto& one = processor.liveUnitBlocks[1];
-    const auto& zero = processor.liveUnitBlocks[0];
+    const auto& one = processor.unitSamples.liveBlocks()[1];
+    const auto& zero = processor.unitSamples.liveBlocks()[0];
     EXPECT_EQ (one.getSample (0, 100), one.getSample (1, 100));
     EXPECT_NE (zero.getSample (0, 100), zero.getSample (1, 100));
-    EXPECT_EQ (processor.liveUnitBlocks[3].findMinAndMax(), juce::Range<float>());
+    EXPECT_EQ (processor.unitSamples.liveBlocks()[3].findMinAndMax(), juce::Range<float>());
 }
 
 TEST_F (UnitSamples, ALaterLoadIntoTheSameUnitReplacesAnUntakenOne)
 {
     processor.prepareToPlay (44100.0, 256);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("a.wav", 44100.0, 3000).getFullPathName(), 0, false), Result::loaded);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("b.wav", 44100.0, 5000).getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("a.wav", 44100.0, 3000).getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("b.wav", 44100.0, 5000).getFullPathName(), 0, false), Result::loaded);
 
     runBlock();
     EXPECT_EQ (liveLength (0), 5000);
@@ -485,7 +485,7 @@ TEST_F (UnitSamples, ALaterLoadIntoTheSameUnitReplacesAnUntakenOne)
 TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
 {
     processor.prepareToPlay (44100.0, 256);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("before.wav", 44100.0, 2500).getFullPathName(), 3, true), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("before.wav", 44100.0, 2500).getFullPathName(), 3, true), Result::loaded);
     slicePoints (0).setProperty ("E_slp1", 0.3, nullptr);
 
     unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1111).getFullPathName(), nullptr);
@@ -501,8 +501,8 @@ TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
     folder.setAsCurrentWorkingDirectory();
     unitTree (5).setProperty ("E_0_fname", "relative.wav", nullptr);
 
-    processor.waitingForSamples = true;
-    processor.reloadUnitSamples();
+    processor.unitSamples.waitingForSamples = true;
+    processor.unitSamples.reloadUnitSamples();
     previousDirectory.setAsCurrentWorkingDirectory();
 
     EXPECT_EQ (length (0), 1111);
@@ -515,16 +515,16 @@ TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
     for (int unit : { 3, 4, 6 })
     {
         EXPECT_EQ (length (unit), unit == 3 ? 2500 : 512) << "unit " << unit;
-        EXPECT_EQ (processor.unitBlocks[(size_t) unit].findMinAndMax(), juce::Range<float>()) << "unit " << unit;
-        EXPECT_EQ (processor.thumbnails[(size_t) unit]->getNumChannels(), 0) << "unit " << unit;
+        EXPECT_EQ (processor.unitSamples.newestBlocks()[(size_t) unit].findMinAndMax(), juce::Range<float>()) << "unit " << unit;
+        EXPECT_EQ (processor.unitSamples.thumbnail (unit).getNumChannels(), 0) << "unit " << unit;
     }
 
-    EXPECT_TRUE (processor.handOverPending);
-    EXPECT_FALSE (processor.waitingForSamples);
+    EXPECT_TRUE (processor.unitSamples.handOverPending);
+    EXPECT_FALSE (processor.unitSamples.waitingForSamples);
 
     // The block loop takes the units over and the hand-over ends the silence.
     runBlock();
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.handOverPending.load(); }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.unitSamples.handOverPending.load(); }, 2000));
     for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
         EXPECT_EQ (processor.mainEngine->getUnitBlocks()[(size_t) unit].getNumSamples(), (size_t) length (unit));
 }
@@ -533,21 +533,21 @@ TEST_F (UnitSamples, HandOverWaitsForTheBlockLoopToTakeTheUnits)
 {
     processor.prepareToPlay (44100.0, 256);
     unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1111).getFullPathName(), nullptr);
-    processor.reloadUnitSamples();
+    processor.unitSamples.reloadUnitSamples();
 
     processor.handOverUnitBuffers();
-    EXPECT_TRUE (processor.handOverPending);
+    EXPECT_TRUE (processor.unitSamples.handOverPending);
 
     runBlock();
     processor.handOverUnitBuffers();
-    EXPECT_FALSE (processor.handOverPending);
+    EXPECT_FALSE (processor.unitSamples.handOverPending);
 }
 
 TEST_F (UnitSamples, ReloadReadsUnitsFromThePresetArchive)
 {
     processor.prepareToPlay (44100.0, 256);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 3, false), Result::loaded);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep2.wav", 44100.0, 4444).getFullPathName(), 4, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 3, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep2.wav", 44100.0, 4444).getFullPathName(), 4, false), Result::loaded);
 
     juce::MemoryBlock garbage;
     garbage.append ("not audio", 9);
@@ -564,9 +564,9 @@ TEST_F (UnitSamples, ReloadReadsUnitsFromThePresetArchive)
     // The third unit has no entry and comes from its file.
     unitTree (2).setProperty ("E_0_fname", writeSine ("third.wav", 44100.0, 2222).getFullPathName(), nullptr);
 
-    processor.stateHasSamples = true;
-    processor.sampleArchivePath.set (archive.getFullPathName());
-    processor.reloadUnitSamples();
+    processor.unitSamples.stateHasSamples = true;
+    processor.unitSamples.sampleArchivePath.set (archive.getFullPathName());
+    processor.unitSamples.reloadUnitSamples();
 
     EXPECT_EQ (length (0), 1000);
     EXPECT_EQ (length (1), 8820);
@@ -574,11 +574,11 @@ TEST_F (UnitSamples, ReloadReadsUnitsFromThePresetArchive)
 
     // Unreadable entry: empty waveform, the unit keeps its audio.
     EXPECT_EQ (length (3), 3333);
-    EXPECT_EQ (processor.thumbnails[3]->getNumChannels(), 0);
+    EXPECT_EQ (processor.unitSamples.thumbnail (3).getNumChannels(), 0);
 
     // Entry that a unit refuses: nothing changes.
     EXPECT_EQ (length (4), 4444);
-    EXPECT_EQ (processor.thumbnails[4]->getNumChannels(), 2);
+    EXPECT_EQ (processor.unitSamples.thumbnail (4).getNumChannels(), 2);
 
     // Entry names match exactly; unit 6 has none and no file either.
     EXPECT_EQ (length (5), 512);
@@ -587,8 +587,8 @@ TEST_F (UnitSamples, ReloadReadsUnitsFromThePresetArchive)
 TEST_F (UnitSamples, ArchiveBombsAreRefusedWithoutReadingThemIn)
 {
     processor.prepareToPlay (44100.0, 256);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
-    ASSERT_EQ (processor.loadSlicerSample (writeSine ("keep2.wav", 44100.0, 4444).getFullPathName(), 1, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep2.wav", 44100.0, 4444).getFullPathName(), 1, false), Result::loaded);
 
     // 32 MB of silence that inflates from a few kilobytes: far too long for a
     // unit, and a plain run of zeros that no format reads.
@@ -610,9 +610,9 @@ TEST_F (UnitSamples, ArchiveBombsAreRefusedWithoutReadingThemIn)
     });
     ASSERT_LT (archive.getSize(), 1 << 20);
 
-    processor.stateHasSamples = true;
-    processor.sampleArchivePath.set (archive.getFullPathName());
-    processor.reloadUnitSamples();
+    processor.unitSamples.stateHasSamples = true;
+    processor.unitSamples.sampleArchivePath.set (archive.getFullPathName());
+    processor.unitSamples.reloadUnitSamples();
 
     EXPECT_EQ (length (0), 3333);
     EXPECT_EQ (length (1), 4444);
@@ -625,9 +625,9 @@ TEST_F (UnitSamples, AnArchiveThatCannotBeOpenedFallsBackToTheFiles)
     archive.replaceWithText ("no zip");
     unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1234).getFullPathName(), nullptr);
 
-    processor.stateHasSamples = true;
-    processor.sampleArchivePath.set (archive.getFullPathName());
-    processor.reloadUnitSamples();
+    processor.unitSamples.stateHasSamples = true;
+    processor.unitSamples.sampleArchivePath.set (archive.getFullPathName());
+    processor.unitSamples.reloadUnitSamples();
 
     EXPECT_EQ (length (0), 1234);
 }
@@ -637,13 +637,13 @@ TEST_F (UnitSamples, AReloadFromAnotherThreadRunsOnTheMessageThread)
     processor.prepareToPlay (44100.0, 256);
     unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1234).getFullPathName(), nullptr);
 
-    std::thread host ([&] { processor.reloadUnitSamples(); });
+    std::thread host ([&] { processor.unitSamples.reloadUnitSamples(); });
     host.join();
 
-    EXPECT_TRUE (processor.waitingForSamples);
+    EXPECT_TRUE (processor.unitSamples.waitingForSamples);
     EXPECT_EQ (length (0), 512);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return length (0) == 1234; }, 2000));
-    EXPECT_FALSE (processor.waitingForSamples);
+    EXPECT_FALSE (processor.unitSamples.waitingForSamples);
 }
 
 //==============================================================================
@@ -652,56 +652,56 @@ TEST_F (UnitSamples, CopyUnitAudioReportsTheUnitsRate)
     double rate = 0.0;
     juce::AudioBuffer<float> copy;
 
-    ASSERT_TRUE (processor.copyUnitAudio (7, copy, rate));
+    ASSERT_TRUE (processor.unitSamples.copyUnitAudio (7, copy, rate));
     EXPECT_EQ (rate, 2000.0);
     EXPECT_EQ (copy.getNumChannels(), 2);
     EXPECT_EQ (copy.getNumSamples(), 512);
 
-    EXPECT_FALSE (processor.copyUnitAudio (8, copy, rate));
-    EXPECT_FALSE (processor.copyUnitAudio (-1, copy, rate));
+    EXPECT_FALSE (processor.unitSamples.copyUnitAudio (8, copy, rate));
+    EXPECT_FALSE (processor.unitSamples.copyUnitAudio (-1, copy, rate));
 }
 
 TEST_F (UnitSamples, TheAuditionIsDecodedAheadAndStartedByTheBlockLoop)
 {
     processor.prepareToPlay (44100.0, 256);
 
-    processor.auditionFile.set (writeSine ("listen.ogg", 44100.0, 8000, 1, Format::ogg).getFullPathName());
-    ASSERT_EQ (processor.loadAuditionFile(), Result::loaded);
-    EXPECT_FALSE (processor.auditionPlaying);
+    processor.unitSamples.auditionFile.set (writeSine ("listen.ogg", 44100.0, 8000, 1, Format::ogg).getFullPathName());
+    ASSERT_EQ (processor.unitSamples.loadAuditionFile(), Result::loaded);
+    EXPECT_FALSE (processor.unitSamples.auditionPlaying);
 
     runBlock();
-    EXPECT_TRUE (processor.auditionPlaying);
-    EXPECT_EQ (processor.auditionBlock.getNumSamples(), 8000u);
-    EXPECT_EQ (processor.auditionPosition, 64) << "the block that starts the audition plays its start";
+    EXPECT_TRUE (processor.unitSamples.auditionPlaying);
+    EXPECT_EQ (processor.unitSamples.auditionBlock().getNumSamples(), 8000u);
+    EXPECT_EQ (processor.unitSamples.auditionPosition(), 64) << "the block that starts the audition plays its start";
 
     // A file that fails to decode stops the audition.
     auto garbage = folder.getChildFile ("bad.wav");
     garbage.replaceWithText ("not audio");
-    processor.auditionFile.set (garbage.getFullPathName());
-    EXPECT_EQ (processor.loadAuditionFile(), Result::unreadable);
+    processor.unitSamples.auditionFile.set (garbage.getFullPathName());
+    EXPECT_EQ (processor.unitSamples.loadAuditionFile(), Result::unreadable);
     runBlock();
-    EXPECT_FALSE (processor.auditionPlaying);
+    EXPECT_FALSE (processor.unitSamples.auditionPlaying);
 
     // A missing file is ignored.
-    processor.auditionFile.set (folder.getChildFile ("missing.wav").getFullPathName());
-    EXPECT_EQ (processor.loadAuditionFile(), Result::noFile);
-    EXPECT_FALSE (processor.auditionRequested);
+    processor.unitSamples.auditionFile.set (folder.getChildFile ("missing.wav").getFullPathName());
+    EXPECT_EQ (processor.unitSamples.loadAuditionFile(), Result::noFile);
+    EXPECT_FALSE (processor.unitSamples.auditionRequested);
 }
 
 TEST_F (UnitSamples, TheAuditionWaitsForAPendingHandOver)
 {
     processor.prepareToPlay (44100.0, 256);
-    processor.handOverPending = true;
+    processor.unitSamples.handOverPending = true;
 
-    processor.auditionFile.set (writeSine ("listen.wav", 44100.0, 8000).getFullPathName());
-    ASSERT_EQ (processor.loadAuditionFile(), Result::loaded);
+    processor.unitSamples.auditionFile.set (writeSine ("listen.wav", 44100.0, 8000).getFullPathName());
+    ASSERT_EQ (processor.unitSamples.loadAuditionFile(), Result::loaded);
 
     runBlock();
-    EXPECT_FALSE (processor.auditionPlaying);
+    EXPECT_FALSE (processor.unitSamples.auditionPlaying);
 
-    processor.handOverPending = false;
+    processor.unitSamples.handOverPending = false;
     runBlock();
-    EXPECT_TRUE (processor.auditionPlaying);
+    EXPECT_TRUE (processor.unitSamples.auditionPlaying);
 }
 
 //==============================================================================
@@ -734,15 +734,15 @@ TEST_F (UnitSamples, LoadingWhileTheBlockLoopRunsNeverReadsFreedAudio)
             processor.processBlock (buffer, midi);
 
             double sum = 0.0;
-            const Tembrix_MainEngine::UnitBlocks* tables[] = { &processor.liveUnitBlocks, &processor.mainEngine->getStepUnitBlocks() };
+            const Tembrix_MainEngine::UnitBlocks* tables[] = { &processor.unitSamples.liveBlocks(), &processor.mainEngine->getStepUnitBlocks() };
             for (const auto* table : tables)
                 for (const auto& unit : *table)
                     for (size_t ch = 0; ch < unit.getNumChannels(); ++ch)
                         for (size_t i = 0; i < unit.getNumSamples(); ++i)
                             sum += unit.getChannelPointer (ch)[i];
 
-            for (size_t i = 0; i < processor.auditionBlock.getNumSamples(); ++i)
-                sum += processor.auditionBlock.getChannelPointer (0)[i];
+            for (size_t i = 0; i < processor.unitSamples.auditionBlock().getNumSamples(); ++i)
+                sum += processor.unitSamples.auditionBlock().getChannelPointer (0)[i];
 
             checksum = checksum.load() + sum;
             ++blocks;
@@ -754,19 +754,19 @@ TEST_F (UnitSamples, LoadingWhileTheBlockLoopRunsNeverReadsFreedAudio)
     {
         const int unit = (int) (random() % TembrixAudioProcessor::numUnits);
         const auto& file = random() % 10 == 0 ? garbage : files[random() % std::size (files)];
-        processor.loadSlicerSample (file.getFullPathName(), unit, round % 7 == 0);
+        processor.unitSamples.loadSlicerSample (file.getFullPathName(), unit, round % 7 == 0);
 
         if (round % 11 == 0)
         {
-            processor.auditionFile.set (files[random() % std::size (files)].getFullPathName());
-            processor.loadAuditionFile();
+            processor.unitSamples.auditionFile.set (files[random() % std::size (files)].getFullPathName());
+            processor.unitSamples.loadAuditionFile();
         }
 
         if (round % 50 == 25)
         {
             for (int u = 0; u < TembrixAudioProcessor::numUnits; ++u)
                 unitTree (u).setProperty ("E_0_fname", files[(size_t) u % std::size (files)].getFullPathName(), nullptr);
-            processor.reloadUnitSamples();
+            processor.unitSamples.reloadUnitSamples();
         }
 
         if (round % 3 == 0)
@@ -775,16 +775,16 @@ TEST_F (UnitSamples, LoadingWhileTheBlockLoopRunsNeverReadsFreedAudio)
 
     // Let the block loop take over what is still waiting, then stop it.
     const int seen = blocks.load();
-    testhelpers::runMessageLoopUntil ([&] { return blocks.load() > seen + 20 && ! processor.unitLoadPending.load(); }, 5000);
+    testhelpers::runMessageLoopUntil ([&] { return blocks.load() > seen + 20 && ! processor.unitSamples.isUnitLoadPending(); }, 5000);
     running = false;
     audio.join();
 
     EXPECT_TRUE (std::isfinite (checksum.load()));
     for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
     {
-        EXPECT_EQ (processor.liveUnitBlocks[(size_t) unit].getChannelPointer (0),
-                   processor.unitBlocks[(size_t) unit].getChannelPointer (0)) << "unit " << unit;
+        EXPECT_EQ (processor.unitSamples.liveBlocks()[(size_t) unit].getChannelPointer (0),
+                   processor.unitSamples.newestBlocks()[(size_t) unit].getChannelPointer (0)) << "unit " << unit;
         EXPECT_EQ (processor.mainEngine->getStepUnitBlocks()[(size_t) unit].getChannelPointer (0),
-                   processor.unitBlocks[(size_t) unit].getChannelPointer (0)) << "unit " << unit;
+                   processor.unitSamples.newestBlocks()[(size_t) unit].getChannelPointer (0)) << "unit " << unit;
     }
 }
