@@ -35,9 +35,9 @@ void BM_LoadModelFromFullTree (benchmark::State& state)
 {
     BenchProcessor bench;
     auto& processor = bench.processor;
-    processor.clearStepPattern (0);
+    processor.patterns->clearStepPattern (0);
     for (int p = 1; p < 32; ++p)
-        processor.copyStepPattern (0, p);
+        processor.patterns->copyStepPattern (0, p);
 
     for (auto _ : state)
         processor.masterData->loadModelFromTree();

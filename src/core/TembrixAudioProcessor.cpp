@@ -43,6 +43,7 @@ TembrixAudioProcessor::TembrixAudioProcessor()
       KelParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
     masterData = std::make_unique<MasterData> (*this, undoManager);
+    patterns = std::make_unique<PatternActions> (*masterData, *this);
 
     setPresetName ("Preset");
     firstRestorePending = true;
@@ -89,6 +90,7 @@ TembrixAudioProcessor::~TembrixAudioProcessor()
 
     // The engine must not touch the data model in its destructor: the model
     // goes first.
+    patterns.reset();
     masterData.reset();
     mainEngine.reset();
 }
@@ -126,7 +128,7 @@ void TembrixAudioProcessor::parameterChanged (const juce::String& parameterId, f
     masterData->parameterChanged (parameterId, newValue);
 }
 
-void TembrixAudioProcessor::postCommandToEditor (int commandId)
+void TembrixAudioProcessor::postEditorCommand (int commandId)
 {
     if (auto* editor = getActiveEditor())
         editor->postCommandMessage (commandId);
@@ -144,6 +146,23 @@ void TembrixAudioProcessor::requestTimer (int timerId) noexcept
     }
 
     requestedTimers.fetch_or (1u << timerId, std::memory_order_relaxed);
+}
+
+void TembrixAudioProcessor::request (Request what) noexcept
+{
+    requestTimer (what == Request::patternSwitch ? patternSwitchTimer : gridCopyNoticeTimer);
+}
+
+void TembrixAudioProcessor::endRestorePhase()
+{
+    restorePhase = false;
+
+    // A bank or pattern change that arrived while the restore settled made
+    // another pattern current without an exchange; the live tree still holds
+    // the restored one.
+    const auto& stepMode = masterData->stepMode;
+    if (stepMode.currentPattern() != stepMode.livePattern)
+        patterns->switchStepPattern (stepMode.currentPattern(), stepMode.livePattern);
 }
 
 void TembrixAudioProcessor::startRequestedTimers()
@@ -174,7 +193,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
             break;
 
         case gridCopyNoticeTimer:
-            postCommandToEditor (2000);
+            postEditorCommand (2000);
             break;
 
         case blockHandOverTimer:
@@ -184,7 +203,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
 
         case patternSwitchTimer:
             masterData->patternSwitchTaken();
-            switchStepPattern (masterData->stepMode.currentPattern(), masterData->stepMode.livePattern);
+            patterns->switchStepPattern (masterData->stepMode.currentPattern(), masterData->stepMode.livePattern);
             break;
 
         case restorePhaseTimer:
@@ -192,7 +211,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
             break;
 
         case editorBindingTimer:
-            postCommandToEditor (4000);
+            postEditorCommand (4000);
             editorBindingReady = true;
             break;
 
@@ -246,7 +265,7 @@ void TembrixAudioProcessor::replaceSlicePoints (int unit, const std::vector<doub
     for (const auto fraction : fractions)
         slicePoints.setProperty ("E_slp" + juce::String (number++), fraction, nullptr);
 
-    postCommandToEditor (1001);
+    postEditorCommand (1001);
 }
 
 void TembrixAudioProcessor::requestHandOver()

@@ -7,6 +7,7 @@
 #include "core/UnitSampleBank.h"
 #include "engine/Tembrix_MainEngine.h"
 #include "model/MasterData.h"
+#include "model/PatternActions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -21,6 +22,7 @@
 class TembrixAudioProcessor : public juce::AudioProcessor,
                               public KelParamBase,
                               public PluginSettingState,
+                              public ModelOwner,
                               private UnitSampleBank::Owner
 {
 public:
@@ -102,16 +104,17 @@ public:
     static std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes);
 
     //==============================================================================
-    // Pattern operations, message thread only. They write without the undo
-    // manager, so they cannot be undone and leave the undo history alone.
-    void switchStepPattern (int newPattern, int oldPattern);
-    void clearStepPattern (int pattern);
-    void copyStepPattern (int source, int destination);
-    void rotateTrackSteps (int track, int direction);     // 0 left, 1 right
-    void resetTrackSteps (int track, const bool keep[16]);
-    void copyGridPattern (int source, int destination);
-    // Ends the restore phase and runs the switch it held back, if any.
+    // Ends the restore phase and runs the pattern switch it held back, if any.
     void endRestorePhase();
+
+    // ModelOwner
+    float getParameterValue (int index) const override { return KelParamBase::getParameterValue (index); }
+    void setParameterValue (int index, float plainValue) override { KelParamBase::setParameterValue (index, plainValue); }
+    int numParameters() const noexcept override { return parameterIds.size(); }
+    const juce::String& parameterId (int index) const override { return parameterIds.getReference (index); }
+    bool isRestorePhase() const noexcept override { return restorePhase.load(); }
+    void request (Request what) noexcept override;
+    void postEditorCommand (int commandId) override;
 
     //==============================================================================
     std::atomic<bool> firstRestorePending { true };
@@ -121,7 +124,6 @@ public:
     juce::dsp::ProcessSpec processSpec { 2000.0, 128, 2 };
     int previewUnit = -1, previewRemaining = 0, previewPosition = 0;
     int stepPatternCopySource = -1, gridPatternCopySource = -1;
-    int lastEditedTrack = 0;
     juce::SmoothedValue<float> previewRamp, restoreFade;
     juce::Value browsePath;
     SharedText initialBrowsePath;
@@ -135,6 +137,7 @@ public:
     void handOverUnitBuffers();
 
     std::unique_ptr<MasterData> masterData;
+    std::unique_ptr<PatternActions> patterns;
     std::unique_ptr<Tembrix_MainEngine> mainEngine;
 
 private:
@@ -163,8 +166,6 @@ private:
 
     juce::MidiBuffer blockMidi;
     GuiNoteQueue guiNoteQueue;
-
-    void postCommandToEditor (int commandId);
 
     // UnitSampleBank::Owner
     int selectedUnit() override;

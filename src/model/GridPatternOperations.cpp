@@ -1,4 +1,4 @@
-#include "core/TembrixAudioProcessor.h"
+#include "model/PatternActions.h"
 
 namespace
 {
@@ -22,13 +22,13 @@ void copyPatternNode (juce::ValueTree parent, const juce::String& type, int sour
 }
 } // namespace
 
-void TembrixAudioProcessor::copyGridPattern (int source, int destination)
+void PatternActions::copyGridPattern (int source, int destination)
 {
     constexpr int numPatterns = 32;
     if (! juce::isPositiveAndBelow (source, numPatterns) || ! juce::isPositiveAndBelow (destination, numPatterns))
         return;
 
-    const auto gridTree = modelTree.getChildWithName ("gridtree");
+    const auto gridTree = modelTree().getChildWithName ("gridtree");
     const auto stepTree = gridTree.getChildWithName ("gridsteptree");
     const auto blockTree = gridTree.getChildWithName ("gridptrnmaintree");
 
@@ -44,7 +44,7 @@ void TembrixAudioProcessor::copyGridPattern (int source, int destination)
         copyPatternNode (blockTree, "gridptrn", source, destination);
     forEachTrack ("ptrntree");
 
-    masterData->gridSeqData.rebuildGridSteps();
-    masterData->rebuildGridTracks();
-    startTimer (gridCopyNoticeTimer, 50);
+    model.gridSeqData.rebuildGridSteps();
+    model.rebuildGridTracks();
+    owner.request (ModelOwner::Request::gridCopyNotice);
 }

@@ -2,7 +2,7 @@
 
 #include "model/ModelValues.h"
 
-MasterData::MasterData (TembrixAudioProcessor& o, juce::UndoManager& um)
+MasterData::MasterData (ModelOwner& o, juce::UndoManager& um)
     : KelDataModelBase (&um), gridSeqData (&um), owner (o)
 {
 }

@@ -4,14 +4,13 @@
 #include "model/GridSeqData.h"
 #include "model/GridTrackData.h"
 #include "model/KelDataModelBase.h"
+#include "model/ModelOwner.h"
 #include "model/StepModeData.h"
 #include "model/StepPatternKeys.h"
 
 #include <juce_events/juce_events.h>
 
 #include <array>
-
-class TembrixAudioProcessor;
 
 // The data model: the flat, engine-side mirror of the host parameters and the
 // state tree, and the one writer of the records the engines read while they
@@ -27,11 +26,12 @@ public:
         loadFromTreeTimer = 2
     };
 
-    MasterData (TembrixAudioProcessor& owner, juce::UndoManager& undoManager);
+    MasterData (ModelOwner& owner, juce::UndoManager& undoManager);
     ~MasterData() override;
 
     // Attaches the model to the root of the state tree ("mastertree").
     void setModelTree (juce::ValueTree root);
+    const juce::ValueTree& getModelTree() const noexcept { return rootTree; }
 
     // Routes one changed value by its identifier into the records. Host
     // automation calls it on the audio thread, so it decodes the id without
@@ -128,7 +128,7 @@ public:
     // changes join it until the switch has taken it.
     Relaxed<bool> patternSwitchPending { false };
 
-    TembrixAudioProcessor& owner;
+    ModelOwner& owner;
 
     // Every key of a step pattern, built once per process.
     const juce::SharedResourcePointer<StepPatternKeys> patternKeys;

@@ -1,6 +1,5 @@
 #include "model/MasterData.h"
 
-#include "core/TembrixAudioProcessor.h"
 #include "model/ModelValues.h"
 
 using namespace ModelValues;

@@ -1,6 +1,5 @@
 #include "model/MasterData.h"
 
-#include "core/TembrixAudioProcessor.h"
 #include "model/ModelValues.h"
 
 using namespace ModelValues;
@@ -410,10 +409,10 @@ void MasterData::routePatternSelection (const ModelKey& key, float value)
         else
             stepMode.setCurrentSlot (toInt (value));
 
-        if (! owner.restorePhase.load())
+        if (! owner.isRestorePhase())
         {
             patternSwitchPending = true;
-            owner.requestTimer (TembrixAudioProcessor::patternSwitchTimer);
+            owner.request (ModelOwner::Request::patternSwitch);
         }
 
         stepMode.samplerData.stepDataChanged = true;

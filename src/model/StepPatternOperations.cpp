@@ -1,4 +1,4 @@
-#include "core/TembrixAudioProcessor.h"
+#include "model/PatternActions.h"
 #include "model/ModelValues.h"
 #include "model/StepPatternKeys.h"
 
@@ -42,14 +42,16 @@ juce::ValueTree patternChildCreated (juce::ValueTree& live, int pattern)
 }
 } // namespace
 
-void TembrixAudioProcessor::switchStepPattern (int newPattern, int oldPattern)
+PatternActions::PatternActions (MasterData& m, ModelOwner& o) : model (m), owner (o) {}
+
+void PatternActions::switchStepPattern (int newPattern, int oldPattern)
 {
-    auto live = modelTree.getChildWithName ("stepmodetree");
+    auto live = modelTree().getChildWithName ("stepmodetree");
 
     if (newPattern != oldPattern && isPattern (newPattern) && isPattern (oldPattern) && live.isValid())
     {
         // The live tree always belongs to the current pattern.
-        jassert (newPattern == masterData->stepMode.currentPattern());
+        jassert (newPattern == model.stepMode.currentPattern());
 
         const juce::SharedResourcePointer<StepPatternKeys> keys;
         auto newChild = patternChildCreated (live, newPattern);
@@ -61,7 +63,7 @@ void TembrixAudioProcessor::switchStepPattern (int newPattern, int oldPattern)
                 continue;
 
             if (key.kind == Kind::trackParameter)
-                oldChild.setProperty (key.id, (double) getParameterValue (key.parameterIndex), nullptr);
+                oldChild.setProperty (key.id, (double) owner.getParameterValue (key.parameterIndex), nullptr);
             else
                 oldChild.setProperty (key.id, live.getProperty (key.id, key.copyDefault), nullptr);
         }
@@ -74,7 +76,7 @@ void TembrixAudioProcessor::switchStepPattern (int newPattern, int oldPattern)
                     break;
 
                 case Kind::trackParameter:
-                    setParameterValue (key.parameterIndex, asNumber (newChild.getProperty (key.id, key.loadDefault)));
+                    owner.setParameterValue (key.parameterIndex, asNumber (newChild.getProperty (key.id, key.loadDefault)));
                     break;
 
                 case Kind::slotFollowsLive:
@@ -93,39 +95,27 @@ void TembrixAudioProcessor::switchStepPattern (int newPattern, int oldPattern)
                     live.setProperty (key.id, value, nullptr);
 
                     if (key.isFxOrder)
-                        masterData->stepMode.samplerData.track (key.track, newPattern).fxData.setFxOrder (value.toString());
+                        model.stepMode.samplerData.track (key.track, newPattern).fxData.setFxOrder (value.toString());
                     break;
                 }
             }
         }
 
-        masterData->stepMode.livePattern = newPattern;
-        masterData->reloadCurrentPatternFromTree();
+        model.stepMode.livePattern = newPattern;
+        model.reloadCurrentPatternFromTree();
     }
 
-    postCommandToEditor (refreshStepLanesCommand);
+    owner.postEditorCommand (refreshStepLanesCommand);
 }
 
-void TembrixAudioProcessor::endRestorePhase()
-{
-    restorePhase = false;
-
-    // A bank or pattern change that arrived while the restore settled made
-    // another pattern current without an exchange; the live tree still holds
-    // the restored one.
-    const auto& stepMode = masterData->stepMode;
-    if (stepMode.currentPattern() != stepMode.livePattern)
-        switchStepPattern (stepMode.currentPattern(), stepMode.livePattern);
-}
-
-void TembrixAudioProcessor::clearStepPattern (int pattern)
+void PatternActions::clearStepPattern (int pattern)
 {
     if (! isPattern (pattern))
         return;
 
-    auto& stepMode = masterData->stepMode;
+    auto& stepMode = model.stepMode;
     const bool isCurrent = pattern == stepMode.currentPattern();
-    auto live = modelTree.getChildWithName ("stepmodetree");
+    auto live = modelTree().getChildWithName ("stepmodetree");
 
     live.removeChild (patternChild (live, pattern), nullptr);
 
@@ -138,20 +128,20 @@ void TembrixAudioProcessor::clearStepPattern (int pattern)
             for (const auto& key : keys->all())
             {
                 if (key.kind == Kind::trackParameter)
-                    setParameterValue (key.parameterIndex, (float) key.emptyValue);
+                    owner.setParameterValue (key.parameterIndex, (float) key.emptyValue);
                 else
                     live.setProperty (key.id, key.emptyValue, nullptr);
             }
         }
 
-        postCommandToEditor (refreshStepLanesCommand);
+        owner.postEditorCommand (refreshStepLanesCommand);
     }
 
     stepMode.clearPattern (pattern);
 
     if (isCurrent)
     {
-        masterData->reloadCurrentPatternFromTree();
+        model.reloadCurrentPatternFromTree();
 
         // The slot types are global; the clear sets each slot to the effect
         // that does nothing, also where the tree already held that type.
@@ -164,19 +154,19 @@ void TembrixAudioProcessor::clearStepPattern (int pattern)
     }
 }
 
-void TembrixAudioProcessor::copyStepPattern (int source, int destination)
+void PatternActions::copyStepPattern (int source, int destination)
 {
     if (! isPattern (source) || ! isPattern (destination))
         return;
 
-    auto& stepMode = masterData->stepMode;
+    auto& stepMode = model.stepMode;
     const int current = stepMode.currentPattern();
 
-    masterData->setSuspendParameterUpdates (true);
+    model.setSuspendParameterUpdates (true);
 
     if (source != destination)
     {
-        auto live = modelTree.getChildWithName ("stepmodetree");
+        auto live = modelTree().getChildWithName ("stepmodetree");
         auto to = destination == current ? live : patternChild (live, destination);
         auto from = source == current ? live : patternChild (live, source);
 
@@ -198,46 +188,46 @@ void TembrixAudioProcessor::copyStepPattern (int source, int destination)
                 continue;
             }
 
-            const float value = source == current ? getParameterValue (key.parameterIndex)
+            const float value = source == current ? owner.getParameterValue (key.parameterIndex)
                                                   : asNumber (from.getProperty (key.id, key.copyDefault));
             to.setProperty (key.id, (double) value, nullptr);
 
             if (destination == current)
-                setParameterValue (key.parameterIndex, value);
+                owner.setParameterValue (key.parameterIndex, value);
         }
     }
 
     if (destination == current)
-        postCommandToEditor (refreshStepLanesCommand);
+        owner.postEditorCommand (refreshStepLanesCommand);
 
     stepMode.copyPattern (source, destination);
-    masterData->setSuspendParameterUpdates (false);
+    model.setSuspendParameterUpdates (false);
 
     // Host automation that arrived while the model was deaf reached only the
     // parameters: hand every parameter's value to the model again. Bank and
     // pattern go only when they moved, since they schedule a switch.
-    for (int i = 0; i < parameterIds.size(); ++i)
+    for (int i = 0; i < owner.numParameters(); ++i)
     {
-        const float value = getParameterValue (i);
+        const float value = owner.getParameterValue (i);
 
         if ((i == bankParameter && ModelValues::clampBank (ModelValues::toInt (value)) == stepMode.currentBank())
             || (i == slotParameter && ModelValues::clampSlotInBank (ModelValues::toInt (value)) == stepMode.currentSlot()))
             continue;
 
-        masterData->parameterChanged (parameterIds[i], value);
+        model.parameterChanged (owner.parameterId (i), value);
     }
 
     if (destination == stepMode.currentPattern())
-        masterData->reloadCurrentPatternFromTree();
+        model.reloadCurrentPatternFromTree();
 }
 
-void TembrixAudioProcessor::rotateTrackSteps (int track, int direction)
+void PatternActions::rotateTrackSteps (int track, int direction)
 {
     if (! juce::isPositiveAndBelow (track, ModelLimits::numTracks))
         return;
 
     lastEditedTrack = track;
-    auto live = modelTree.getChildWithName ("stepmodetree");
+    auto live = modelTree().getChildWithName ("stepmodetree");
 
     if (live.isValid())
     {
@@ -266,13 +256,13 @@ void TembrixAudioProcessor::rotateTrackSteps (int track, int direction)
         }
     }
 
-    auto& stepMode = masterData->stepMode;
+    auto& stepMode = model.stepMode;
     stepMode.samplerData.loadTrackSteps (track, stepMode.currentPattern());
-    postCommandToEditor (refreshRotatedTrackCommand);
+    owner.postEditorCommand (refreshRotatedTrackCommand);
 }
 
-void TembrixAudioProcessor::resetTrackSteps (int track, const bool keep[16])
+void PatternActions::resetTrackSteps (int track, const bool keep[16])
 {
-    auto& stepMode = masterData->stepMode;
+    auto& stepMode = model.stepMode;
     stepMode.samplerData.resetSteps (track, keep, stepMode.currentPattern());
 }

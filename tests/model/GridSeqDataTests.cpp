@@ -267,7 +267,7 @@ TEST_F (GridFixture, CopyingAPatternMakesItsNodesEqualToTheSource)
     auto dest = node (stepTrack (1), "ptrntree6");
     dest.setProperty ("Y_W_A_20", 0.9, nullptr);
 
-    processor.copyGridPattern (2, 5);
+    processor.patterns->copyGridPattern (2, 5);
 
     const auto sameProperties = [] (const juce::ValueTree& a, const juce::ValueTree& b)
     {
@@ -305,7 +305,7 @@ TEST_F (GridFixture, CopyingFromAPatternWithoutBlocksRemovesTheDestinationsBlock
     grid.rebuildGridSteps();
     ASSERT_FALSE (grid.patterns[7].blocks[1].empty());
 
-    processor.copyGridPattern (0, 7);
+    processor.patterns->copyGridPattern (0, 7);
 
     EXPECT_FALSE (blockTree().getChildWithName ("gridptrn8").isValid());
     EXPECT_TRUE (grid.patterns[7].blocks[1].empty());

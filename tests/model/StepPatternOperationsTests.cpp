@@ -91,7 +91,7 @@ TEST_F (PatternOperations, ClearingTheCurrentPatternWritesTheEmptyPattern)
     processor.setParameterValue (firstMono + 3, 0.0f);
     stepMode.patternTable.setSlotType (2, 9);
 
-    processor.clearStepPattern (0);
+    processor.patterns->clearStepPattern (0);
 
     // 2,012 keys of the pattern plus the two that were there before.
     EXPECT_EQ (live().getNumProperties(), 2012 + 2);
@@ -149,7 +149,7 @@ TEST_F (PatternOperations, ClearingAStoredPatternRemovesOnlyItsChild)
     record (0, 6).ampLevel = 0.4f;
     processor.setParameterValue (firstVolume, 0.2f);
 
-    processor.clearStepPattern (6);
+    processor.patterns->clearStepPattern (6);
 
     EXPECT_FALSE (child (6).isValid());
     EXPECT_EQ (live().getNumProperties(), 1);
@@ -163,7 +163,7 @@ TEST_F (PatternOperations, ClearingAStoredPatternRemovesOnlyItsChild)
 //==============================================================================
 TEST_F (PatternOperations, PastingANeverStoredPatternWritesTheCopyDefaults)
 {
-    processor.copyStepPattern (4, 9);
+    processor.patterns->copyStepPattern (4, 9);
 
     ASSERT_TRUE (child (4).isValid());
     EXPECT_EQ (child (4).getNumProperties(), 0);
@@ -189,7 +189,7 @@ TEST_F (PatternOperations, PastingTheCurrentPatternStoresItsParametersAsReals)
     live().setProperty ("B_C_M_b", 5, nullptr);
     processor.setParameterValue (firstMute + 1, 1.0f);
 
-    processor.copyStepPattern (0, 12);
+    processor.patterns->copyStepPattern (0, 12);
 
     const TypedValue cases[] = {
         { "J_A_a", (double) 0.7f }, { "B_C_B_Q_a", 1.0 }, { "B_C_A_Q_d", 3 }, { "B_C_A_R_Z_a", "TB:4 3 2 1" },
@@ -217,7 +217,7 @@ TEST_F (PatternOperations, PastingOntoTheCurrentPatternSetsTreeAndParameters)
     // leaves the live pattern's records equal to the live tree.
     record (0, 3).ampLevel = 0.9f;
 
-    processor.copyStepPattern (3, 0);
+    processor.patterns->copyStepPattern (3, 0);
 
     expectTyped (live(), { "B_C_A_Q_a", 1.0 });
     expectTyped (live(), { "B_C_A_A_h", 0.3 });
@@ -245,7 +245,7 @@ TEST_F (PatternOperations, APasteHandsParameterChangesItHeldBackToTheModel)
     md.setSuspendParameterUpdates (false);
     ASSERT_NE (md.masterLevel.load(), processor.getParameterValue (TembrixAudioProcessor::masterVolumeIndex));
 
-    processor.copyStepPattern (7, 8);
+    processor.patterns->copyStepPattern (7, 8);
 
     EXPECT_FLOAT_EQ (md.masterLevel, processor.getParameterValue (TembrixAudioProcessor::masterVolumeIndex));
     EXPECT_FLOAT_EQ (record (2, 0).volume, 0.4f);
@@ -255,7 +255,7 @@ TEST_F (PatternOperations, APasteHandsParameterChangesItHeldBackToTheModel)
 TEST_F (PatternOperations, PastingAPatternOntoItselfChangesNoTree)
 {
     auto editor = openEditor();
-    processor.copyStepPattern (0, 0);
+    processor.patterns->copyStepPattern (0, 0);
     EXPECT_EQ (live().getNumProperties(), 0);
     EXPECT_EQ (live().getNumChildren(), 0);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
@@ -341,7 +341,7 @@ TEST_F (PatternOperations, SwitchEndsWithTheRecordsEqualToTheTree)
 TEST_F (PatternOperations, SwitchingToTheSamePatternOnlyRefreshesTheEditor)
 {
     auto editor = openEditor();
-    processor.switchStepPattern (0, 0);
+    processor.patterns->switchStepPattern (0, 0);
     EXPECT_EQ (live().getNumChildren(), 0);
     EXPECT_EQ (live().getNumProperties(), 0);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
@@ -435,7 +435,7 @@ TEST_F (PatternOperations, RotationMovesWholeStepsAndTheLockRow)
         live().setProperty ("B_C_B_K_a" + n (c.fromStep), 0.4, nullptr);
         live().setProperty ("B_A_A_" + p (c.fromStep) + "_slu", 5, nullptr);
 
-        processor.rotateTrackSteps (1, c.direction);
+        processor.patterns->rotateTrackSteps (1, c.direction);
 
         const auto at = [&] (const juce::String& key) { return live()[juce::Identifier (key)]; };
         EXPECT_EQ ((int) at ("B_A_B_" + p (c.toStep) + "_slu"), 2) << c.direction << " " << c.fromStep;
@@ -453,15 +453,15 @@ TEST_F (PatternOperations, RotationMovesWholeStepsAndTheLockRow)
 
         EXPECT_EQ (record (1, 0).steps[(size_t) c.toStep].unit.load(), 2);
         EXPECT_FLOAT_EQ (record (1, 0).steps[(size_t) c.toStep].end, 0.75f);
-        EXPECT_EQ (processor.lastEditedTrack, 1);
+        EXPECT_EQ (processor.patterns->lastEditedTrack, 1);
     }
 }
 
 TEST_F (PatternOperations, RotatingLeftThenRightRestoresValuesAndAddsDefaults)
 {
     live().setProperty ("B_C_A_A_a13", 0.2, nullptr);
-    processor.rotateTrackSteps (0, 0);
-    processor.rotateTrackSteps (0, 1);
+    processor.patterns->rotateTrackSteps (0, 0);
+    processor.patterns->rotateTrackSteps (0, 1);
 
     expectTyped (live(), { "B_C_A_A_a13", 0.2 });
     expectTyped (live(), { "B_G_a10", 0 });
@@ -473,9 +473,9 @@ TEST_F (PatternOperations, RotatingLeftThenRightRestoresValuesAndAddsDefaults)
 TEST_F (PatternOperations, RotationPostsTheTrackRefresh)
 {
     auto editor = openEditor();
-    processor.rotateTrackSteps (3, 1);
+    processor.patterns->rotateTrackSteps (3, 1);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 5000; }, 500));
-    EXPECT_EQ (processor.lastEditedTrack, 3);
+    EXPECT_EQ (processor.patterns->lastEditedTrack, 3);
 }
 
 TEST_F (PatternOperations, ResetEmptiesOnlyUnlockedSteps)
@@ -490,7 +490,7 @@ TEST_F (PatternOperations, ResetEmptiesOnlyUnlockedSteps)
         for (int s = 0; s < 16; ++s)
             keep[s] = s != c.unlockedStep;
 
-        processor.resetTrackSteps (2, keep);
+        processor.patterns->resetTrackSteps (2, keep);
 
         for (int s = 0; s < 16; ++s)
             EXPECT_EQ (record (2, 0).steps[(size_t) s].unit.load(), s == c.unlockedStep ? -1 : 4) << s;
