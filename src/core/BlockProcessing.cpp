@@ -93,6 +93,7 @@ void TembrixAudioProcessor::renderChunk (juce::AudioBuffer<float>& buffer, const
     handleMidiTriggers (hostMidi, chunkStart, n);
 
     bool run = true;
+    mainEngine->setNonRealtime (isNonRealtime());
     mainEngine->syncToHost (position, blockMidiPattern, n, run);
     mainEngine->processBlock (buffer, outputBusOffsets (buffer.getNumChannels()), blockMidi, run);
 
@@ -172,16 +173,8 @@ void TembrixAudioProcessor::applyRestoreFadeRequest() noexcept
 
 void TembrixAudioProcessor::applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept
 {
-    auto& gain = mainEngine->outputGain;
-    const float level = masterData->masterLevel;
-
-    if (level > 0.0f)
-        gain.setGainDecibels (juce::jmax (20.0f * std::log10 (level), -100.0f));
-    else
-        gain.setGainLinear (0.0f);
-
-    juce::dsp::AudioBlock<float> block (buffer);
-    gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    mainEngine->updateMasterGain();
+    mainEngine->applyMasterGain (buffer);
 }
 
 void TembrixAudioProcessor::handleMidiTriggers (const juce::MidiBuffer& hostMidi, int chunkStart, int chunkLength)

@@ -70,8 +70,7 @@ TembrixAudioProcessor::TembrixAudioProcessor()
 
     // These hosts start their transport a little before the beat; waiting for
     // the beat keeps the first step on time.
-    const juce::PluginHostType host;
-    if (host.isLogic() || host.isSteinberg())
+    if (StartGate::hostStartsEarly (juce::PluginHostType()))
         mainEngine->startOnBeat = true;
 
     startTimer (restorePhaseTimer, 2000);

@@ -27,6 +27,14 @@ public:
     float getSamplesPerBeat() const noexcept { return samplesPerBeat; }
     float getPhase() const noexcept { return (float) phase; }
 
+    // Jumps the running phase (wrapped into 0..1), for a clock locked to the
+    // song position; a non-finite phase is ignored.
+    void setPhase (double newPhase) noexcept
+    {
+        if (std::isfinite (newPhase))
+            phase = newPhase - std::floor (newPhase);
+    }
+
     // Writes one phase per sample into the block's first channel.
     void process (juce::dsp::AudioBlock<float> block) noexcept;
 

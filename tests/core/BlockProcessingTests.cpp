@@ -293,7 +293,7 @@ TEST_F (BlockProcessing, MasterVolumeRampsTheOutputGain)
     for (int block = 0; block < 40; ++block)
         render (buffer, midi);
 
-    EXPECT_NEAR (processor.mainEngine->outputGain.getGainDecibels(), -6.0206f, 1.0e-3f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (processor.mainEngine->getMasterGain()), -6.0206f, 1.0e-3f);
 }
 
 TEST_F (BlockProcessing, DisabledBusesGetNoChannelOffset)

@@ -1,0 +1,297 @@
+#include "engine/StepMode_Engine.h"
+
+#include "dsp/DspHelpers.h"
+#include "model/MasterData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float minimumTrackGain = 1.0e-7f, maximumTrackGain = 0.9999999f;
+constexpr double trackGainRampSeconds = 0.0008;
+constexpr double readyDelaySeconds = 0.5;
+constexpr int readyDelayMs = 500;
+
+// A block holds at most one clock step per sample; beyond this many steps in
+// one block (tempos no host offers) further steps are dropped, never stored
+// by allocating.
+constexpr int maxStepsPerBlock = 256;
+// One note-on and up to twelve controller messages per step event, each
+// stored with its time stamp and size.
+constexpr int midiBytesPerEvent = 13 * (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
+constexpr int blockMidiReserveBytes = 4096;
+} // namespace
+
+StepMode_Engine::StepMode_Engine (MasterData& md, const UnitBlocks& units, const juce::dsp::AudioBlock<float>& work)
+    : unitBlocks (units), workBlock (work), clockHandler (md), masterData (md)
+{
+}
+
+StepMode_Engine::~StepMode_Engine()
+{
+    stopTimer();
+}
+
+void StepMode_Engine::timerCallback()
+{
+    stopTimer();
+    ready = true;
+}
+
+void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    if (! firstPrepare)
+        ready = true;
+
+    spec = newSpec;
+    const int maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
+
+    // ── Prepare the step sampler, the four master chain stages, the send
+    //    delay, the send reverb and the step-effect slots here. ──
+    clockHandler.prepare (spec);
+
+    trackBuffer.setSize (2 * numTracks, maxBlock, false, true, false);
+    trackBuffer.clear();
+    sideBlock.setSize (2, maxBlock, false, true, false);
+    sideBlock.clear();
+
+    const int eventCapacity = numTracks * juce::jmin (maxBlock, maxStepsPerBlock);
+    stepEvents.reserve (eventCapacity);
+    heldNotes.prepare (eventCapacity);
+    renderMidi.ensureSize ((size_t) (eventCapacity * midiBytesPerEvent + blockMidiReserveBytes));
+
+    // ── Prepare the five track chains here. ──
+
+    const int gainSteps = DspHelpers::secondsToSamples (trackGainRampSeconds, spec.sampleRate);
+    for (auto& gain : trackGains)
+    {
+        gain.reset (gainSteps);
+        gain.setCurrentAndTargetValue (1.0f);
+    }
+
+    reset();
+    stopVoicesRequest = true;
+
+    if (firstPrepare)
+    {
+        firstPrepare = false;
+        offlineSamplesUntilReady = DspHelpers::secondsToSamples (readyDelaySeconds, spec.sampleRate);
+        startTimer (readyDelayMs);
+    }
+}
+
+void StepMode_Engine::reset()
+{
+    heldNotes.clear();
+    stepEvents.clear();
+
+    // ── Reset the five track chains here. ──
+
+    const int p = juce::jlimit (0, 31, masterData.stepMode.currentStepPattern.load());
+    for (int t = 0; t < numTracks; ++t)
+        trackGains[(size_t) t].setCurrentAndTargetValue (
+            trackGainFor (masterData.stepMode.samplerData.track (t, p).volume));
+
+    // ── Reset the step-effect slots here. ──
+    clockHandler.reset();
+    // ── Reset the send delay, the send reverb and the four master chain
+    //    stages here. ──
+}
+
+float StepMode_Engine::trackGainFor (float volume) const noexcept
+{
+    const float level = rates->read (SyncRateTable::levelCurve, std::isfinite (volume) ? volume : 0.0f);
+    return juce::jlimit (minimumTrackGain, maximumTrackGain, level);
+}
+
+void StepMode_Engine::updateTrackGains() noexcept
+{
+    const int p = juce::jlimit (0, 31, masterData.stepMode.currentStepPattern.load());
+
+    for (int t = 0; t < numTracks; ++t)
+    {
+        const float target = trackGainFor (masterData.stepMode.samplerData.track (t, p).volume);
+        auto& gain = trackGains[(size_t) t];
+
+        if (target != gain.getTargetValue())
+            gain.setTargetValue (target);
+    }
+}
+
+void StepMode_Engine::applyTrackGains (int numSamples) noexcept
+{
+    for (int t = 0; t < numTracks; ++t)
+    {
+        auto& gain = trackGains[(size_t) t];
+        auto* left = trackBuffer.getWritePointer (2 * t);
+        auto* right = trackBuffer.getWritePointer (2 * t + 1);
+
+        if (gain.isSmoothing())
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float g = gain.getNextValue();
+                left[i] *= g;
+                right[i] *= g;
+            }
+        }
+        else
+        {
+            const float g = gain.getCurrentValue();
+            juce::FloatVectorOperations::multiply (left, g, numSamples);
+            juce::FloatVectorOperations::multiply (right, g, numSamples);
+        }
+    }
+}
+
+bool StepMode_Engine::isClockAllowed() const noexcept
+{
+    return ! (masterData.isLooping && masterData.loopEnd - masterData.hostPosition < 0.085f);
+}
+
+int StepMode_Engine::mainBusChannel (const juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets) noexcept
+{
+    const int channel = busOffsets[0];
+    return channel >= 0 && channel + 2 <= buffer.getNumChannels() ? channel : -1;
+}
+
+void StepMode_Engine::routeTracks (juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets, int numSamples) noexcept
+{
+    const int main = mainBusChannel (buffer, busOffsets);
+
+    for (int t = 0; t < numTracks; ++t)
+    {
+        const int output = juce::jlimit (0, numOutputBuses - 1, masterData.stepMode.trackOutputs[(size_t) t].load());
+        const float* source[2] = { trackBuffer.getReadPointer (2 * t), trackBuffer.getReadPointer (2 * t + 1) };
+        float* destination[2] = { nullptr, nullptr };
+
+        if (output == 0)
+        {
+            if (main < 0)
+                continue;
+
+            if (blockStepFxOn[(size_t) t])
+            {
+                destination[0] = buffer.getWritePointer (main);
+                destination[1] = buffer.getWritePointer (main + 1);
+            }
+            else
+            {
+                destination[0] = sideBlock.getWritePointer (0);
+                destination[1] = sideBlock.getWritePointer (1);
+            }
+        }
+        else
+        {
+            // A bus the host has not enabled has no channels and stays silent.
+            const int first = busOffsets[(size_t) output];
+            if (first < 0 || first + 2 > buffer.getNumChannels())
+                continue;
+
+            destination[0] = buffer.getWritePointer (first);
+            destination[1] = buffer.getWritePointer (first + 1);
+        }
+
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::add (destination[c], source[c], numSamples);
+    }
+}
+
+void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets, ClockBlock clock,
+                                    const juce::MidiBuffer& blockMidi, bool running, bool keepPlaying) noexcept
+{
+    const int n = juce::jmin (buffer.getNumSamples(), trackBuffer.getNumSamples());
+    jassert (buffer.getNumSamples() <= trackBuffer.getNumSamples());
+    if (n <= 0)
+        return;
+
+    auto& md = masterData;
+
+    // 1. Stop request.
+    if (stopVoicesRequest.exchange (false))
+    {
+        // ── Stage: stop every step sampler voice at once, without tail. ──
+    }
+
+    // 2. The playing pattern's switches and track levels.
+    const int p = juce::jlimit (0, 31, md.stepMode.currentStepPattern.load());
+    for (int t = 0; t < numTracks; ++t)
+        blockStepFxOn[(size_t) t] = md.stepMode.patternTable.patternSettings[(size_t) p].trackFlags[(size_t) t];
+    updateTrackGains();
+
+    // 3. Silent until ready.
+    if (! ready)
+    {
+        if (! nonRealtime)
+            return;
+
+        offlineSamplesUntilReady -= n;
+        if (offlineSamplesUntilReady > 0)
+            return;
+
+        ready = true;
+        return;
+    }
+
+    // 4. Sends start from silence; the clock fills a fresh event list.
+    const int scratchSamples = juce::jmin (n, (int) scratch.getNumSamples());
+    for (size_t c = 0; c < juce::jmin<size_t> (scratchChannels, scratch.getNumChannels()); ++c)
+        juce::FloatVectorOperations::clear (scratch.getChannelPointer (c), scratchSamples);
+    stepEvents.clear();
+
+    // 5, 6. The step clock.
+    if (keepPlaying && md.isPlaying && md.stepMode.clockOn && isClockAllowed() && running && clock.ticks != nullptr)
+        clockHandler.processBlock (md.isPlaying, clock.ticks, clock.start, juce::jmin (n, clock.numSamples), stepEvents);
+
+    // 7. Step notes and their controller messages.
+    renderMidi.clear();
+    renderMidi.addEvents (blockMidi, 0, n, 0);
+    heldNotes.update (renderMidi, stepEvents, n);
+    heldNotes.countDown (n);
+
+    // 8. The five tracks.
+    for (int c = 0; c < trackBuffer.getNumChannels(); ++c)
+        trackBuffer.clear (c, 0, n);
+    // ── Stage: the step sampler renders renderMidi into trackBuffer from
+    //    sample 0 for n samples. ──
+
+    // 9. Track chains and levels.
+    // ── Stage: track t's chain (StepMode_UnitFx) processes channels 2t and
+    //    2t + 1 of trackBuffer in place, for t = 0..4. ──
+    applyTrackGains (n);
+
+    // 10, 11. Routing.
+    for (int c = 0; c < sideBlock.getNumChannels(); ++c)
+        sideBlock.clear (c, 0, n);
+    routeTracks (buffer, busOffsets, n);
+
+    const int main = mainBusChannel (buffer, busOffsets);
+    if (main < 0)
+        return;
+
+    float* mainPair[2] = { buffer.getWritePointer (main), buffer.getWritePointer (main + 1) };
+
+    // 12. ── Stage: the step-effect slots (StepMode_StepFx) process the main
+    //     pair in place. ──
+
+    // 13. Tracks that skip the step effects join the main pair.
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::add (mainPair[c], sideBlock.getReadPointer (c), n);
+
+    // 14. ── Stage: SendFX_Delay processes scratch channels 0 and 1 and
+    //     SendFX_Reverb scratch channels 2 and 3, each ducked by the main
+    //     pair. ──
+
+    // 15. The send returns.
+    if (scratch.getNumChannels() >= 4)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            juce::FloatVectorOperations::add (mainPair[c], scratch.getChannelPointer ((size_t) c + 2), scratchSamples);
+            juce::FloatVectorOperations::add (mainPair[c], scratch.getChannelPointer ((size_t) c), scratchSamples);
+        }
+    }
+
+    // 16. ── Stage: MasterChain::updateParameters, then EQ, compressor,
+    //     clipper and limiter on the main pair, each when switched on. ──
+}

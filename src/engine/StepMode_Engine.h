@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/SyncRateTable.h"
+#include "engine/HeldNoteList.h"
+#include "engine/StepEvent.h"
+#include "engine/StepMode_ClockHandler.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+
+class MasterData;
+
+// Renders the step sequencer once per block: clock handler, held notes, the
+// five-track sampler, each track's effect chain and level, the routing to
+// "Main Out" or a bus, the step-effect slots on the main pair, the sends and
+// the master chain.
+class StepMode_Engine : public juce::dsp::ProcessorBase,
+                        private juce::Timer
+{
+public:
+    static constexpr int numTracks = 5;
+    static constexpr int numOutputBuses = 8;
+    static constexpr int scratchChannels = 6;
+
+    using UnitBlocks = std::array<juce::dsp::AudioBlock<float>, 8>;
+    // Channel offset of each output bus in the host's buffer; -1 for a bus
+    // the host disabled, which gets nothing.
+    using BusOffsets = std::array<int, numOutputBuses>;
+
+    // The clock position of a block (ticks per sample); only samples from
+    // `start` on belong to the running clock.
+    struct ClockBlock
+    {
+        const float* ticks = nullptr;
+        int start = 0;
+        int numSamples = 0;
+    };
+
+    // `workBlock` is the main engine's view of its work block, which every
+    // prepare renews; the sampler reads it through this reference.
+    StepMode_Engine (MasterData& masterData, const UnitBlocks& unitBlocks,
+                     const juce::dsp::AudioBlock<float>& workBlock);
+    ~StepMode_Engine() override;
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
+    void reset() override;
+
+    void processBlock (juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets, ClockBlock clock,
+                       const juce::MidiBuffer& blockMidi, bool running, bool keepPlaying) noexcept;
+
+    // The main engine's 6-channel scratch block: channels 0 and 1 collect the
+    // voices' delay sends, 2 and 3 their reverb sends.
+    void setScratchBlock (juce::dsp::AudioBlock<float> block) noexcept { scratch = block; }
+
+    // Every sampler voice stops at the start of the next block, without tail.
+    void requestStopVoices() noexcept { stopVoicesRequest = true; }
+    bool isStopVoicesRequested() const noexcept { return stopVoicesRequest; }
+
+    // An offline render counts the ready delay in rendered samples instead
+    // of waiting for the timer, so a bounce starts as a real-time run would.
+    void setNonRealtime (bool isNonRealtime) noexcept { nonRealtime = isNonRealtime; }
+    bool isReady() const noexcept { return ready; }
+
+    //==============================================================================
+    // Stages of the block on their own.
+
+    // The playing pattern's track volumes become the gains' targets.
+    void updateTrackGains() noexcept;
+    // Each track's gain over its two channels of the track buffer.
+    void applyTrackGains (int numSamples) noexcept;
+    // Adds each track onto its output: the main pair (through the step
+    // effects or, with the track's step-effect switch off, the side block)
+    // or its bus when the host enabled it.
+    void routeTracks (juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets, int numSamples) noexcept;
+    // False while the host's loop end is less than 0.085 beat away: the loop
+    // jumps back and the clock restarts there.
+    bool isClockAllowed() const noexcept;
+
+    // The level curve of the track volumes, limited to 1e-7 .. 0.9999999.
+    float trackGainFor (float volume) const noexcept;
+    float getTrackGain (int track) const noexcept { return trackGains[(size_t) track].getCurrentValue(); }
+
+    juce::AudioBuffer<float>& getTrackBuffer() noexcept { return trackBuffer; }
+    // The block's MIDI as the sampler renders it: the block loop's notes
+    // followed by the step notes and their controller messages.
+    const juce::MidiBuffer& getRenderMidi() const noexcept { return renderMidi; }
+    const StepEventList& getStepEvents() const noexcept { return stepEvents; }
+    StepMode_ClockHandler& getClockHandler() noexcept { return clockHandler; }
+
+private:
+    void timerCallback() override;
+    static int mainBusChannel (const juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets) noexcept;
+
+    juce::SharedResourcePointer<SyncRateTable> rates;
+    bool firstPrepare = true;
+    std::atomic<bool> ready { false };
+    std::atomic<bool> stopVoicesRequest { false };
+    std::atomic<bool> nonRealtime { false };
+    int offlineSamplesUntilReady = 0;
+
+    const UnitBlocks& unitBlocks;
+    const juce::dsp::AudioBlock<float>& workBlock;
+
+    // ── The step sampler (StepMode_SamplerEngine) is built here. ──
+    StepMode_ClockHandler clockHandler;
+    // ── The step send delay and reverb (SendFX_Delay, SendFX_Reverb), the
+    //    step master chain (MasterChain) and the five track chains
+    //    (StepMode_UnitFx) are built here. ──
+
+    using TrackGain = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    std::array<TrackGain, numTracks> trackGains;
+
+    // ── The step-effect slots (StepMode_StepFx) are built here. ──
+
+    HeldNoteList heldNotes;
+    StepEventList stepEvents;
+    std::array<bool, numTracks> blockStepFxOn {};
+
+    MasterData& masterData;
+    juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
+    juce::AudioBuffer<float> trackBuffer;     // track t on channels 2t, 2t + 1
+    juce::dsp::AudioBlock<float> scratch;
+    juce::AudioBuffer<float> sideBlock;       // main-output tracks that skip the step effects
+    juce::MidiBuffer renderMidi;
+
+    JUCE_DECLARE_NON_COPYABLE (StepMode_Engine)
+};
