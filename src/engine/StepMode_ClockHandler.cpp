@@ -47,7 +47,7 @@ int PatternChainerState::repeatsOf (int chainStep) const noexcept
     return juce::jlimit (0, maxChainRepeats, repeats[(size_t) positiveModulo (chainStep, (int) repeats.size())].load());
 }
 
-void PatternChainerState::locate (int& pattern) noexcept
+void PatternChainerState::locate (int& pattern, int clockStep) noexcept
 {
     auto& sm = masterData.stepMode;
     const int u = pulsesPerChainStep();
@@ -61,11 +61,14 @@ void PatternChainerState::locate (int& pattern) noexcept
 
     const auto total = (juce::int64) u * entries;
 
-    // Clock steps since the song start, taken 0.099 beat early so that a
-    // block starting just before a step counts it.
-    const double position = (double) masterData.hostPosition.load() + 0.099;
-    const double clockSteps = std::floor (position * 4.0 * (double) masterData.barCounterScale.load());
-    const auto steps = std::isfinite (clockSteps) ? (juce::int64) juce::jlimit (-1.0e15, 1.0e15, clockSteps) : 0;
+    // Clock steps since the song start: the step the clock stands on, in
+    // the cycle nearest to the host position. The position alone can sit a
+    // little before a step the clock has already entered, by more than a
+    // whole step at fast clocks.
+    const double position = (double) masterData.hostPosition.load() * 4.0 * (double) masterData.barCounterScale.load();
+    const double cycles = std::round ((position - (double) clockStep) / 16.0);
+    const double clockSteps = (double) clockStep + 16.0 * (std::isfinite (cycles) ? juce::jlimit (-1.0e13, 1.0e13, cycles) : 0.0);
+    const auto steps = (juce::int64) clockSteps;
 
     const int g = positiveModulo (steps, total);
     auto entry = (juce::int64) (g / u) % entries;
@@ -98,13 +101,13 @@ void PatternChainerState::locate (int& pattern) noexcept
     current = m;
 }
 
-void PatternChainerState::advance (int& pattern) noexcept
+void PatternChainerState::advance (int& pattern, int clockStep) noexcept
 {
     auto& sm = masterData.stepMode;
     const int e = chainIndex;
 
     if (relocate)
-        locate (pattern);
+        locate (pattern, clockStep);
 
     const int c = chainLength();
     const int u = pulsesPerChainStep();
@@ -347,6 +350,7 @@ void StepMode_ClockHandler::processBlock (bool transportRunning, const float* cl
             ++wrapsInside;
 
     cycleCount = masterData.barCounter - wrapsInside;
+    fxHeldBeforeBlock = fxWasHeld;
     cycleCountRestarted = false;
 
     const auto globalStep = [] (float ticks) { return laneStepAt (ticks, 1.0f); };
@@ -390,7 +394,7 @@ void StepMode_ClockHandler::processSegment (const float* clock, Segment segment,
         lastGlobalStep = global;
     }
 
-    chainer.advance (pattern);
+    chainer.advance (pattern, global);
 
     int playing = pattern;
     if (masterData.midiPatternTriggerOn && masterData.midiSelectedPattern >= 0)
@@ -500,7 +504,10 @@ void StepMode_ClockHandler::stepFxLane (int pattern, const float* clock, Segment
     {
         const auto& note = masterData.stepFxNoteStates[k];
         const bool held = note.held;
-        const int offset = held ? (fxWasHeld[k] ? 0 : juce::jmax ((int) note.sampleOffset, 0)) : i;
+        // A hold that began before this block covers it from the start; one
+        // that began in it starts at its note, even when the lane steps
+        // again later in the block.
+        const int offset = held ? (fxHeldBeforeBlock[k] ? 0 : juce::jmax ((int) note.sampleOffset, 0)) : i;
 
         masterData.fxSlotGate[k].sampleOffset = offset;
         masterData.fxSlotGate[k].on = held;

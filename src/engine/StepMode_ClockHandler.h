@@ -19,11 +19,13 @@ public:
     explicit PatternChainerState (MasterData& md) noexcept : masterData (md) {}
 
     void reset() noexcept;
-    // Finds the chain step that the host position lies in.
-    void locate (int& pattern) noexcept;
+    // Finds the chain step that the host position lies in; `clockStep`
+    // (0..15) is the step the clock stands on, which fixes the exact step
+    // the coarse host position is near.
+    void locate (int& pattern, int clockStep) noexcept;
     // Counts on and moves the chain when its step is over; `pattern` becomes
     // the chain's pattern while the chainer is on.
-    void advance (int& pattern) noexcept;
+    void advance (int& pattern, int clockStep) noexcept;
 
     // Called once per clock step.
     void pulse() noexcept { ++pulseCount; }
@@ -105,6 +107,7 @@ private:
     std::array<int, numTracks> laneStep { { -1, -1, -1, -1, -1 } };
     int fxLaneStep = -1;
     std::array<bool, 4> fxWasHeld {};
+    std::array<bool, 4> fxHeldBeforeBlock {};
     // The last random step of each lane, for the direction that never
     // repeats a step.
     std::array<int, numTracks + 1> lastRandomStep { { -1, -1, -1, -1, -1, -1 } };
