@@ -237,6 +237,14 @@ TEST_F (PlayingEngine, StepNotesReachTheSamplerMidiWithoutAllocating)
         testhelpers::ScopedAllocationCount allocations;
         for (int b = 0; b < 400; ++b, p += blockBeats)
         {
+            // A stop and a restart halfway: the reset and the chainer's
+            // relocation run on the audio thread too.
+            if (b == 200)
+            {
+                bool keepPlaying = true;
+                engine.syncToHost (stopped(), -1, 256, keepPlaying);
+            }
+
             renderBlock (p);
             for (const auto m : stepEngine.getRenderMidi())
                 notes += (m.data[0] & 0xf0) == 0x90 ? 1 : 0;
@@ -248,7 +256,8 @@ TEST_F (PlayingEngine, StepNotesReachTheSamplerMidiWithoutAllocating)
         }
     }
 
-    // 400 blocks of 256 samples hold 68 steps of 1500 samples, 5 tracks each.
+    // 400 blocks of 256 samples hold 68 steps of 1500 samples, 5 tracks
+    // each; the restart plays the step it lands in once more.
     EXPECT_GE (notes, 5 * 68);
-    EXPECT_LE (notes, 5 * 69);
+    EXPECT_LE (notes, 5 * 70);
 }

@@ -189,6 +189,26 @@ TEST_F (MainEngine, MidiPatternNoteStartsTheCycleAtItsOffset)
     EXPECT_EQ ((int) md.barCounter, 0);
 }
 
+TEST_F (MainEngine, CyclesPerBarFollowSpeedAndTypeChangesDuringPlayback)
+{
+    prepare (48000.0, 256);
+
+    struct Case { int speed, type; float cyclesPerBar; };
+    const Case cases[] = {
+        { 4, 0, 1.0f }, { 0, 0, 0.0625f }, { 6, 0, 4.0f }, { 6, 1, 6.0f }, { 3, 2, 0.5f * 0.666666f }, { 9, 0, 4.0f },
+    };
+
+    double p = 0.0;
+    for (const auto& c : cases)
+    {
+        md.stepMode.clockSpeed = c.speed;
+        md.stepMode.clockType = c.type;
+        sync (playingAt (p), 256);
+        p += 256 * beatsPerSample (120.0);
+        EXPECT_FLOAT_EQ (md.barCounterScale, c.cyclesPerBar) << c.speed << " " << c.type;
+    }
+}
+
 TEST_F (MainEngine, StopNoteEndsThePatternInEitherStopMode)
 {
     for (int mode : { 0, 1 })
