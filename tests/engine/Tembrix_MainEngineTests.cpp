@@ -209,6 +209,24 @@ TEST_F (MainEngine, CyclesPerBarFollowSpeedAndTypeChangesDuringPlayback)
     }
 }
 
+TEST_F (MainEngine, ManualStartWaitsForThePatternNote)
+{
+    md.midiPatternTriggerOn = true;
+    md.midiWaitForPatternNote = true;
+    prepare (48000.0, 256);
+
+    sync (playingAt (0.0), 256);
+    EXPECT_FALSE (engine.isRunning());
+    sync (playingAt (0.01), 256);
+    EXPECT_FALSE (engine.isRunning());
+
+    sync (playingAt (0.02), 256, 4);
+    EXPECT_TRUE (engine.isRunning());
+    EXPECT_EQ ((int) md.midiSelectedPattern, 4);
+    sync (playingAt (0.03), 256);
+    EXPECT_TRUE (engine.isRunning());
+}
+
 TEST_F (MainEngine, StopNoteEndsThePatternInEitherStopMode)
 {
     for (int mode : { 0, 1 })
