@@ -133,17 +133,20 @@ public:
         std::vector<Polygon> result;
         juce::PathFlatteningIterator it (path, {}, juce::jmax (tolerance, 0.0001f));
 
-        int currentSubPath = -1;
+        bool previousClosed = true;
+        Point previousEnd;
 
         while (it.next())
         {
-            if (result.empty() || it.subPathIndex != currentSubPath)
-            {
-                result.push_back ({ { it.x1, it.y1 } });
-                currentSubPath = it.subPathIndex;
-            }
+            // A segment that does not continue the last one starts a new outline.
+            const Point start (it.x1, it.y1);
+
+            if (result.empty() || previousClosed || start != previousEnd)
+                result.push_back ({ start });
 
             result.back().push_back ({ it.x2, it.y2 });
+            previousEnd = { it.x2, it.y2 };
+            previousClosed = it.closesSubPath;
         }
 
         for (auto& polygon : result)
@@ -397,8 +400,7 @@ juce::Path pingPongShape()
 {
     Shape s;
     s.solidDisc (148.0f, 119.0f, 117.0f)
-     .holeDisc (148.0f, 119.0f, 99.0f)
-     .solidDisc (148.0f, 119.0f, 84.0f)
+     .holeEllipse (120.0f, 92.0f, 34.0f, 22.0f)
      .strokeLine (92.0f, 198.0f, 40.0f, 262.0f, 34.0f)
      .ringShape (253.9f, 251.6f, 43.0f, 23.0f);
     return toBox (s.build(), 297.98f, 292.41f);
