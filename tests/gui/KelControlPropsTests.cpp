@@ -117,3 +117,19 @@ TEST (ControlProperties, AlphaOfAFractionRoundsAndSaturates)
     for (auto c : cases)
         EXPECT_EQ ((int) kelprops::alphaFromFraction (c.fraction), c.alpha) << c.fraction;
 }
+
+TEST (SetupRotaryKnob, GivesTheKnobItsPlaceColoursAndTextProperties)
+{
+    juce::Component parent;
+    juce::Slider knob;
+    setupRotaryKnob (knob, "Master Vol", juce::Colour (0x1afafdff), juce::Colour (0xff656565), 0.71f, parent);
+
+    EXPECT_EQ (knob.getParentComponent(), &parent);
+    EXPECT_TRUE (knob.isVisible());
+    EXPECT_EQ (knob.findColour (juce::Slider::thumbColourId), juce::Colour (0x1afafdff));
+    EXPECT_EQ (knob.findColour (juce::Slider::textBoxOutlineColourId), juce::Colour (0xff656565));
+    EXPECT_EQ (kelprops::readText (knob, kelprops::fontface, {}), "Medium");
+    EXPECT_FLOAT_EQ (kelprops::readFloat (knob, kelprops::fontsize, 0.0f), 0.71f);
+    EXPECT_EQ (knob.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+    EXPECT_EQ (knob.getTextBoxPosition(), juce::Slider::NoTextBox);
+}

@@ -95,3 +95,16 @@ juce::uint8 alphaFromFraction (float f) noexcept
     return (juce::uint8) juce::roundToInt (f * 255.0f);
 }
 } // namespace kelprops
+
+void setupRotaryKnob (juce::Slider& knob, const juce::String&, juce::Colour thumb,
+                      juce::Colour textBoxOutline, float fontSize, juce::Component& parent)
+{
+    parent.addAndMakeVisible (knob);
+    knob.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    knob.setColour (juce::Slider::thumbColourId, thumb);
+    knob.setColour (juce::Slider::textBoxOutlineColourId, textBoxOutline);
+    knob.getProperties().set (kelprops::fontface, "Medium");
+    knob.getProperties().set (kelprops::fontsize, (double) fontSize);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+}

@@ -60,3 +60,10 @@ float readFade (const juce::Component&);
 // 1, otherwise f × 255 rounded.
 juce::uint8 alphaFromFraction (float f) noexcept;
 } // namespace kelprops
+
+// Gives a rotary knob its place, cursor, colours and text properties: visible
+// in parent, up-down resize cursor, thumb and text-box outline colours,
+// "fontface" "Medium" and "fontsize" fontSize, rotary drag in both directions
+// and no text box. The name is not used; it names the knob at the call.
+void setupRotaryKnob (juce::Slider& knob, const juce::String& name, juce::Colour thumb,
+                      juce::Colour textBoxOutline, float fontSize, juce::Component& parent);

@@ -1,6 +1,9 @@
 #include "gui/look/KelIcons.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace

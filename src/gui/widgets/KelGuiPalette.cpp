@@ -1,5 +1,7 @@
 #include "gui/widgets/KelGuiPalette.h"
 
+#include <iterator>
+
 KelGuiPalette::KelGuiPalette()
 {
     const juce::uint32 literals[] = {
