@@ -137,7 +137,8 @@ extern const Vocabulary flatButton3;
 extern const Vocabulary flatTextButton;
 // Browser buttons: play, stop, auto, refresh, info, menu, up, read, pwr, folder.
 extern const Vocabulary browserButton;
-// "svgname" of the step cells: onoff, lock (closed; see stepButtonLockOpen), connect, rev.
+// "svgname" of the step cells: onoff, lock, connect, rev. "lock" gives the
+// closed padlock; a cell that is off draws KelIcon::padlockOpen instead.
 extern const Vocabulary stepButton;
 // Dice and reset buttons: dice, reset.
 extern const Vocabulary rsButton;
@@ -173,6 +174,8 @@ namespace kelframes
 {
 // Four open corner brackets in a width x height box: at each corner an arm of
 // verticalArm along the side and horizontalArm along the top or bottom edge.
+// The value box uses (100, 60, 15.000001, 15.000001), the pan slider
+// (200, 20, 5, 18) and the number box's unused frame (200, 100, 43, 94).
 juce::Path cornerBrackets (float width, float height, float verticalArm, float horizontalArm);
 
 // The track switch's tab: a 69 x 15 rectangle whose lower right corner is cut
