@@ -20,17 +20,18 @@ TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor&
 {
     browsePath.referTo (browse);
     presetName.referTo (name);
+    addAndMakeVisible (background);
     setSize (baseWidth, baseHeight);
 }
 
 TembrixAudioProcessorEditor::~TembrixAudioProcessorEditor() = default;
 
-void TembrixAudioProcessorEditor::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff1c1f24));
-}
+void TembrixAudioProcessorEditor::paint (juce::Graphics&) {}
 
-void TembrixAudioProcessorEditor::resized() {}
+void TembrixAudioProcessorEditor::resized()
+{
+    background.setBounds (getLocalBounds());
+}
 
 void TembrixAudioProcessorEditor::handleCommandMessage (int commandId)
 {

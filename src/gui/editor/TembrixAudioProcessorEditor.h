@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gui/look/KelBgComp.h"
+#include "gui/look/KelEditorLook.h"
 #include "gui/slicer/MyAudioThumbnail.h"
+#include "gui/widgets/KelGuiPalette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,6 +35,11 @@ public:
     int getLastCommand() const noexcept { return lastCommand; }
 
 private:
+    // First, so the default look-and-feel is in place before any font exists.
+    KelEditorLook look;
+    juce::SharedResourcePointer<KelGuiPalette> palette;
+    KelBgComp background { (*palette)[0] };
+
     [[maybe_unused]] TembrixAudioProcessor& processor;
     juce::ValueTree modelTree;
     juce::ValueTree bookmarkTree;
