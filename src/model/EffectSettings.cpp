@@ -25,6 +25,14 @@ int MeterQueue::takeAll (float* destination, int maximum) noexcept
     return taken;
 }
 
+void MeterQueue::clear() noexcept
+{
+    const juce::SpinLock::ScopedTryLockType sl (lock);
+
+    if (sl.isLocked())
+        count = 0;
+}
+
 int MeterQueue::size() const noexcept
 {
     const juce::SpinLock::ScopedLockType sl (lock);

@@ -18,6 +18,9 @@ public:
     void push (float value) noexcept;
     // Moves up to `maximum` queued values into `destination`; returns how many.
     int takeAll (float* destination, int maximum) noexcept;
+    // Empties the queue without waiting: when a display holds the lock it is
+    // emptying the queue itself.
+    void clear() noexcept;
     int size() const noexcept;
 
 private:
