@@ -23,7 +23,10 @@ constexpr int blockMidiReserveBytes = 4096;
 } // namespace
 
 StepMode_Engine::StepMode_Engine (MasterData& md, const UnitBlocks& units, const juce::dsp::AudioBlock<float>& work)
-    : unitBlocks (units), workBlock (work), clockHandler (md), masterData (md)
+    : unitBlocks (units), workBlock (work), clockHandler (md),
+      masterChain (md, work, true),
+      trackChains { { { 0, md }, { 1, md }, { 2, md }, { 3, md }, { 4, md } } },
+      masterData (md)
 {
 }
 
@@ -46,9 +49,11 @@ void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     const int maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
 
-    // ── Prepare the step sampler, the four master chain stages, the send
-    //    delay, the send reverb and the step-effect slots here. ──
+    // ── Prepare the step sampler here. ──
     clockHandler.prepare (spec);
+    masterChain.prepare (spec);
+    // ── Prepare the send delay, the send reverb and the step-effect slots
+    //    here. ──
 
     trackBuffer.setSize (2 * numTracks, maxBlock, false, true, false);
     trackBuffer.clear();
@@ -60,7 +65,8 @@ void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& newSpec)
     heldNotes.prepare (eventCapacity);
     renderMidi.ensureSize ((size_t) (eventCapacity * midiBytesPerEvent + blockMidiReserveBytes));
 
-    // ── Prepare the five track chains here. ──
+    for (auto& chain : trackChains)
+        chain.prepare (spec);
 
     const int gainSteps = DspHelpers::secondsToSamples (trackGainRampSeconds, spec.sampleRate);
     for (auto& gain : trackGains)
@@ -85,7 +91,8 @@ void StepMode_Engine::reset()
     heldNotes.clear();
     stepEvents.clear();
 
-    // ── Reset the five track chains here. ──
+    for (auto& chain : trackChains)
+        chain.reset();
 
     const int p = juce::jlimit (0, 31, masterData.stepMode.currentStepPattern.load());
     for (int t = 0; t < numTracks; ++t)
@@ -94,8 +101,8 @@ void StepMode_Engine::reset()
 
     // ── Reset the step-effect slots here. ──
     clockHandler.reset();
-    // ── Reset the send delay, the send reverb and the four master chain
-    //    stages here. ──
+    // ── Reset the send delay and the send reverb here. ──
+    masterChain.reset();
 }
 
 float StepMode_Engine::trackGainFor (float volume) const noexcept
@@ -256,8 +263,11 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
     //    sample 0 for n samples. ──
 
     // 9. Track chains and levels.
-    // ── Stage: track t's chain (StepMode_UnitFx) processes channels 2t and
-    //    2t + 1 of trackBuffer in place, for t = 0..4. ──
+    for (int t = 0; t < numTracks; ++t)
+    {
+        juce::dsp::AudioBlock<float> track (trackBuffer.getArrayOfWritePointers() + 2 * t, 2, (size_t) n);
+        trackChains[(size_t) t].process (juce::dsp::ProcessContextReplacing<float> (track));
+    }
     applyTrackGains (n);
 
     // 10, 11. Routing.
@@ -292,6 +302,7 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
         }
     }
 
-    // 16. ── Stage: MasterChain::updateParameters, then EQ, compressor,
-    //     clipper and limiter on the main pair, each when switched on. ──
+    // 16. The master chain: EQ, compressor, clipper and limiter, each when
+    //     switched on.
+    masterChain.process (juce::dsp::AudioBlock<float> (mainPair, 2, (size_t) n));
 }

@@ -2,8 +2,10 @@
 
 #include "core/SyncRateTable.h"
 #include "engine/HeldNoteList.h"
+#include "engine/MasterChain.h"
 #include "engine/StepEvent.h"
 #include "engine/StepMode_ClockHandler.h"
+#include "engine/StepMode_UnitFx.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -54,8 +56,14 @@ public:
                        const juce::MidiBuffer& blockMidi, bool running, bool keepPlaying) noexcept;
 
     // The main engine's 6-channel scratch block: channels 0 and 1 collect the
-    // voices' delay sends, 2 and 3 their reverb sends.
-    void setScratchBlock (juce::dsp::AudioBlock<float> block) noexcept { scratch = block; }
+    // voices' delay sends, 2 and 3 their reverb sends. The master chain's
+    // compressor and clipper borrow it as their dry storage: they run after
+    // the send returns have been added, when the sends no longer need it.
+    void setScratchBlock (juce::dsp::AudioBlock<float> block) noexcept
+    {
+        scratch = block;
+        masterChain.setDryStorage (block);
+    }
 
     // Every sampler voice stops at the start of the next block, without tail.
     void requestStopVoices() noexcept { stopVoicesRequest = true; }
@@ -91,6 +99,8 @@ public:
     const juce::MidiBuffer& getRenderMidi() const noexcept { return renderMidi; }
     const StepEventList& getStepEvents() const noexcept { return stepEvents; }
     StepMode_ClockHandler& getClockHandler() noexcept { return clockHandler; }
+    StepMode_UnitFx& getTrackChain (int track) noexcept { return trackChains[(size_t) juce::jlimit (0, numTracks - 1, track)]; }
+    MasterChain& getMasterChain() noexcept { return masterChain; }
 
 private:
     void timerCallback() override;
@@ -108,9 +118,10 @@ private:
 
     // ── The step sampler (StepMode_SamplerEngine) is built here. ──
     StepMode_ClockHandler clockHandler;
-    // ── The step send delay and reverb (SendFX_Delay, SendFX_Reverb), the
-    //    step master chain (MasterChain) and the five track chains
-    //    (StepMode_UnitFx) are built here. ──
+    // ── The step send delay and reverb (SendFX_Delay, SendFX_Reverb) are
+    //    built here. ──
+    MasterChain masterChain;
+    std::array<StepMode_UnitFx, numTracks> trackChains;
 
     using TrackGain = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     std::array<TrackGain, numTracks> trackGains;

@@ -21,7 +21,8 @@ Tembrix_MainEngine::Tembrix_MainEngine (MasterData& md, const UnitBlocks& blocks
       unitTable (blocks),
       stepUnitTable (blocks),
       gridEngine (md, workView),
-      stepEngine (md, stepUnitTable, workView)
+      stepEngine (md, stepUnitTable, workView),
+      gridMasterChain (md, workView, false)
 {
     workBlock.clear();
     workView = juce::dsp::AudioBlock<float> (workBlock);
@@ -38,7 +39,7 @@ void Tembrix_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     gridEngine.prepare (spec);
     stepEngine.prepare (spec);
-    // ── Prepare the grid MasterChain's EQ, compressor, clipper and limiter here. ──
+    gridMasterChain.prepare (spec);
 
     workBlock.setSize (2, maxBlock, false, true, false);
     workBlock.clear();
@@ -50,8 +51,8 @@ void Tembrix_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     scratchView = juce::dsp::AudioBlock<float> (scratchBlock);
     gridEngine.setScratchBlock (scratchView);
     stepEngine.setScratchBlock (scratchView);
-    // ── Hand scratchView to every step sampler voice and to the compressor
-    //    and clipper stages of both master chains here. ──
+    gridMasterChain.setDryStorage (scratchView);
+    // ── Hand scratchView to every step sampler voice here. ──
 
     masterGain.reset (spec.sampleRate, masterGainRampSeconds);
     masterGain.setCurrentAndTargetValue (1.0f);
@@ -73,7 +74,7 @@ void Tembrix_MainEngine::reset()
 
     gridEngine.reset();
     stepEngine.reset();
-    // ── Reset the grid MasterChain's four stages here. ──
+    gridMasterChain.reset();
 
     masterGain.setCurrentAndTargetValue (masterGain.getTargetValue());
 

@@ -5,6 +5,7 @@
 #include "dsp/Phasor.h"
 #include "engine/ClockShuffle.h"
 #include "engine/HostTransport.h"
+#include "engine/MasterChain.h"
 #include "engine/StepMode_Engine.h"
 #include "grid/GridMode_Engine.h"
 
@@ -123,7 +124,8 @@ public:
 
 private:
     StepMode_Engine stepEngine;
-    // ── The grid mode's MasterChain is built here. ──
+    // The grid mode's master chain: built, prepared and reset, never run.
+    MasterChain gridMasterChain;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> masterGain { 1.0f };
 
