@@ -103,6 +103,15 @@ void TembrixAudioProcessor::setStateInformation (const void* data, int sizeInByt
         restoreStateFromXml (*xml, {});
 }
 
+bool TembrixAudioProcessor::acceptsState (const juce::XmlElement& xml) const
+{
+    if (! xml.hasTagName (stateTypeName) || xml.getNumAttributes() == 0)
+        return false;
+
+    const auto version = (double) (float) xml.getDoubleAttribute ("pluginVersion");
+    return version >= oldestReadableVersion;
+}
+
 void TembrixAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml, const juce::String& sourceName)
 {
     stopTimer (blockHandOverTimer);
@@ -112,9 +121,7 @@ void TembrixAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml, co
     {
         restorePhase = true;
 
-        const auto version = (double) (float) xml.getDoubleAttribute ("pluginVersion");
-
-        if (version >= oldestReadableVersion)
+        if (acceptsState (xml))
             applyRestoredState (xml, sourceName);
     }
 

@@ -103,6 +103,10 @@ public:
     // length, never past the data) before parsing the text.
     static std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes);
 
+    // True for a state the restore takes values from: this program's root tag
+    // and a version it can still read.
+    bool acceptsState (const juce::XmlElement& xml) const;
+
     //==============================================================================
     // Ends the restore phase and runs the pattern switch it held back, if any.
     void endRestorePhase();

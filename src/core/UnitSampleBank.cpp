@@ -1,5 +1,7 @@
 #include "core/UnitSampleBank.h"
 
+#include "core/RegularFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -516,6 +518,21 @@ bool UnitSampleBank::copyUnitAudio (int unit, juce::AudioBuffer<float>& destinat
         destination.copyFrom (channel, 0, sample.getChannel (channel), length);
 
     return true;
+}
+
+bool UnitSampleBank::acceptsAudioFile (const juce::File& file)
+{
+    if (! isRegularFile (file.getFullPathName()))
+        return false;
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    if (reader == nullptr)
+        return false;
+
+    int decodedLength = 0;
+    return planDecode (reader->lengthInSamples, reader->sampleRate, unitSampleRate.load(), maxSampleSeconds,
+                       decodedLength)
+        == LoadResult::loaded;
 }
 
 void UnitSampleBank::releaseRetiredSamples()

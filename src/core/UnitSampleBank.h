@@ -69,6 +69,9 @@ public:
     // thread and keeps the block loop silent until then.
     void reloadUnitSamples();
     bool copyUnitAudio (int unit, juce::AudioBuffer<float>& destination, double& sampleRate);
+    // True for an ordinary file that a unit would load: a registered format
+    // reads it and it lasts no longer than a unit takes.
+    bool acceptsAudioFile (const juce::File& file);
 
     // Gives `receive` the newest descriptors of all units (under the unit
     // lock, so no load replaces one meanwhile) and ends the hand-over once the
