@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <ostream>
 
 namespace testhelpers
 {
@@ -28,3 +29,12 @@ inline void runMessageLoopFor (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 } // namespace testhelpers
+
+namespace juce
+{
+// Lets test failures show the texts of a StringArray rather than its bytes.
+inline void PrintTo (const StringArray& texts, std::ostream* out)
+{
+    *out << "{ \"" << texts.joinIntoString ("\", \"") << "\" }";
+}
+} // namespace juce

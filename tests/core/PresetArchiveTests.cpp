@@ -1,6 +1,8 @@
 #include "core/PresetArchive.h"
 #include "core/TembrixAudioProcessor.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
