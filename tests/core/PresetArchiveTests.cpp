@@ -551,6 +551,25 @@ TEST_F (PresetArchiveTest, OpeningSetsTheSampleSourceFromTheEntries)
     }
 }
 
+// A preset saved with samples and moved since: its state names the old place,
+// and the opened archive takes that place in the live state.
+TEST_F (PresetArchiveTest, AMovedPresetWithSamplesPointsTheStateAtItself)
+{
+    auto xml = juce::parseXML (stateText ("Moved"));
+    auto* tree = xml->getChildByName ("mastertree");
+    ASSERT_NE (tree, nullptr);
+    tree->setAttribute ("V_a", 1);
+    tree->setAttribute ("V_b", folder.getChildFile ("was/here.zip").getFullPathName());
+
+    processor.setCurrentPresetFile (writeZip (folder.getChildFile ("Earlier.zip"), { { "x", textBlock ("x") } }).getFullPathName());
+    const auto moved = writeZip (presets.getChildFile ("Moved.zip"),
+                                 { { "Moved.tmbx2", textBlock (xml->toString()) }, { "unit1", textBlock ("audio") } });
+
+    ASSERT_EQ (archive.open (moved).status, Status::opened);
+    EXPECT_EQ (processor.modelTree.getProperty ("V_b").toString(), moved.getFullPathName());
+    EXPECT_EQ (processor.unitSamples.sampleArchivePath.get(), moved.getFullPathName());
+}
+
 // Parameters, the model tree with every pattern stored, and the units' audio
 // come back from the archive alone.
 TEST_F (PresetArchiveTest, PresetsRoundTripThroughTheArchive)
