@@ -1,0 +1,57 @@
+#include "gui/look/KelCLAF_DirButton.h"
+
+#include "gui/look/KelControlProps.h"
+#include "gui/look/KelLookDrawing.h"
+
+void KelCLAF_MixerTrkButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                                   bool shouldDrawButtonAsHighlighted, bool)
+{
+    const bool on = keldraw::isOnOrDown (button);
+    const auto W = (float) juce::jmax (button.getWidth() - 1, 0);
+    const auto H = (float) juce::jmax (button.getHeight() - 1, 0);
+    const juce::Rectangle<float> plate (0.5f, 0.5f, W, H);
+
+    auto plateColour = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
+
+    if (shouldDrawButtonAsHighlighted)
+        plateColour = plateColour.brighter (on ? 0.25f : 0.1f);
+
+    g.setColour (plateColour);
+    g.fillRoundedRectangle (plate, 1.0f);
+
+    // A disabled button that is on keeps its on plate but not its on text.
+    const auto textColour = button.findColour (on && button.isEnabled() ? juce::TextButton::textColourOnId
+                                                                         : juce::TextButton::textColourOffId);
+
+    drawFittedFaceText (g, button.getButtonText(), kelprops::readText (button, kelprops::fontface, "Medium"), plate,
+                        kelprops::readFloat (button, kelprops::fontsize, 0.9f), textColour,
+                        juce::Justification::centred, 0.95f);
+}
+
+void KelCLAF_DirButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
+{
+    if (button.getWidth() - 1 <= 0 || button.getHeight() - 1 <= 0)
+        return;
+
+    const juce::Rectangle<float> plate (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
+    const auto corner = kelprops::readFloat (button, kelprops::cornerfactor, 2.0f);
+    const bool lit = button.isEnabled() && keldraw::isOnOrDown (button);
+
+    g.setColour (button.findColour (lit ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId));
+    g.fillPath (keldraw::connectedPlate (plate, corner, button));
+}
+
+void KelCLAF_DirButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    if (! button.isEnabled())
+        return;
+
+    const int width = button.getWidth(), height = button.getHeight();
+    const int d = (int) (0.08f * (float) height);
+    const juce::Rectangle<int> area (d, d, juce::jmax (width - 2 * d, 0), juce::jmax (height - 2 * d, 0));
+
+    g.setColour (button.findColour (keldraw::isOnOrDown (button) ? juce::TextButton::textColourOnId
+                                                                  : juce::TextButton::textColourOffId));
+    g.setFont (keldraw::boldFace ("Medium", (float) (height - 2 * d) * kelprops::readFloat (button, kelprops::fontsize, 0.65f)));
+    g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 1, 0.3f);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+// Lookups over what a look drew (see gui/GuiTestHelpers.h): fills picked out
+// by their colour, glyph runs, and rectangle comparison with a tolerance.
+
+#include "gui/GuiTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
+
+namespace looktest
+{
+inline std::vector<guitest::Recorded> fillsIn (const guitest::RecordingContext& context, juce::Colour colour)
+{
+    std::vector<guitest::Recorded> result;
+
+    for (const auto& r : context.fills())
+        if (r.colour == colour)
+            result.push_back (r);
+
+    return result;
+}
+
+inline std::vector<guitest::Recorded> glyphsIn (const guitest::RecordingContext& context, juce::Colour colour)
+{
+    std::vector<guitest::Recorded> result;
+
+    for (const auto& r : context.glyphs())
+        if (r.colour == colour)
+            result.push_back (r);
+
+    return result;
+}
+
+inline bool near (juce::Rectangle<float> a, juce::Rectangle<float> b, float tolerance = 0.01f)
+{
+    return std::abs (a.getX() - b.getX()) <= tolerance && std::abs (a.getY() - b.getY()) <= tolerance
+        && std::abs (a.getWidth() - b.getWidth()) <= tolerance && std::abs (a.getHeight() - b.getHeight()) <= tolerance;
+}
+
+inline std::string str (juce::Rectangle<float> r)
+{
+    return r.toString().toStdString();
+}
+
+// The bounds of a fill's outline itself, curves flattened: a path's own
+// bounds also hold the control points of its curves.
+inline juce::Rectangle<float> tightBounds (const guitest::Recorded& record)
+{
+    const auto path = record.devicePath();
+    juce::PathFlatteningIterator it (path, {}, 0.01f);
+    float x0 = 1.0e9f, y0 = 1.0e9f, x1 = -1.0e9f, y1 = -1.0e9f;
+
+    while (it.next())
+    {
+        x0 = juce::jmin (x0, it.x1, it.x2);
+        x1 = juce::jmax (x1, it.x1, it.x2);
+        y0 = juce::jmin (y0, it.y1, it.y2);
+        y1 = juce::jmax (y1, it.y1, it.y2);
+    }
+
+    return x1 < x0 ? juce::Rectangle<float>() : juce::Rectangle<float>::leftTopRightBottom (x0, y0, x1, y1);
+}
+
+// The union of where a set of fills lands.
+inline juce::Rectangle<float> boundsOf (const std::vector<guitest::Recorded>& records)
+{
+    juce::Rectangle<float> all;
+
+    for (const auto& r : records)
+        all = all.isEmpty() ? r.deviceBounds() : all.getUnion (r.deviceBounds());
+
+    return all;
+}
+
+// Every glyph of a run lies within the area (its origin, on the baseline).
+inline bool glyphsWithin (const std::vector<guitest::Recorded>& glyphs, juce::Rectangle<float> area, float tolerance = 0.5f)
+{
+    for (const auto& g : glyphs)
+    {
+        const auto p = g.deviceBounds().getPosition();
+
+        if (p.x < area.getX() - tolerance || p.x > area.getRight() + tolerance
+            || p.y < area.getY() - tolerance || p.y > area.getBottom() + tolerance)
+            return false;
+    }
+
+    return true;
+}
+
+// A button whose mouse-over and down states the tests set directly, as the
+// framework would while the mouse is over or pressing it.
+struct TestButton : juce::TextButton
+{
+    using juce::TextButton::TextButton;
+};
+} // namespace looktest
+
+namespace looktest
+{
+// A plug-in's host installs its own X error handler; the test program has
+// none, and Xlib's default one ends the process when a window property names
+// an atom that only a window manager would have created (Xvfb runs without
+// one). This installs a handler that ignores errors, once.
+inline void tolerateXErrors()
+{
+   #if JUCE_LINUX
+    static const bool installed = []
+    {
+        using Handler = int (*) (void*, void*);
+        using SetHandler = Handler (*) (Handler);
+
+        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
+            if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+
+        return true;
+    }();
+    (void) installed;
+   #endif
+}
+
+// Puts the mouse over a component the way the framework does: the component
+// gets a window (under Xvfb in CI) and its peer receives a mouse move, so
+// isMouseOverOrDragging() turns true until this goes out of scope.
+struct ScopedMouseOver
+{
+    explicit ScopedMouseOver (juce::Component& c) : component (c)
+    {
+        tolerateXErrors();
+        component.setVisible (true);
+        component.addToDesktop (0);
+        send (component.getLocalBounds().getCentre().toFloat());
+    }
+
+    ~ScopedMouseOver()
+    {
+        send ({ -100.0f, -100.0f });
+        component.removeFromDesktop();
+    }
+
+    bool isOver() const { return component.isMouseOverOrDragging(); }
+
+private:
+    void send (juce::Point<float> position)
+    {
+        if (auto* peer = component.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
+    }
+
+    juce::Component& component;
+};
+} // namespace looktest
