@@ -156,3 +156,51 @@ private:
     juce::Component& component;
 };
 } // namespace looktest
+
+namespace looktest
+{
+// Distinct colours for the four button colour ids, so each fill and glyph
+// tells which one it took.
+namespace buttonColours
+{
+inline const juce::Colour plateOff (0xff202428);
+inline const juce::Colour plateOn  (0xff3060c0);
+inline const juce::Colour textOff  (0xff909498);
+inline const juce::Colour textOn   (0xfff0f4f8);
+}
+
+// A text button with those colours, drawn the way TextButton::paintButton
+// draws it: background, then text.
+struct ButtonFixture
+{
+    explicit ButtonFixture (const juce::String& text, int w = 60, int h = 21)
+    {
+        button.setButtonText (text);
+        button.setColour (juce::TextButton::buttonColourId, buttonColours::plateOff);
+        button.setColour (juce::TextButton::buttonOnColourId, buttonColours::plateOn);
+        button.setColour (juce::TextButton::textColourOffId, buttonColours::textOff);
+        button.setColour (juce::TextButton::textColourOnId, buttonColours::textOn);
+        button.setSize (w, h);
+    }
+
+    template <typename Look>
+    guitest::RecordingContext draw (Look& look, bool highlighted = false)
+    {
+        return guitest::record ([&] (juce::Graphics& g)
+        {
+            const bool down = button.getState() == juce::Button::buttonDown;
+            look.drawButtonBackground (g, button, button.findColour (juce::TextButton::buttonColourId), highlighted, down);
+            look.drawButtonText (g, button, highlighted, down);
+        });
+    }
+
+    juce::TextButton button;
+};
+
+// Whether the plate's corner at (x, y) is square: a point 0.3 pixel inside
+// the corner lies outside any rounding of 2 pixels or more.
+inline bool cornerIsSquare (const juce::Path& plate, float x, float y)
+{
+    return plate.contains (x, y);
+}
+} // namespace looktest
