@@ -6,23 +6,29 @@
 
 KelDucker_Engine::KelDucker_Engine()
 {
-    follower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
-    follower.setAttackTime (1.0f);
-    follower.setReleaseTime (100.0f);
+    attackCoefficient = coefficientFor (attackTimeMs);
+    releaseCoefficient = coefficientFor (releaseTimeMs);
+}
+
+float KelDucker_Engine::coefficientFor (float timeMs) const noexcept
+{
+    return timeMs < 1.0e-3f ? 0.0f : (float) std::exp (expFactor / (double) timeMs);
 }
 
 void KelDucker_Engine::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    follower.prepare ({ spec.sampleRate, spec.maximumBlockSize, 1 });
-    follower.setAttackTime (attackMs);
-    follower.setReleaseTime (preparedReleaseMs);
+    expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / spec.sampleRate;
+    attackTimeMs = attackMs;
+    releaseTimeMs = preparedReleaseMs;
+    attackCoefficient = coefficientFor (attackTimeMs);
+    releaseCoefficient = coefficientFor (releaseTimeMs);
     gainCurve.setSize (1, (int) spec.maximumBlockSize);
     reset();
 }
 
 void KelDucker_Engine::reset()
 {
-    follower.reset();
+    envelope = 0.0f;
     gainCurve.clear();
 }
 
@@ -38,8 +44,9 @@ float KelDucker_Engine::releaseMsFor (float x) noexcept
 
 void KelDucker_Engine::setRelease (float x) noexcept
 {
-    // The follower turns times below a microsecond into an instant release.
-    follower.setReleaseTime (releaseMsFor (x));
+    // Times below a microsecond give an instant release.
+    releaseTimeMs = releaseMsFor (x);
+    releaseCoefficient = coefficientFor (releaseTimeMs);
 }
 
 void KelDucker_Engine::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -71,11 +78,19 @@ void KelDucker_Engine::processKey (const juce::dsp::AudioBlock<const float>& key
         juce::FloatVectorOperations::clear (curve, numSamples);
     }
 
-    // The follower takes the magnitude itself (peak mode).
-    for (int i = 0; i < numSamples; ++i)
-        curve[i] = follower.processSample (0, curve[i]);
+    // Peak follower: rises with the attack, falls with the release.
+    auto y = envelope;
 
-    follower.snapToZero();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = std::abs (curve[i]);
+        const auto c = x > y ? attackCoefficient : releaseCoefficient;
+        y = x + c * (y - x);
+        curve[i] = y;
+    }
+
+    juce::dsp::util::snapToZero (y);
+    envelope = y;
 
     for (int i = 0; i < numSamples; ++i)
         curve[i] = 1.0f - DspHelpers::clampUnit (curve[i] * sensitivityGain);

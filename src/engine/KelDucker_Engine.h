@@ -38,8 +38,16 @@ public:
     void applyGain (juce::dsp::AudioBlock<float> block) const noexcept;
 
 private:
+    // The framework's peak ballistics filter, one channel, with its
+    // coefficients and arithmetic, run as one inline loop: a time of t ms
+    // keeps exp (-2 pi 1000 / (rate t)) of the distance each sample.
+    float coefficientFor (float timeMs) const noexcept;
+
     juce::SharedResourcePointer<ParamCurveTables> tables;
-    juce::dsp::BallisticsFilter<float> follower;
     juce::AudioBuffer<float> gainCurve;
+    double expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / 44100.0;
+    float attackTimeMs = 1.0f, releaseTimeMs = 100.0f;
+    float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
+    float envelope = 0.0f;
     float sensitivityGain = 0.0f;
 };

@@ -64,6 +64,38 @@ TEST (Ducker, ReleaseKnobAndAttackShapeTheFollowersGlide)
     }
 }
 
+TEST (Ducker, FollowsTheKeyAsTheFrameworksPeakBallisticsFilterDoes)
+{
+    constexpr double rate = 44100.0;
+    constexpr int n = 256;
+    KelDucker_Engine ducker;
+    ducker.prepare ({ rate, (juce::uint32) n, 2 });
+    ducker.setSensitivity (0.6f);
+    ducker.setRelease (0.3f);
+
+    juce::dsp::BallisticsFilter<float> reference;
+    reference.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
+    reference.prepare ({ rate, (juce::uint32) n, 1 });
+    reference.setAttackTime (KelDucker_Engine::attackMs);
+    reference.setReleaseTime (KelDucker_Engine::releaseMsFor (0.3f));
+
+    for (int block = 0; block < 40; ++block)
+    {
+        // Bursts and gaps, so both the attack and the release are at work.
+        auto key = noise (n, block, block % 8 < 3 ? 0.8f : 0.001f);
+        ducker.processKey (juce::dsp::AudioBlock<const float> (key));
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto mono = (key.getSample (0, i) + key.getSample (1, i)) * 0.707f;
+            const auto expected = 1.0f - juce::jlimit (0.0f, 1.0f, reference.processSample (0, mono) * ducker.getSensitivityGain());
+            ASSERT_EQ (ducker.getGainCurve()[i], expected) << "block " << block << " sample " << i;
+        }
+
+        reference.snapToZero();
+    }
+}
+
 TEST (Ducker, SensitivityFollowsItsCurve)
 {
     KelDucker_Engine ducker;
