@@ -15,6 +15,7 @@ MultiFxEngine::MultiFxEngine (int slotIndexToUse, MasterData& modelToUse)
 MultiFxEngine::~MultiFxEngine()
 {
     freeHandOvers();
+    delete incoming.exchange (nullptr, std::memory_order_acq_rel);
 }
 
 bool MultiFxEngine::isValidType (int typeCode) noexcept
@@ -46,6 +47,7 @@ void MultiFxEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     freeHandOvers();
     delete incoming.exchange (nullptr, std::memory_order_acq_rel);
+    next.reset();
 
     // A slot keeps its engine only for a type code that names none.
     const int type = model.stepMode.patternTable.slotType[(size_t) slotIndex];
@@ -92,76 +94,64 @@ bool MultiFxEngine::serviceBuilds (const juce::dsp::ProcessSpec& buildSpec)
 }
 
 //==============================================================================
-int MultiFxEngine::findFreeRetireCell() const noexcept
+bool MultiFxEngine::retire (std::unique_ptr<SlotEngine>& engineToRetire) noexcept
 {
-    for (int i = 0; i < numRetireCells; ++i)
-        if (retired[(size_t) i].load (std::memory_order_acquire) == nullptr)
-            return i;
+    for (auto& cell : retired)
+    {
+        if (cell.load (std::memory_order_acquire) == nullptr)
+        {
+            cell.store (engineToRetire.release(), std::memory_order_release);
+            return true;
+        }
+    }
 
-    return -1;
+    // Every cell is still full: the engine stays where it is until the
+    // builder has emptied one.
+    return false;
 }
 
-void MultiFxEngine::retireUnwantedIncoming() noexcept
+void MultiFxEngine::takeIncoming() noexcept
 {
     if (incoming.load (std::memory_order_acquire) == nullptr)
         return;
 
-    const auto cell = findFreeRetireCell();
-
-    if (cell < 0)
+    if (next != nullptr && ! retire (next))
         return;
 
-    if (auto* unwanted = incoming.exchange (nullptr, std::memory_order_acq_rel))
-        retired[(size_t) cell].store (unwanted, std::memory_order_release);
-}
-
-bool MultiFxEngine::trySwap (int wantedType) noexcept
-{
-    // With every retire cell still full the old engine could not be let go
-    // of; it stays silent until the builder has emptied one.
-    const auto cell = findFreeRetireCell();
-
-    if (cell < 0)
-        return false;
-
-    auto* next = incoming.exchange (nullptr, std::memory_order_acq_rel);
-
-    if (next == nullptr)
-        return false;
-
-    if (next->typeCode != wantedType)
-    {
-        // Built for a type the slot has left since; the builder is making
-        // the wanted one.
-        retired[(size_t) cell].store (next, std::memory_order_release);
-        return false;
-    }
-
-    retired[(size_t) cell].store (current.release(), std::memory_order_release);
-    current.reset (next);
-    return true;
+    next.reset (incoming.exchange (nullptr, std::memory_order_acq_rel));
 }
 
 void MultiFxEngine::steerFades() noexcept
 {
     auto& table = model.stepMode.patternTable;
     const int wanted = table.slotType[(size_t) slotIndex];
+
+    takeIncoming();
+
+    // An engine built for a type the slot has left since is dropped; the
+    // builder is making the wanted one.
+    if (next != nullptr && next->typeCode != wanted)
+        retire (next);
+
     const bool changing = isValidType (wanted) && wanted != current->typeCode;
 
     if (changing)
     {
+        // The old engine keeps playing until its successor is ready, then
+        // fades out; the swap waits for the first block that starts silent.
+        if (next == nullptr)
+            return;
+
         if (engineGain.getTargetValue() != 0.0f)
         {
             engineGain.setTargetValue (0.0f);
             dryGain.setTargetValue (1.0f);
         }
 
-        if (engineGain.getCurrentValue() >= swapGain || ! trySwap (wanted))
+        if (engineGain.getCurrentValue() >= swapGain || ! retire (current))
             return;
-    }
-    else
-    {
-        retireUnwantedIncoming();
+
+        current = std::move (next);
     }
 
     // The engine of the slot's type (or, for a code that names none, the

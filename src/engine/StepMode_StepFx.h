@@ -21,8 +21,9 @@ class MasterData;
 // never builds, prepares or frees one: StepMode_StepFx's builder (another
 // thread) builds the engine of a new type and hands it over by pointer; the
 // engine it replaces goes back through a retire list that the builder
-// empties. prepare builds the engine of the current type itself, so the
-// first block after it plays the right effect.
+// empties. The old engine keeps playing until its successor is ready, so a
+// slow build never leaves a gap. prepare builds the engine of the current
+// type itself, so the first block after it plays the right effect.
 class MultiFxEngine : public juce::dsp::ProcessorBase
 {
 public:
@@ -76,17 +77,18 @@ private:
 
     void fillInputs (KelFxEngineBase& target) const noexcept;
     void steerFades() noexcept;
-    bool trySwap (int wantedType) noexcept;
-    void retireUnwantedIncoming() noexcept;
-    int findFreeRetireCell() const noexcept;
+    void takeIncoming() noexcept;
+    // Hands an engine to the builder to free; false (and the engine kept)
+    // while every retire cell is still full.
+    bool retire (std::unique_ptr<SlotEngine>& engineToRetire) noexcept;
     void freeHandOvers() noexcept;
 
     const int slotIndex;
     MasterData& model;
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
 
-    // Audio side.
-    std::unique_ptr<SlotEngine> current;
+    // Audio side: the engine playing, and its successor once it is ready.
+    std::unique_ptr<SlotEngine> current, next;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> engineGain { 0.0f }, dryGain { 1.0f };
     juce::AudioBuffer<float> dryCopy;
 
