@@ -58,6 +58,7 @@ void MultiFxEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         current->engine->prepare (spec);
 
     builtType = current->typeCode;
+    requestedType.store (builtType, std::memory_order_relaxed);
     model.stepMode.patternTable.slotTypeChanged[(size_t) slotIndex] = false;
 
     // The new engine fades in from the dry signal.
@@ -79,7 +80,7 @@ bool MultiFxEngine::serviceBuilds (const juce::dsp::ProcessSpec& buildSpec)
 {
     freeHandOvers();
 
-    const int wanted = model.stepMode.patternTable.slotType[(size_t) slotIndex];
+    const int wanted = requestedType.load (std::memory_order_relaxed);
 
     if (! isValidType (wanted) || wanted == builtType)
         return false;
@@ -125,6 +126,9 @@ void MultiFxEngine::steerFades() noexcept
 {
     auto& table = model.stepMode.patternTable;
     const int wanted = table.slotType[(size_t) slotIndex];
+
+    if (isValidType (wanted))
+        requestedType.store (wanted, std::memory_order_relaxed);
 
     takeIncoming();
 

@@ -59,8 +59,9 @@ public:
     bool isFading() const noexcept { return engineGain.isSmoothing(); }
 
     // Builder side, under the owner's builder lock: frees what the audio
-    // thread retired, and builds the engine of the slot's type when it
-    // differs from the last one built. Returns true if it built one.
+    // thread retired, and builds the engine of the type the audio thread
+    // last saw when it differs from the last one built. Returns true if it
+    // built one.
     bool serviceBuilds (const juce::dsp::ProcessSpec& spec);
 
 private:
@@ -97,6 +98,11 @@ private:
     // retire cell for the builder to free.
     std::atomic<SlotEngine*> incoming { nullptr };
     std::array<std::atomic<SlotEngine*>, numRetireCells> retired {};
+
+    // The type the audio thread last read from the model. The builder reads
+    // it here rather than in the model, which the processor destroys before
+    // the engines.
+    std::atomic<int> requestedType { 0 };
 
     // Builder side: the type of the newest engine built for this slot.
     int builtType = 0;

@@ -48,6 +48,13 @@ struct StepFxSlots : ::testing::Test
         }
     }
 
+    void runSilentBlock()
+    {
+        juce::AudioBuffer<float> silence (2, 64);
+        silence.clear();
+        run (silence, 0, 64);
+    }
+
     void run (juce::AudioBuffer<float>& buffer, int start, int length)
     {
         auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock ((size_t) start, (size_t) length);
@@ -135,6 +142,7 @@ TEST_F (StepFxSlots, ATypeChangeFadesOutSwapsOnTheFirstQuietBlockAndFadesIn)
 
     auto& slot = chain.slot (0);
     table.setSlotType (0, chorusType);
+    runSilentBlock();   // the slot asks for the new engine
     chain.buildPendingEngines();
 
     int swapBlock = -1;
@@ -251,11 +259,15 @@ TEST_F (StepFxSlots, ATypeChangeMidPlayIsClickFreeAndAllocatesNothingOnTheAudioT
     // phase differs: a hard swap would jump between the two.
     table.setSlotType (0, chorusType);
     table.setSlotType (3, bypassType);
+
+    // The slots see the change and ask for their engines, which the
+    // builder makes meanwhile.
+    onAudioThread ([&] { run (buffer, changeAt, 64); });
     chain.buildPendingEngines();
 
     onAudioThread ([&]
     {
-        for (int start = changeAt; start < buffer.getNumSamples(); start += 64)
+        for (int start = changeAt + 64; start < buffer.getNumSamples(); start += 64)
             run (buffer, start, 64);
 
         chain.reset();
