@@ -2,8 +2,11 @@
 
 #include "core/SyncRateTable.h"
 #include "engine/HeldNoteList.h"
+#include "engine/SendFX_Delay.h"
+#include "engine/SendFX_Reverb.h"
 #include "engine/StepEvent.h"
 #include "engine/StepMode_ClockHandler.h"
+#include "engine/StepMode_StepFx.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -91,6 +94,13 @@ public:
     const juce::MidiBuffer& getRenderMidi() const noexcept { return renderMidi; }
     const StepEventList& getStepEvents() const noexcept { return stepEvents; }
     StepMode_ClockHandler& getClockHandler() noexcept { return clockHandler; }
+    StepMode_StepFx& getStepFx() noexcept { return stepFx; }
+    SendFX_Delay& getSendDelay() noexcept { return sendDelay; }
+    SendFX_Reverb& getSendReverb() noexcept { return sendReverb; }
+
+    // Transport start: the step-effect engines and the two sends restart
+    // their modulation from phase 0, in step with the song.
+    void restartModulation() noexcept;
 
 private:
     void timerCallback() override;
@@ -108,14 +118,15 @@ private:
 
     // ── The step sampler (StepMode_SamplerEngine) is built here. ──
     StepMode_ClockHandler clockHandler;
-    // ── The step send delay and reverb (SendFX_Delay, SendFX_Reverb), the
-    //    step master chain (MasterChain) and the five track chains
+    SendFX_Delay sendDelay;
+    SendFX_Reverb sendReverb;
+    // ── The step master chain (MasterChain) and the five track chains
     //    (StepMode_UnitFx) are built here. ──
 
     using TrackGain = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     std::array<TrackGain, numTracks> trackGains;
 
-    // ── The step-effect slots (StepMode_StepFx) are built here. ──
+    StepMode_StepFx stepFx;
 
     HeldNoteList heldNotes;
     StepEventList stepEvents;
