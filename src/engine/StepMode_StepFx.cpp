@@ -132,18 +132,18 @@ void MultiFxEngine::steerFades() noexcept
 
     takeIncoming();
 
-    // An engine built for a type the slot has left since is dropped; the
-    // builder is making the wanted one.
-    if (next != nullptr && next->typeCode != wanted)
-        retire (next);
-
     const bool changing = isValidType (wanted) && wanted != current->typeCode;
+
+    // An engine built for a type the slot has left since is dropped; the
+    // builder is making the wanted one, if any.
+    if (next != nullptr && (! changing || next->typeCode != wanted))
+        retire (next);
 
     if (changing)
     {
         // The old engine keeps playing until its successor is ready, then
         // fades out; the swap waits for the first block that starts silent.
-        if (next == nullptr)
+        if (next == nullptr || next->typeCode != wanted)
             return;
 
         if (engineGain.getTargetValue() != 0.0f)

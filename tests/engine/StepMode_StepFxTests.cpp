@@ -199,6 +199,34 @@ TEST_F (StepFxSlots, CodesThatNameNoTypeKeepTheEngineWithoutAFade)
     }
 }
 
+TEST_F (StepFxSlots, ATypeTakenBackBeforeTheSwapKeepsThePlayingEngine)
+{
+    setTypes ({ delayType, bypassType, bypassType, bypassType });
+    prepare (48000.0, 64);
+
+    auto buffer = sine (4800, 48000.0);
+    runAll (buffer, 64);
+    auto* playing = &chain.slot (0).engine();
+
+    // The user passes over "Chorus" in the menu and comes back.
+    table.setSlotType (0, chorusType);
+    runSilentBlock();
+    chain.buildPendingEngines();
+    runSilentBlock();
+    EXPECT_LT (chain.slot (0).getEngineGain(), 1.0f) << "the fade-out has begun";
+
+    table.setSlotType (0, delayType);
+    chain.buildPendingEngines();
+    for (int block = 0; block < 20; ++block)
+        runSilentBlock();
+    chain.buildPendingEngines();
+
+    EXPECT_EQ (&chain.slot (0).engine(), playing);
+    EXPECT_EQ (chain.slot (0).getEngineType(), delayType);
+    EXPECT_EQ (chain.slot (0).getEngineGain(), 1.0f);
+    EXPECT_FALSE (table.slotTypeChanged[0]);
+}
+
 TEST_F (StepFxSlots, FourBypassSlotsLeaveTheMainPairBitExactOnceFaded)
 {
     setTypes ({ bypassType, bypassType, bypassType, bypassType });
