@@ -35,6 +35,23 @@ public:
 
     float getMaximumDelay() const noexcept { return maxDelay; }
 
+    // Clears only the newest `numSamples` on every channel: what reads up to
+    // that delay can reach. A long line can then be silenced where it will be
+    // heard without a clear of the whole memory in one block.
+    void clearRecent (int numSamples) noexcept
+    {
+        const auto count = juce::jlimit (0, size, numSamples);
+
+        for (size_t ch = 0; ch < writePos.size(); ++ch)
+        {
+            auto* data = buffer.getWritePointer ((int) ch);
+            const auto newest = writePos[ch];
+            const auto first = juce::jmin (count, newest + 1);
+            std::fill (data + newest + 1 - first, data + newest + 1, 0.0f);
+            std::fill (data + size - (count - first), data + size, 0.0f);
+        }
+    }
+
     void push (int channel, float x) noexcept
     {
         auto& pos = writePos[(size_t) channel];

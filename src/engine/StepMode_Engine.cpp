@@ -23,10 +23,10 @@ constexpr int blockMidiReserveBytes = 4096;
 } // namespace
 
 StepMode_Engine::StepMode_Engine (MasterData& md, const UnitBlocks& units, const juce::dsp::AudioBlock<float>& work)
-    : unitBlocks (units), workBlock (work), clockHandler (md),
+    : unitBlocks (units), workBlock (work), clockHandler (md), sendDelay (md, true), sendReverb (md, true),
       masterChain (md, work, true),
       trackChains { { { 0, md }, { 1, md }, { 2, md }, { 3, md }, { 4, md } } },
-      masterData (md)
+      stepFx (md), masterData (md)
 {
 }
 
@@ -52,8 +52,9 @@ void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& newSpec)
     // ── Prepare the step sampler here. ──
     clockHandler.prepare (spec);
     masterChain.prepare (spec);
-    // ── Prepare the send delay, the send reverb and the step-effect slots
-    //    here. ──
+    sendDelay.prepare (spec);
+    sendReverb.prepare (spec);
+    stepFx.prepare (spec);
 
     trackBuffer.setSize (2 * numTracks, maxBlock, false, true, false);
     trackBuffer.clear();
@@ -99,10 +100,18 @@ void StepMode_Engine::reset()
         trackGains[(size_t) t].setCurrentAndTargetValue (
             trackGainFor (masterData.stepMode.samplerData.track (t, p).volume));
 
-    // ── Reset the step-effect slots here. ──
+    stepFx.reset();
     clockHandler.reset();
-    // ── Reset the send delay and the send reverb here. ──
+    sendDelay.reset();
+    sendReverb.reset();
     masterChain.reset();
+}
+
+void StepMode_Engine::restartModulation() noexcept
+{
+    stepFx.resetLfoPhases();
+    sendDelay.resetLfoPhase();
+    sendReverb.resetLfoPhase();
 }
 
 float StepMode_Engine::trackGainFor (float volume) const noexcept
@@ -280,21 +289,23 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
         return;
 
     float* mainPair[2] = { buffer.getWritePointer (main), buffer.getWritePointer (main + 1) };
+    juce::dsp::AudioBlock<float> mainBlock (mainPair, 2, (size_t) n);
 
-    // 12. ── Stage: the step-effect slots (StepMode_StepFx) process the main
-    //     pair in place. ──
+    // 12. The step-effect slots.
+    stepFx.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
 
     // 13. Tracks that skip the step effects join the main pair.
     for (int c = 0; c < 2; ++c)
         juce::FloatVectorOperations::add (mainPair[c], sideBlock.getReadPointer (c), n);
 
-    // 14. ── Stage: SendFX_Delay processes scratch channels 0 and 1 and
-    //     SendFX_Reverb scratch channels 2 and 3, each ducked by the main
-    //     pair. ──
-
-    // 15. The send returns.
+    // 14, 15. The sends, each ducked by the finished main pair, and their
+    //     returns.
     if (scratch.getNumChannels() >= 4)
     {
+        const juce::dsp::AudioBlock<const float> key (mainBlock.getSubBlock (0, (size_t) scratchSamples));
+        sendDelay.processBlock (scratch.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) scratchSamples), key);
+        sendReverb.processBlock (scratch.getSubsetChannelBlock (2, 2).getSubBlock (0, (size_t) scratchSamples), key);
+
         for (int c = 0; c < 2; ++c)
         {
             juce::FloatVectorOperations::add (mainPair[c], scratch.getChannelPointer ((size_t) c + 2), scratchSamples);

@@ -3,8 +3,11 @@
 #include "core/SyncRateTable.h"
 #include "engine/HeldNoteList.h"
 #include "engine/MasterChain.h"
+#include "engine/SendFX_Delay.h"
+#include "engine/SendFX_Reverb.h"
 #include "engine/StepEvent.h"
 #include "engine/StepMode_ClockHandler.h"
+#include "engine/StepMode_StepFx.h"
 #include "engine/StepMode_UnitFx.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -101,6 +104,13 @@ public:
     StepMode_ClockHandler& getClockHandler() noexcept { return clockHandler; }
     StepMode_UnitFx& getTrackChain (int track) noexcept { return trackChains[(size_t) juce::jlimit (0, numTracks - 1, track)]; }
     MasterChain& getMasterChain() noexcept { return masterChain; }
+    StepMode_StepFx& getStepFx() noexcept { return stepFx; }
+    SendFX_Delay& getSendDelay() noexcept { return sendDelay; }
+    SendFX_Reverb& getSendReverb() noexcept { return sendReverb; }
+
+    // Transport start: the step-effect engines and the two sends restart
+    // their modulation from phase 0, in step with the song.
+    void restartModulation() noexcept;
 
 private:
     void timerCallback() override;
@@ -118,15 +128,15 @@ private:
 
     // ── The step sampler (StepMode_SamplerEngine) is built here. ──
     StepMode_ClockHandler clockHandler;
-    // ── The step send delay and reverb (SendFX_Delay, SendFX_Reverb) are
-    //    built here. ──
+    SendFX_Delay sendDelay;
+    SendFX_Reverb sendReverb;
     MasterChain masterChain;
     std::array<StepMode_UnitFx, numTracks> trackChains;
 
     using TrackGain = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     std::array<TrackGain, numTracks> trackGains;
 
-    // ── The step-effect slots (StepMode_StepFx) are built here. ──
+    StepMode_StepFx stepFx;
 
     HeldNoteList heldNotes;
     StepEventList stepEvents;

@@ -197,9 +197,7 @@ void Tembrix_MainEngine::syncToHost (const juce::Optional<juce::AudioPlayHead::P
             if (needsReset)
             {
                 reset();
-                // ── Restart the LFO phases of the four step-effect slots'
-                //    engines and snap the send delay's and send reverb's
-                //    modulation phasors to phase 0 here. ──
+                stepEngine.restartModulation();
             }
 
             running = true;

@@ -10,7 +10,8 @@ namespace
 {
 // The processor's own main engine, rendered block by block with "Main Out"
 // only; offline, so the step engine is ready after half a second of blocks
-// instead of a timer.
+// instead of a timer. The four step-effect slots hold Bypass engines, so what
+// reaches the master chain is exactly what the tracks and sends put there.
 struct StepEngineChains : ::testing::Test, enginetest::MainEngineFixture
 {
     static constexpr int block = 128;
@@ -20,6 +21,9 @@ struct StepEngineChains : ::testing::Test, enginetest::MainEngineFixture
 
     void SetUp() override
     {
+        for (auto& type : md.stepMode.patternTable.slotType)
+            type = 1;
+
         prepare (44100.0, block);
         engine.setNonRealtime (true);
 
@@ -31,6 +35,14 @@ struct StepEngineChains : ::testing::Test, enginetest::MainEngineFixture
         }
 
         ASSERT_TRUE (stepEngine.isReady());
+
+        // The slots' engines fade in over their first blocks once the engine
+        // renders; let that pass so the main pair reaches the chains as is.
+        for (int i = 0; i < 10; ++i)
+        {
+            silence.clear();
+            engine.processBlock (silence, busOffsets, noMidi, true);
+        }
     }
 
     void render (juce::AudioBuffer<float>& buffer) { engine.processBlock (buffer, busOffsets, noMidi, true); }
