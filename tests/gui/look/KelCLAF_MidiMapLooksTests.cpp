@@ -272,3 +272,19 @@ TEST (KelCLAF_CenterNumbBox, DisabledShowsTheBackgroundOnly)
     // The frame for bracketed boxes: open at the middle of each side.
     EXPECT_EQ (look.getFrame().getBounds(), juce::Rectangle<float> (0, 0, 200, 100));
 }
+
+TEST (KelCLAF_CenterNumbBox, UnderTheMouseTheBoxAndBarBrighten)
+{
+    KelCLAF_CenterNumbBox look;
+    auto box = makeNumberBox (look, 100, 20, 0, 1, 0.5);
+    box->getProperties().set ("barflag", 1);
+
+    ScopedMouseOver mouse (*box);
+    ASSERT_TRUE (mouse.isOver());
+
+    const auto fills = guitest::recordComponent (*box).fills();
+    ASSERT_GE (fills.size(), 2u);
+    // Divisors 1.08 for the box and 1.3 for the bar.
+    EXPECT_EQ (fills[0].colour, buttonColour.brighter (0.08f));
+    EXPECT_EQ (fills[1].colour, onColour.brighter (0.3f));
+}
