@@ -263,7 +263,7 @@ std::vector<Specimen> specimens()
         buttonSpecimen<KelCLAF_StepPrmButton> ("StepPrmButton Rev", "Rev", 40, 30, { { "svg", 1 } }),
         sliderSpecimen<KelCLAF_MSlider> ("MSlider", S::LinearBarVertical, { 0.0, 100.0 }, 60.0, 44, 100,
                                          { { "bgc", "ff202224" } }, drag),
-        sliderSpecimen<KelCLAF_MSlider> ("MSlider bipolar", S::LinearBarVertical, { -24.0, 24.0 }, -12.0, 44, 100,
+        sliderSpecimen<KelCLAF_MSlider> ("MSlider bipolar", S::LinearBarVertical, { -24.0, 24.0 }, -12.0, 60, 100,
                                          { { "bgc", "ff202224" }, { "biflag", 1 }, { "bitype", 1 } }, drag),
         sliderSpecimen<KelCLAF_MSlider2> ("MSlider2", S::LinearBarVertical, { 0.0, 1.0 }, 0.7, 44, 100,
                                           { { "bgc", "ff202224" } }, drag),
