@@ -4,7 +4,8 @@
 
 // Small drawing steps that several look-and-feel families share: the on state
 // of a button, plates whose corners square off where a neighbour touches, the
-// per-channel colour shifts the looks use, and stroked arcs.
+// per-channel colour shifts the looks use, stroked arcs, rounded rectangles and
+// fills that draw nothing for an empty area, and fonts sized in points.
 namespace keldraw
 {
 // On means toggled on or held down at this moment.
@@ -73,5 +74,70 @@ inline void fillStroke (juce::Graphics& g, const juce::Path& path, const juce::P
 inline juce::Font boldFace (const juce::String& faceName, float height)
 {
     return juce::Font (faceName, "Bold", juce::jlimit (0.1f, 10000.0f, height));
+}
+
+// A colour brightened by `amount` (Colour::brighter: each of red, green and
+// blue becomes 255 - (255 - c) / (1 + amount), truncated) only when the
+// condition holds: the hover rule of the looks.
+inline juce::Colour brighterWhen (juce::Colour colour, bool condition, float amount)
+{
+    return condition ? colour.brighter (amount) : colour;
+}
+
+// A rectangle with the chosen corners rounded (the framework's curve, control
+// points at 0.45 of the corner). An area without width or height gives an
+// empty path and a negative corner a square one, so a squashed control never
+// draws a stray outline.
+inline juce::Path roundedRect (juce::Rectangle<float> area, float cornerX, float cornerY,
+                               bool topLeft, bool topRight, bool bottomLeft, bool bottomRight)
+{
+    juce::Path path;
+
+    if (area.getWidth() > 0.0f && area.getHeight() > 0.0f)
+        path.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::jmax (cornerX, 0.0f), juce::jmax (cornerY, 0.0f),
+                                  topLeft, topRight, bottomLeft, bottomRight);
+    return path;
+}
+
+inline juce::Path roundedRect (juce::Rectangle<float> area, float corner)
+{
+    return roundedRect (area, corner, corner, true, true, true, true);
+}
+
+// A font in the named face whose size in points is `points` (its height is
+// the point size divided by the face's height-to-points factor).
+inline juce::Font pointSizedFont (const juce::String& faceName, const juce::String& style, float points)
+{
+    return juce::Font (faceName, style, points).withPointHeight (points);
+}
+
+// A fill or stroke that draws nothing for an empty path.
+inline void fillPath (juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+{
+    if (path.isEmpty())
+        return;
+
+    g.setColour (colour);
+    g.fillPath (path);
+}
+
+inline void strokePath (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness,
+                        juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::mitered,
+                        juce::PathStrokeType::EndCapStyle cap = juce::PathStrokeType::butt)
+{
+    if (path.isEmpty())
+        return;
+
+    g.setColour (colour);
+    g.strokePath (path, juce::PathStrokeType (thickness, joint, cap));
+}
+
+// The inset area of the switch and selector buttons: d = trunc(0.08 h),
+// (d, d, w - 2d, h - 2d) with sizes never below 0.
+inline juce::Rectangle<float> insetArea (int width, int height)
+{
+    const int d = (int) (0.08 * height);
+    return { (float) d, (float) d, (float) juce::jmax (width - 2 * d, 0), (float) juce::jmax (height - 2 * d, 0) };
 }
 } // namespace keldraw

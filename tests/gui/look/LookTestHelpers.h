@@ -4,8 +4,12 @@
 // by their colour, glyph runs, and rectangle comparison with a tolerance.
 
 #include "gui/GuiTestHelpers.h"
+#include "gui/look/KelEditorLook.h"
+#include "gui/look/KelIcons.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #if JUCE_LINUX
  #include <dlfcn.h>
@@ -202,5 +206,155 @@ struct ButtonFixture
 inline bool cornerIsSquare (const juce::Path& plate, float x, float y)
 {
     return plate.contains (x, y);
+}
+} // namespace looktest
+
+namespace looktest
+{
+// Controls set up the way the panels set them up, with four colours a test can
+// tell apart, a recording context that also keeps the clip of each fill, and
+// icon comparisons to within float rounding.
+const juce::Colour buttonColour  { 0xff203040 };
+const juce::Colour onColour      { 0xff50a0f0 };
+const juce::Colour textOffColour { 0xff808070 };
+const juce::Colour textOnColour  { 0xfff0e0d0 };
+
+// A text button whose hover flag a test can set (the framework takes it from
+// the mouse) and that is painted by its look-and-feel like any other.
+class Button : public juce::TextButton
+{
+public:
+    bool hover = false;
+
+    void paintButton (juce::Graphics& g, bool highlighted, bool down) override
+    {
+        juce::TextButton::paintButton (g, highlighted || hover, down);
+    }
+};
+
+inline std::unique_ptr<Button> makeButton (juce::LookAndFeel& look, const juce::String& text, int w, int h)
+{
+    auto b = std::make_unique<Button>();
+    b->setButtonText (text);
+    b->setSize (w, h);
+    b->setColour (juce::TextButton::buttonColourId, buttonColour);
+    b->setColour (juce::TextButton::buttonOnColourId, onColour);
+    b->setColour (juce::TextButton::textColourOffId, textOffColour);
+    b->setColour (juce::TextButton::textColourOnId, textOnColour);
+    b->setLookAndFeel (&look);
+    return b;
+}
+
+// What a button shows in one of the states a gallery and the tables use.
+enum class State { normal, hovered, on, down, disabled, disabledOn };
+
+inline void applyState (Button& b, State state)
+{
+    b.hover = state == State::hovered;
+    b.setToggleState (state == State::on || state == State::disabledOn, juce::dontSendNotification);
+    b.setEnabled (state != State::disabled && state != State::disabledOn);
+    b.setState (state == State::down ? juce::Button::buttonDown : juce::Button::buttonNormal);
+}
+
+inline const char* nameOf (State s)
+{
+    switch (s)
+    {
+        case State::normal:     return "normal";
+        case State::hovered:    return "hovered";
+        case State::on:         return "on";
+        case State::down:       return "down";
+        case State::disabled:   return "disabled";
+        case State::disabledOn: return "disabled and on";
+    }
+
+    return "";
+}
+
+// A recording context that notes, for each fill, the clip (in device
+// coordinates) it was drawn through.
+class ClipRecordingContext : public guitest::RecordingContext
+{
+public:
+    std::vector<juce::Rectangle<int>> clips;
+
+    void fillPath (const juce::Path& p, const juce::AffineTransform& t) override
+    {
+        guitest::RecordingContext::fillPath (p, t);
+        clips.push_back (getClipBounds());
+    }
+
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        guitest::RecordingContext::fillRect (r);
+        clips.push_back (getClipBounds());
+    }
+};
+
+// True when the fill covers some area on the device.
+inline bool coversArea (const guitest::Recorded& r)
+{
+    const auto b = r.deviceBounds();
+    return b.getWidth() > 0.001f && b.getHeight() > 0.001f;
+}
+
+// The icon as a look draws it: a copy fitted into area, scaled about its centre.
+inline juce::Path fitted (const juce::Path& icon, juce::Rectangle<float> area, float scale = 1.0f)
+{
+    auto path = icon;
+    kelicons::fitInto (path, area, scale);
+    return path;
+}
+
+inline juce::Path fitted (KelIcon icon, juce::Rectangle<float> area, float scale = 1.0f)
+{
+    return fitted (kelicons::get (icon), area, scale);
+}
+
+// True when two paths have the same elements at the same points, to within
+// a tolerance that absorbs the float rounding of areas computed another way.
+inline bool samePath (const juce::Path& a, const juce::Path& b, float tolerance = 1e-3f)
+{
+    juce::Path::Iterator ia (a), ib (b);
+
+    while (true)
+    {
+        const bool moreA = ia.next(), moreB = ib.next();
+
+        if (moreA != moreB)
+            return false;
+
+        if (! moreA)
+            return true;
+
+        if (ia.elementType != ib.elementType)
+            return false;
+
+        const float pa[] = { ia.x1, ia.y1, ia.x2, ia.y2, ia.x3, ia.y3 };
+        const float pb[] = { ib.x1, ib.y1, ib.x2, ib.y2, ib.x3, ib.y3 };
+        const int used = ia.elementType == juce::Path::Iterator::closePath ? 0
+                       : ia.elementType == juce::Path::Iterator::quadraticTo ? 4
+                       : ia.elementType == juce::Path::Iterator::cubicTo ? 6 : 2;
+
+        for (int i = 0; i < used; ++i)
+            if (std::abs (pa[i] - pb[i]) > tolerance)
+                return false;
+    }
+}
+
+// True when a recorded fill is this path.
+inline bool isPath (const guitest::Recorded& r, const juce::Path& expected)
+{
+    return r.kind == guitest::Recorded::Kind::path && samePath (r.devicePath(), expected);
+}
+
+inline ::testing::AssertionResult nearRect (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 0.01f)
+{
+    if (std::abs (actual.getX() - expected.getX()) <= tolerance && std::abs (actual.getY() - expected.getY()) <= tolerance
+        && std::abs (actual.getWidth() - expected.getWidth()) <= tolerance
+        && std::abs (actual.getHeight() - expected.getHeight()) <= tolerance)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "got " << actual.toString() << ", expected " << expected.toString();
 }
 } // namespace looktest

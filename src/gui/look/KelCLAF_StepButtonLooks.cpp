@@ -1,0 +1,132 @@
+#include "gui/look/KelCLAF_StepButtonLooks.h"
+
+#include "gui/look/KelControlProps.h"
+#include "gui/look/KelIcons.h"
+#include "gui/look/KelLookDrawing.h"
+
+namespace
+{
+juce::Rectangle<float> cellArea (const juce::Button& button)
+{
+    return { 0.5f, 0.5f, (float) juce::jmax (button.getWidth() - 1, 0), (float) juce::jmax (button.getHeight() - 1, 0) };
+}
+} // namespace
+
+void KelCLAF_StepButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
+                                               const juce::Colour&, bool isHover, bool)
+{
+    const auto A = cellArea (button);
+    const bool enabled = button.isEnabled();
+    const bool lit = keldraw::isOnOrDown (button);
+    const auto fade = kelprops::readFade (button);
+
+    const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
+    const auto offColour = button.findColour (juce::TextButton::buttonColourId);
+
+    // Off cells are opaque however translucent the panel's colour: a row of
+    // cells reads as one strip. A disabled row fades back as a whole.
+    const auto C1 = enabled ? onColour.brighter (fade * 0.5f) : onColour.withAlpha ((juce::uint8) 0x4c);
+    const auto C0 = offColour.brighter (fade * 0.1f).withAlpha ((juce::uint8) (enabled ? 0xff : 0x61));
+
+    if (! A.isEmpty())
+    {
+        g.setColour (lit ? C1 : C0);
+        g.fillRect (A);
+    }
+
+    const auto name = kelprops::readText (button, kelprops::svgname, {});
+
+    if (name.isEmpty() || ! enabled)
+        return;
+
+    const auto* icon = KelIconNames::stepButton.find (name);
+
+    if (icon == nullptr)
+        return;
+
+    // A lock lane shows whether the step is locked: closed while lit, open otherwise.
+    if (name == "lock" && ! lit)
+        icon = &kelicons::get (KelIcon::padlockOpen);
+
+    const auto colour = keldraw::brighterWhen (lit ? button.findColour (juce::TextButton::textColourOnId)
+                                                   : button.findColour (juce::TextButton::textColourOffId).darker (0.1f),
+                                               isHover, 0.75f);
+
+    const auto d = 0.01f * A.getHeight();
+    const juce::Rectangle<float> iconArea (0.5f + d, 4.5f + d, juce::jmax (A.getWidth() - 2.0f * d, 0.0f),
+                                           juce::jmax (juce::jmax (A.getHeight() - 2.0f * d, 0.0f) - 8.0f, 0.0f));
+
+    kelicons::fillFitted (g, *icon, iconArea, colour);
+}
+
+void KelCLAF_RvrsButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
+                                               const juce::Colour&, bool isHover, bool)
+{
+    const auto A = cellArea (button);
+    const bool enabled = button.isEnabled();
+    const bool active = enabled && keldraw::isOnOrDown (button);
+
+    keldraw::fillPath (g, keldraw::roundedRect (A, 1.0f),
+                       button.findColour (active ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId));
+
+    if (! enabled)
+        return;
+
+    const auto colour = button.findColour (active ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
+
+    kelicons::fillFitted (g, kelicons::get (KelIcon::reverseChevron2),
+                          { 3.5f, 3.5f, juce::jmax (A.getWidth() - 6.0f, 0.0f), juce::jmax (A.getHeight() - 6.0f, 0.0f) },
+                          keldraw::brighterWhen (colour, isHover, 0.75f));
+}
+
+void KelCLAF_StepPrmButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
+                                                  const juce::Colour&, bool isHover, bool)
+{
+    const auto w = (float) button.getWidth(), h = (float) button.getHeight();
+
+    if (! (w - 1.0f > 0.0f && h - 1.0f > 0.0f))
+        return;
+
+    const auto box = keldraw::connectedPlate ({ 0.5f, 0.5f, w - 1.0f, h - 1.0f },
+                                                 kelprops::readFloat (button, kelprops::cornerfactor, 1.0f), button);
+    const bool enabled = button.isEnabled();
+
+    const auto fill = enabled && keldraw::isOnOrDown (button)
+                          ? keldraw::brighterWhen (button.findColour (juce::TextButton::buttonOnColourId), isHover, 0.3f)
+                          : keldraw::brighterWhen (button.findColour (juce::TextButton::buttonColourId), isHover && enabled, 0.3f);
+
+    keldraw::fillPath (g, box, fill);
+    keldraw::strokePath (g, box, kelprops::readColour (button, kelprops::outlinecolor, juce::Colours::transparentBlack), 0.8f);
+}
+
+void KelCLAF_StepPrmButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    if (! button.isEnabled())
+        return;
+
+    const int h = button.getHeight();
+    const int d = (int) (0.08 * h);
+    const auto atLeastOne = [] (int size) { return size < 1 ? 0 : size; };
+    const int RW = atLeastOne (button.getWidth() - 2 * d);
+    const int RH = atLeastOne (h - 2 * d);
+
+    const auto colour = button.findColour (keldraw::isOnOrDown (button) ? juce::TextButton::textColourOnId
+                                                                   : juce::TextButton::textColourOffId);
+
+    if (kelprops::readInt (button, kelprops::svg, 0) == 1)
+    {
+        if (const auto* icon = KelIconNames::connectButton.find (button.getButtonText()))
+        {
+            const int u = (int) (0.1 * RH);
+            kelicons::fillFitted (g, *icon,
+                                  { (float) (d + u), (float) (d + u), (float) atLeastOne (RW - 2 * u), (float) atLeastOne (RH - 2 * u) },
+                                  colour);
+        }
+
+        return;
+    }
+
+    g.setColour (colour);
+    g.setFont (juce::Font ("Medium", "Bold", (float) RH * kelprops::readFloat (button, kelprops::fontsize, 0.65f)));
+    g.drawFittedText (button.getButtonText(), { d, d, RW, RH }, juce::Justification::centred, 1, 0.3f);
+}
