@@ -115,23 +115,25 @@ void FxOrderPanel3::setTree (juce::ValueTree modelRoot)
     loadOrderFromTree();
 }
 
-bool FxOrderPanel3::isShowableOrder (const juce::String& text)
+juce::String FxOrderPanel3::showableOrder (const juce::String& text)
 {
     if (! text.startsWith ("TB:"))
-        return false;
+        return {};
 
     juce::StringArray tokens;
     tokens.addTokens (text.substring (3), " \n\r\t", {});
     tokens.removeEmptyStrings();
 
     if (tokens.size() != 4)
-        return false;
+        return {};
 
     for (const auto& t : tokens)
         if (! isWholeNumber (t))
-            return false;
+            return {};
 
-    return true;
+    // One space between ids: the framework's reader would take every extra
+    // blank for one more item.
+    return "TB:" + tokens.joinIntoString (" ");
 }
 
 void FxOrderPanel3::loadOrderFromTree()
@@ -144,7 +146,8 @@ void FxOrderPanel3::loadOrderFromTree()
     if (stepMode.isValid())
         text = stepMode.getProperty (orderKey, defaultOrder).toString();
 
-    toolbar.restoreFromString (factory, isShowableOrder (text) ? text : defaultOrder);
+    const auto shown = showableOrder (text);
+    toolbar.restoreFromString (factory, shown.isNotEmpty() ? shown : defaultOrder);
 }
 
 void FxOrderPanel3::requestOrderSave()

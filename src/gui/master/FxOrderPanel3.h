@@ -76,8 +76,10 @@ public:
     void timerCallback (int timerId) override;
     void resized() override;
 
-    // "TB:" followed by exactly four whole numbers of at most nine digits.
-    static bool isShowableOrder (const juce::String& text);
+    // The order text as the strip shows it ("TB:" and four ids, one space
+    // apart), or empty when the text is not "TB:" followed by exactly four
+    // whole numbers of at most nine digits.
+    static juce::String showableOrder (const juce::String& text);
 
     KelDraggableToolbar& getToolbar() noexcept { return toolbar; }
     const juce::Identifier& getOrderKey() const noexcept { return orderKey; }

@@ -32,6 +32,11 @@ juce::String TooltipComponent::getTipFor (juce::Component* c)
     if (auto* client = dynamic_cast<juce::TooltipClient*> (c))
         return client->getTooltip();
 
+    // A toolbar item being arranged lies under the drag handle the toolbar
+    // puts over it; the handle speaks for its item.
+    if (auto* item = dynamic_cast<juce::ToolbarItemComponent*> (c->getParentComponent()))
+        return item->getTooltip();
+
     return {};
 }
 

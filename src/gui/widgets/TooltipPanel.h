@@ -18,7 +18,8 @@ public:
     void timerCallback() override;
 
     // The tooltip of that very component (not of its parents), or nothing
-    // when it has none or a modal window is in front of it.
+    // when it has none or a modal window is in front of it. The one exception
+    // is the drag handle over a toolbar item, which shows its item's tip.
     virtual juce::String getTipFor (juce::Component*);
 
 protected:
