@@ -332,8 +332,15 @@ void Mslider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelD
     if (e.mouseWasDraggedSinceMouseDown())
         return;
 
+    // A bar that does not use the wheel hands it back up to the row.
+    if (forwardingWheel)
+        return;
+
     currentCell = findCellAt (e.position, e);
 
     if (currentCell != nullptr && currentCell->isEnabled())
+    {
+        const juce::ScopedValueSetter<bool> forwarding (forwardingWheel, true);
         currentCell->mouseWheelMove (e.getEventRelativeTo (currentCell), wheel);
+    }
 }

@@ -97,6 +97,7 @@ private:
     int hitY = 0, hitLeft = 0, hitRight = 0;
     std::vector<int> visibleCells;
     int highlightedStep = -1;
+    bool forwardingWheel = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mslider)
 };

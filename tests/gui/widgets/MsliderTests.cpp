@@ -219,3 +219,26 @@ TEST_F (StepRow, BipolarMarksEveryBarWithTheLastTypeGiven)
         }
     }
 }
+
+TEST_F (StepRow, TheWheelStepsTheEnabledBarUnderThePointer)
+{
+    row.setLastStep (7);
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.1f;
+
+    row.mouseWheelMove (mouseAt (row, xOf (3), 50.0f, none), wheel);
+    EXPECT_GT (stored (3), 0.5);
+    EXPECT_EQ (row.getCurrentCell(), &row.getCell (3));
+
+    row.mouseWheelMove (mouseAt (row, xOf (9), 50.0f, none), wheel);
+    EXPECT_DOUBLE_EQ (stored (9), 0.5) << "disabled";
+
+    // A wheel turned while dragging belongs to the drag.
+    row.mouseWheelMove (mouseAt (row, { xOf (4), 50.0f }, left, 1, true, { xOf (2), 50.0f }), wheel);
+    EXPECT_DOUBLE_EQ (stored (4), 0.5);
+
+    // A bar that ignores the wheel hands it back without looping.
+    row.getCell (5).setScrollWheelEnabled (false);
+    row.mouseWheelMove (mouseAt (row, xOf (5), 50.0f, none), wheel);
+    EXPECT_DOUBLE_EQ (stored (5), 0.5);
+}
