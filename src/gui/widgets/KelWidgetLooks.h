@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/look/KelCLAF_Base.h"
+#include "gui/look/KelCLAF_ConnectButton.h"
+#include "gui/look/KelCLAF_DirButton.h"
 
 // The look-and-feel classes that the widgets install on themselves or on
 // their children, one name per control kind. Each widget holds its look
@@ -12,8 +14,8 @@
 // marked line is the only place to change when that class arrives.
 namespace kelwidgetlooks
 {
-using ConnectButton  = KelCLAF_Base;   // WIDGET-LOOK: KelCLAF_ConnectButton
-using DirButton      = KelCLAF_Base;   // WIDGET-LOOK: KelCLAF_DirButton
+using ConnectButton  = KelCLAF_ConnectButton;
+using DirButton      = KelCLAF_DirButton;
 using MSlider        = KelCLAF_Base;   // WIDGET-LOOK: KelCLAF_MSlider
 using MSlider2       = KelCLAF_Base;   // WIDGET-LOOK: KelCLAF_MSlider2
 using StepButton     = KelCLAF_Base;   // WIDGET-LOOK: KelCLAF_StepButton

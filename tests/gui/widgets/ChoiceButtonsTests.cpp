@@ -50,6 +50,7 @@ TEST (ChoiceButtons, EachKindBuildsItsThreeButtonsAndLaysThemOut)
         juce::Rectangle<int> size;
         std::array<juce::Rectangle<int>, 3> bounds;
         std::array<int, 3> edges;
+        bool directionLook;        // the clock's arrows, else the joined connect buttons
     };
 
     using E = juce::Button::ConnectedEdgeFlags;
@@ -58,17 +59,17 @@ TEST (ChoiceButtons, EachKindBuildsItsThreeButtonsAndLaysThemOut)
           { "OverDrive", "Distortion", "Saturation" }, { "Overdrive", "Distortion", "Saturation" }, 0.7, 2.0,
           0xffbbbbbb, 0xff212223, 0xff101112, 0xff707070, { 0, 0, 100, 62 },
           { { { 1, 2, 98, 19 }, { 1, 21, 98, 19 }, { 1, 40, 98, 19 } } },
-          { E::ConnectedOnBottom, E::ConnectedOnTop | E::ConnectedOnBottom, E::ConnectedOnTop } },
+          { E::ConnectedOnBottom, E::ConnectedOnTop | E::ConnectedOnBottom, E::ConnectedOnTop }, false },
         { [] { return std::make_unique<FilterTypeButton2>(); },
           { "LP", "BP", "HP" }, { "Lowpass", "Bandpass", "Highpass" }, 0.8, 2.0,
           0xffbbbbbb, 0xff212223, 0xff101112, 0xff707070, { 0, 0, 101, 20 },
           { { { 2, 1, 32, 18 }, { 34, 1, 32, 18 }, { 66, 1, 32, 18 } } },
-          { E::ConnectedOnRight, E::ConnectedOnLeft | E::ConnectedOnRight, E::ConnectedOnLeft } },
+          { E::ConnectedOnRight, E::ConnectedOnLeft | E::ConnectedOnRight, E::ConnectedOnLeft }, false },
         { [] { return std::make_unique<ClockTypeButton>(); },
           { "N", "T", "D" }, { "The clock becomes normal notes", "The clock becomes triplet notes", "The clock becomes dotted notes" },
           0.91, 1.0, 0xffbbbbbb, 0xff303132, 0xff101112, 0xff999999, { 0, 0, 92, 30 },
           { { { 2, 1, 29, 28 }, { 31, 1, 29, 28 }, { 60, 1, 29, 28 } } },
-          { E::ConnectedOnRight, E::ConnectedOnLeft | E::ConnectedOnRight, E::ConnectedOnLeft } },
+          { E::ConnectedOnRight, E::ConnectedOnLeft | E::ConnectedOnRight, E::ConnectedOnLeft }, true },
     };
 
     for (const auto& c : cases)
@@ -101,6 +102,9 @@ TEST (ChoiceButtons, EachKindBuildsItsThreeButtonsAndLaysThemOut)
             EXPECT_FLOAT_EQ (b.offAmount, 0.09f);
             EXPECT_EQ (b.getConnectedEdgeFlags(), c.edges[(size_t) i]);
             EXPECT_EQ (b.getBounds(), c.bounds[(size_t) i]);
+            auto& look = b.getLookAndFeel();
+            EXPECT_EQ (dynamic_cast<KelCLAF_DirButton*> (&look) != nullptr, c.directionLook);
+            EXPECT_EQ (dynamic_cast<KelCLAF_ConnectButton*> (&look) != nullptr, ! c.directionLook);
         }
     }
 }
