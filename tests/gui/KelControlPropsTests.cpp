@@ -111,7 +111,7 @@ TEST (ControlProperties, TextReadsAsStoredOrTheDefault)
 TEST (ControlProperties, AlphaOfAFractionRoundsAndSaturates)
 {
     struct Case { float fraction; int alpha; };
-    const Case cases[] = { { -1.0f, 0 }, { 0.0f, 0 }, { 0.15f, 38 }, { 0.5f, 128 }, { 0.6f, 153 }, { 1.0f, 255 }, { 4.0f, 255 },
+    const Case cases[] = { { -1.0f, 0 }, { 0.0f, 0 }, { 0.15f, 38 }, { 0.5f, 128 }, { 0.6f, 153 }, { 0.9f, 229 }, { 1.0f, 255 }, { 4.0f, 255 },
                            { std::numeric_limits<float>::quiet_NaN(), 0 } };
 
     for (auto c : cases)

@@ -92,7 +92,9 @@ juce::uint8 alphaFromFraction (float f) noexcept
     if (f >= 1.0f)
         return 255;
 
-    return (juce::uint8) juce::roundToInt (f * 255.0f);
+    // The product is taken exactly: in single precision 0.9f × 255 lands on
+    // 229.5 and would round up, though the fraction lies below 0.9.
+    return (juce::uint8) juce::roundToInt ((double) f * 255.0);
 }
 } // namespace kelprops
 

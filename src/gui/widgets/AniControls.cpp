@@ -1,0 +1,315 @@
+#include "gui/widgets/AniControls.h"
+
+#include "gui/look/KelControlProps.h"
+
+std::optional<float> HoverFade::tick() noexcept
+{
+    if (progress >= 1.0f)
+        return std::nullopt;
+
+    progress += step;
+    const auto a = juce::jlimit (0.0f, top, progress);
+    return fadeOut == 1 ? 1.0f - a : a;
+}
+
+void startFadeTimer (juce::Timer& timer, const KelGuiPalette& palette)
+{
+    const auto interval = palette.fadeTimerIntervalMs();
+
+    if (interval > 0)
+        timer.startTimer (interval);
+    else
+        timer.stopTimer();
+}
+
+juce::String colourPropertyText (juce::Colour c)
+{
+    return juce::String::toHexString ((int) c.getARGB());
+}
+
+namespace
+{
+void setFadeProperty (juce::Component& c, double f)
+{
+    c.getProperties().set (kelprops::fade, f);
+}
+
+void setBgcProperty (juce::Component& c, juce::Colour colour)
+{
+    c.getProperties().set (kelprops::bgc, colourPropertyText (colour));
+}
+} // namespace
+
+//==============================================================================
+AniButton::AniButton()
+{
+    setFadeProperty (*this, 0.0);
+}
+
+AniButton::~AniButton()
+{
+    stopTimer();
+}
+
+void AniButton::startHoverFade (bool out)
+{
+    if (! isEnabled())
+    {
+        // A disabled button shows its plain colours at once, whatever fade
+        // was running.
+        stopTimer();
+        setFadeProperty (*this, 0.0);
+        setColour (juce::TextButton::buttonOnColourId, onColour);
+        setColour (juce::TextButton::buttonColourId, offColour);
+        return;
+    }
+
+    fade.start (out);
+    startFadeTimer (*this, *palette);
+}
+
+void AniButton::mouseEnter (const juce::MouseEvent&) { startHoverFade (false); }
+void AniButton::mouseExit (const juce::MouseEvent&)  { startHoverFade (true); }
+
+void AniButton::timerCallback()
+{
+    const auto f = fade.tick();
+
+    if (! f)
+    {
+        stopTimer();
+
+        // The framework's own exit handling never ran (the exit is not passed
+        // on), so the hover state it would have cleared is cleared here.
+        if (fade.fadeOut == 1)
+            setState (juce::Button::buttonNormal);
+
+        return;
+    }
+
+    setFadeProperty (*this, *f);
+    setColour (juce::TextButton::buttonOnColourId, onColour.brighter (*f * onAmount));
+    setColour (juce::TextButton::buttonColourId, offColour.brighter (*f * offAmount));
+}
+
+//==============================================================================
+AniSlider::AniSlider()
+{
+    setFadeProperty (*this, 0.0);
+}
+
+AniSlider::~AniSlider()
+{
+    stopTimer();
+}
+
+void AniSlider::mouseEnter (const juce::MouseEvent&)
+{
+    if (! isEnabled())
+        return;
+
+    fade.start (false);
+    startFadeTimer (*this, *palette);
+}
+
+void AniSlider::mouseExit (const juce::MouseEvent&)
+{
+    if (! isEnabled())
+        return;
+
+    fade.start (true);
+    startFadeTimer (*this, *palette);
+}
+
+void AniSlider::timerCallback()
+{
+    const auto f = fade.tick();
+
+    if (! f)
+    {
+        stopTimer();
+        return;
+    }
+
+    setFadeProperty (*this, *f);
+    repaint();
+}
+
+//==============================================================================
+AniCombo::AniCombo() = default;
+
+AniCombo::~AniCombo()
+{
+    stopTimer();
+}
+
+void AniCombo::mouseEnter (const juce::MouseEvent&)
+{
+    if (! isEnabled())
+        return;
+
+    fade.start (false);
+    startFadeTimer (*this, *palette);
+}
+
+void AniCombo::mouseExit (const juce::MouseEvent&)
+{
+    if (! isEnabled())
+        return;
+
+    fade.start (true);
+    startFadeTimer (*this, *palette);
+}
+
+void AniCombo::timerCallback()
+{
+    const auto f = fade.tick();
+
+    if (! f)
+    {
+        stopTimer();
+        return;
+    }
+
+    setColour (juce::ComboBox::backgroundColourId, baseColour.brighter (*f * amount));
+}
+
+//==============================================================================
+AniStepButton::AniStepButton()
+{
+    setFadeProperty (*this, 0.0);
+    setBgcProperty (*this, baseColour);
+}
+
+AniStepButton::~AniStepButton()
+{
+    stopTimer();
+}
+
+void AniStepButton::mouseEnter (const juce::MouseEvent&)
+{
+    if (! isEnabled() || hovered)
+        return;
+
+    hovered = true;
+    fade.start (false);
+    startFadeTimer (*this, *palette);
+}
+
+void AniStepButton::mouseExit (const juce::MouseEvent&)
+{
+    if (! isEnabled() || ! hovered)
+        return;
+
+    hovered = false;
+    fade.start (true);
+    startFadeTimer (*this, *palette);
+}
+
+void AniStepButton::timerCallback()
+{
+    const auto f = fade.tick();
+
+    if (! f)
+    {
+        stopTimer();
+        return;
+    }
+
+    setFadeProperty (*this, *f);
+    setBgcProperty (*this, baseColour.brighter (*f * amount));
+    repaint();
+}
+
+//==============================================================================
+AniStepSlider::AniStepSlider()
+{
+    baseColour = (*palette)[30];
+    setBgcProperty (*this, baseColour);
+}
+
+AniStepSlider::~AniStepSlider()
+{
+    stopTimer();
+}
+
+void AniStepSlider::mouseEnter (const juce::MouseEvent&)
+{
+    if (! isEnabled())
+        return;
+
+    if (hovered)
+    {
+        repaint();
+        return;
+    }
+
+    hovered = true;
+
+    // The highlighted step already shows the full light.
+    if (highlighted)
+        return;
+
+    fade.start (false);
+    startFadeTimer (*this, *palette);
+}
+
+void AniStepSlider::mouseExit (const juce::MouseEvent&)
+{
+    if (! isEnabled() || ! hovered)
+        return;
+
+    hovered = false;
+
+    if (highlighted)
+        return;
+
+    fade.start (true);
+    startFadeTimer (*this, *palette);
+}
+
+void AniStepSlider::timerCallback()
+{
+    const auto f = fade.tick();
+
+    if (! f)
+    {
+        stopTimer();
+        return;
+    }
+
+    setFadeProperty (*this, *f);
+    setBgcProperty (*this, baseColour.brighter (*f * amount));
+    setColour (juce::Slider::thumbColourId, thumbColour.withAlpha (kelprops::alphaFromFraction (0.7f + 0.3f * *f)));
+}
+
+void AniStepSlider::showFullLight()
+{
+    stopTimer();
+    setFadeProperty (*this, 1.0);
+    setBgcProperty (*this, baseColour.brighter (amount));
+    setColour (juce::Slider::thumbColourId, thumbColour);
+}
+
+void AniStepSlider::setHighlighted (bool on)
+{
+    highlighted = on;
+
+    if (on)
+    {
+        amount = highlightAmount;
+        showFullLight();
+        return;
+    }
+
+    amount = afterHighlightAmount;
+
+    if (hovered)
+    {
+        showFullLight();
+        return;
+    }
+
+    fade.start (true);
+    startFadeTimer (*this, *palette);
+}
