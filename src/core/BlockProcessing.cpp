@@ -49,7 +49,7 @@ void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     takeOverLoadedUnits();
 
     if (unitSamples.handOverPending)
-        requestTimer (blockHandOverTimer);
+        raiseTimerRequest (blockHandOverTimer);
     else
         unitSamples.startRequestedAudition();
 
@@ -214,7 +214,7 @@ void TembrixAudioProcessor::handleMidiTriggers (const juce::MidiBuffer& hostMidi
                     md.midiPatternNoteOffset = s;
 
                     if (md.midiFollow)
-                        requestTimer (midiFollowTimer);
+                        raiseTimerRequest (midiFollowTimer);
                 }
             }
 

@@ -32,11 +32,39 @@ double KelParamBase::parseVersionNumber (const juce::String& version)
     return 1.0;
 }
 
+bool TembrixAudioProcessor::isMessageThreadOrAlone()
+{
+    // Without a message manager no other thread can run message-thread work.
+    return juce::MessageManager::getInstanceWithoutCreating() == nullptr
+        || juce::MessageManager::existsAndIsCurrentThread();
+}
+
 void TembrixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (! isMessageThreadOrAlone())
+    {
+        stateExchange.requestSave (destData, stateWaitTimeoutMs);
+        return;
+    }
+
+    // A restore another thread handed over comes first: the host expects to
+    // read back what it set.
+    serveStateRequests();
+    writeStateBlob (destData);
+    stateExchange.rememberSave (destData);
+}
+
+void TembrixAudioProcessor::writeStateBlob (juce::MemoryBlock& destination)
 {
     juce::XmlElement xml (stateTypeName);
     createStateXml (xml, {}, false, {}, false);
-    copyXmlToBinary (xml, destData);
+    copyXmlToBinary (xml, destination);
+}
+
+void TembrixAudioProcessor::serveStateRequests()
+{
+    stateExchange.serve ([this] (const juce::XmlElement& xml) { restoreStateFromXml (xml, {}); },
+                         [this] (juce::MemoryBlock& blob) { writeStateBlob (blob); });
 }
 
 std::unique_ptr<juce::XmlElement> TembrixAudioProcessor::createPresetXml (const juce::String& presetName,
@@ -99,8 +127,20 @@ std::unique_ptr<juce::XmlElement> TembrixAudioProcessor::parseStateBlob (const v
 
 void TembrixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = parseStateBlob (data, sizeInBytes))
+    auto xml = parseStateBlob (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    if (isMessageThreadOrAlone())
+    {
+        serveStateRequests();
         restoreStateFromXml (*xml, {});
+        return;
+    }
+
+    // Silent from the next block, as a restore on the message thread would be.
+    restoreFadeRequest.store (RestoreFade::silence);
+    stateExchange.handOverRestore (std::move (xml), stateWaitTimeoutMs);
 }
 
 bool TembrixAudioProcessor::acceptsState (const juce::XmlElement& xml) const
@@ -125,9 +165,8 @@ void TembrixAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml, co
             applyRestoredState (xml, sourceName);
     }
 
-    // The host may restore on its own thread: the timers start through the
-    // request flag, and the block loop is told to stay silent before it is
-    // told to fade in, so no block plays between the two.
+    // The block loop is told to stay silent before it is told to fade in, so
+    // no block plays between the two.
     firstRestorePending = false;
     requestTimer (reloadSamplesTimer);
     requestTimer (restorePhaseTimer);

@@ -144,12 +144,18 @@ void TembrixAudioProcessor::requestTimer (int timerId) noexcept
         return;
     }
 
+    raiseTimerRequest (timerId);
+}
+
+void TembrixAudioProcessor::raiseTimerRequest (int timerId) noexcept
+{
     requestedTimers.fetch_or (1u << timerId, std::memory_order_relaxed);
 }
 
 void TembrixAudioProcessor::request (Request what) noexcept
 {
-    requestTimer (what == Request::patternSwitch ? patternSwitchTimer : gridCopyNoticeTimer);
+    // Host automation asks for the pattern switch on the audio thread too.
+    raiseTimerRequest (what == Request::patternSwitch ? patternSwitchTimer : gridCopyNoticeTimer);
 }
 
 void TembrixAudioProcessor::endRestorePhase()
@@ -177,6 +183,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
 {
     if (timerId == requestPollTimer)
     {
+        serveStateRequests();
         startRequestedTimers();
         unitSamples.releaseRetiredSamples();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GuiNoteQueue.h"
+#include "core/HostStateExchange.h"
 #include "core/KelParamBase.h"
 #include "core/PluginSettingState.h"
 #include "core/SharedText.h"
@@ -78,11 +79,14 @@ public:
 
     void timerCallback (int timerId) override;
 
-    // Starts numbered timer `timerId` from any thread. On the message thread it
-    // starts at once; elsewhere (host automation, the block loop) it only raises
-    // a flag that the running poll timer turns into the start, so the audio
-    // thread never touches the timer list.
+    // Starts numbered timer `timerId` from any thread but the audio thread. On
+    // the message thread it starts at once; elsewhere it raises the flag below.
     void requestTimer (int timerId) noexcept;
+
+    // Any thread, the audio thread included: only raises a flag that the
+    // running poll timer turns into the start (asking which thread this is
+    // would take a lock).
+    void raiseTimerRequest (int timerId) noexcept;
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
     //==============================================================================
@@ -92,11 +96,17 @@ public:
     BusOffsets outputBusOffsets (int numChannels) const noexcept;
 
     //==============================================================================
-    // Host state.
+    // Host state. getStateInformation and setStateInformation may come on any
+    // thread; everything else here runs on the message thread, which alone
+    // touches the state tree. A host thread hands its save or restore over and
+    // waits for the message thread, at most this long.
+    int stateWaitTimeoutMs = 4000;
+
     std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& presetName, bool withSamples,
                                                        const juce::String& samplePath);
     void createStateXml (juce::XmlElement& xml, const juce::String& presetName, bool withSamples,
                          const juce::String& samplePath, bool isPreset);
+    // Message thread (the editor's preset open, or a host call handed over).
     void restoreStateFromXml (const juce::XmlElement& xml, const juce::String& sourceName);
 
     // Checks the framework's binary wrapper by hand (signature, a positive
@@ -156,11 +166,17 @@ private:
     void applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept;
     void applyRestoreFadeRequest() noexcept;
     void applyRestoredState (const juce::XmlElement& xml, const juce::String& sourceName);
+    void writeStateBlob (juce::MemoryBlock& destination);
+    // Message thread: applies a restore a host thread handed over and answers
+    // its save requests.
+    void serveStateRequests();
+    static bool isMessageThreadOrAlone();
     static bool isExistingFile (const juce::String& path);
 
     // The restore runs on the host's state thread; the fade it asks for is
     // applied by the block loop.
     std::atomic<RestoreFade> restoreFadeRequest { RestoreFade::none };
+    HostStateExchange stateExchange;
     int restoreFadeLength = 0;
 
     // The slice preview is armed on the message thread and taken over by the

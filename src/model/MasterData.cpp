@@ -35,9 +35,8 @@ void MasterData::scheduleLoadFromTree()
 
 void MasterData::startModelTimer (int timerId, int intervalMs)
 {
-    // Only tree keys start these timers, and the tree is changed on the
-    // message thread (or on the host's thread during a restore), never from
-    // the audio thread.
+    // Only tree keys start these timers, and only the message thread changes
+    // the tree (the owner hands a host thread's restore over to it).
     startTimer (timerId, intervalMs);
 }
 
@@ -81,7 +80,7 @@ void MasterData::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Id
         return;
     }
 
-    parameterChanged (property.toString(), value);
+    route (property.toString(), value, false);
 }
 
 void MasterData::timerCallback (int timerId)

@@ -33,9 +33,9 @@ public:
     void setModelTree (juce::ValueTree root);
     const juce::ValueTree& getModelTree() const noexcept { return rootTree; }
 
-    // Routes one changed value by its identifier into the records. Host
-    // automation calls it on the audio thread, so it decodes the id without
-    // allocating, never touches the tree and takes no lock.
+    // Routes one changed host parameter by its identifier into the records.
+    // Host automation calls it on the audio thread, so it decodes the id
+    // without allocating, never touches the tree and takes no lock.
     void parameterChanged (const juce::String& id, float value) override;
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -128,6 +128,20 @@ public:
     // changes join it until the switch has taken it.
     Relaxed<bool> patternSwitchPending { false };
 
+    // A bank or pattern change makes its pattern current at once, while the
+    // switch that stores the pattern left and loads the new one follows a few
+    // milliseconds later on the message thread. What the twenty track
+    // parameters held when the change arrived belongs to the pattern left;
+    // a track parameter that changes in between belongs to the pattern the
+    // user now hears, and the switch keeps it.
+    struct PatternChangeTrackValues
+    {
+        std::array<Relaxed<float>, TrackParameterIndex::count> left {};
+        std::array<Relaxed<bool>, TrackParameterIndex::count> changed {};
+        Relaxed<bool> captured { false };
+    };
+    PatternChangeTrackValues patternChangeTrackValues;
+
     ModelOwner& owner;
 
     // Every key of a step pattern, built once per process.
@@ -145,6 +159,8 @@ private:
     void routeSendEffects (const ModelKey& key, float value);
     static void routeMasterChain (const ModelKey& key, MasterChainValues& chain, float value);
     void routePatternSelection (const ModelKey& key, float value);
+    void route (const juce::String& id, float value, bool fromParameter);
+    void noteTrackParameterChange (const ModelKey& key) noexcept;
     void routeGlobal (const ModelKey& key, float value);
     void routeGridTrack (const ModelKey& key, float value);
     void routeGridModSource (const ModelKey& key, float value);

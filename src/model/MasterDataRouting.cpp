@@ -6,10 +6,18 @@ using namespace ModelValues;
 
 void MasterData::parameterChanged (const juce::String& id, float value)
 {
+    route (id, value, true);
+}
+
+void MasterData::route (const juce::String& id, float value, bool fromParameter)
+{
     if (parameterUpdatesSuspended || ! std::isfinite (value))
         return;
 
     const ModelKey key (id);
+
+    if (fromParameter && patternSwitchPending)
+        noteTrackParameterChange (key);
 
     switch (key.at (0))
     {
@@ -32,6 +40,28 @@ void MasterData::parameterChanged (const juce::String& id, float value)
         default:
             break;
     }
+}
+
+void MasterData::noteTrackParameterChange (const ModelKey& key) noexcept
+{
+    int slot = -1;
+
+    if (key.at (0) == 'J' && key.at (4) == 'a' && key.length() == 5)
+    {
+        slot = key.stepTrackAt (2);
+    }
+    else if (key.at (0) == 'B' && key.at (2) == 'C' && key.at (6) == 'Q' && key.length() == 9)
+    {
+        const int t = key.stepTrackAt (4);
+        const int first = key.last() == 'a' ? TrackParameterIndex::firstMute
+                        : key.last() == 'b' ? TrackParameterIndex::firstSolo
+                        : key.last() == 'f' ? TrackParameterIndex::firstMono : -1;
+        if (t >= 0 && first >= 0)
+            slot = TrackParameterIndex::slotOf (first + t);
+    }
+
+    if (slot >= 0)
+        patternChangeTrackValues.changed[(size_t) slot] = true;
 }
 
 void MasterData::routeStepMode (const ModelKey& key, float value)
@@ -411,6 +441,18 @@ void MasterData::routePatternSelection (const ModelKey& key, float value)
 
         if (! owner.isRestorePhase())
         {
+            // The first change of a burst records what the pattern left held.
+            if (! patternSwitchPending)
+            {
+                auto& values = patternChangeTrackValues;
+                for (int slot = 0; slot < TrackParameterIndex::count; ++slot)
+                {
+                    values.left[(size_t) slot] = owner.getParameterValue (TrackParameterIndex::parameterAt (slot));
+                    values.changed[(size_t) slot] = false;
+                }
+                values.captured = true;
+            }
+
             patternSwitchPending = true;
             owner.request (ModelOwner::Request::patternSwitch);
         }

@@ -13,6 +13,25 @@ namespace TrackParameterIndex
     constexpr int firstMono = 92;
     constexpr int firstMute = 97;
     constexpr int firstSolo = 102;
+
+    // The twenty as one list: volumes, then mono, mute and solo, which follow
+    // each other in the parameter list.
+    constexpr int count = 20;
+
+    // The place 0..19 of parameter `index` in that list, or -1.
+    constexpr int slotOf (int index) noexcept
+    {
+        if (index >= firstVolume && index < firstVolume + 5)
+            return index - firstVolume;
+        if (index >= firstMono && index < firstSolo + 5)
+            return 5 + index - firstMono;
+        return -1;
+    }
+
+    constexpr int parameterAt (int slot) noexcept
+    {
+        return slot < 5 ? firstVolume + slot : firstMono + slot - 5;
+    }
 }
 
 // Every key that belongs to one step pattern, in the order the pattern

@@ -57,13 +57,31 @@ void PatternActions::switchStepPattern (int newPattern, int oldPattern)
         auto newChild = patternChildCreated (live, newPattern);
         auto oldChild = patternChildCreated (live, oldPattern);
 
+        // Host automation and the editor may have moved track parameters
+        // since the change that leads here: those values belong to the new
+        // pattern, and the pattern left keeps what it held at the change.
+        const auto& atChange = model.patternChangeTrackValues;
+        const bool captured = atChange.captured;
+
+        const auto leftValue = [&] (int parameterIndex)
+        {
+            const int slot = TrackParameterIndex::slotOf (parameterIndex);
+            return captured && slot >= 0 ? atChange.left[(size_t) slot].load() : owner.getParameterValue (parameterIndex);
+        };
+
+        const auto changedSinceTheChange = [&] (int parameterIndex)
+        {
+            const int slot = TrackParameterIndex::slotOf (parameterIndex);
+            return captured && slot >= 0 && atChange.changed[(size_t) slot].load();
+        };
+
         for (const auto& key : keys->all())
         {
             if (key.kind == Kind::slotType)
                 continue;
 
             if (key.kind == Kind::trackParameter)
-                oldChild.setProperty (key.id, (double) owner.getParameterValue (key.parameterIndex), nullptr);
+                oldChild.setProperty (key.id, (double) leftValue (key.parameterIndex), nullptr);
             else
                 oldChild.setProperty (key.id, live.getProperty (key.id, key.copyDefault), nullptr);
         }
@@ -76,7 +94,8 @@ void PatternActions::switchStepPattern (int newPattern, int oldPattern)
                     break;
 
                 case Kind::trackParameter:
-                    owner.setParameterValue (key.parameterIndex, asNumber (newChild.getProperty (key.id, key.loadDefault)));
+                    if (! changedSinceTheChange (key.parameterIndex))
+                        owner.setParameterValue (key.parameterIndex, asNumber (newChild.getProperty (key.id, key.loadDefault)));
                     break;
 
                 case Kind::slotFollowsLive:
@@ -105,6 +124,7 @@ void PatternActions::switchStepPattern (int newPattern, int oldPattern)
         model.reloadCurrentPatternFromTree();
     }
 
+    model.patternChangeTrackValues.captured = false;
     owner.postEditorCommand (refreshStepLanesCommand);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -276,4 +278,81 @@ TEST (HostState, RestoreTailReloadsThenLetsTheOutputFadeBackIn)
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (processor.restoreFade.isSmoothing()) << "the output fades back in over half a second";
+}
+
+//==============================================================================
+namespace
+{
+// A state whose tree and parameters carry `mark`, so that a save shows which
+// restore it holds and whether all of it.
+std::unique_ptr<juce::XmlElement> markedState (TembrixAudioProcessor& processor, int mark)
+{
+    auto xml = xmlOf (processor);
+    xml->setAttribute ("Z_d", mark / 100.0);
+    auto* tree = xml->getChildByName ("mastertree");
+    auto* slicer = tree->getChildByName ("slicertree");
+    for (auto* unit : slicer->getChildIterator())
+        unit->setAttribute ("E_0_fname", "missing-" + juce::String (mark) + ".wav");
+    return xml;
+}
+
+// The marks a saved state holds, one per unit; all equal when the save is whole.
+std::vector<juce::String> marksOf (const juce::MemoryBlock& block)
+{
+    std::vector<juce::String> marks;
+    if (auto xml = TembrixAudioProcessor::parseStateBlob (block.getData(), (int) block.getSize()))
+        if (auto* slicer = xml->getChildByName ("mastertree")->getChildByName ("slicertree"))
+            for (auto* unit : slicer->getChildIterator())
+                marks.push_back (unit->getStringAttribute ("E_0_fname"));
+    return marks;
+}
+} // namespace
+
+TEST (HostStateThreads, ARestoreFromAnotherThreadIsAppliedOnTheMessageThreadAndReadBack)
+{
+    TembrixAudioProcessor processor;
+    juce::MemoryBlock restored, saved;
+    juce::AudioProcessor::copyXmlToBinary (*markedState (processor, 7), restored);
+
+    std::atomic<bool> done { false };
+    std::thread host ([&] {
+        processor.setStateInformation (restored.getData(), (int) restored.getSize());
+        processor.getStateInformation (saved);
+        done = true;
+    });
+
+    // Only the message thread touches the tree: the host thread waits for it.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return done.load(); }, 5000));
+    host.join();
+
+    const auto marks = marksOf (saved);
+    ASSERT_EQ (marks.size(), 8u);
+    for (const auto& mark : marks)
+        EXPECT_EQ (mark, "missing-7.wav");
+    EXPECT_FLOAT_EQ (processor.getParameterValue (TembrixAudioProcessor::masterVolumeIndex), 0.07f);
+}
+
+TEST (HostStateThreads, AHostThreadThatWaitsInVainGetsTheNewestStateAndTheRestoreFollows)
+{
+    // The message thread does not answer (this test thread is busy joining),
+    // as when it waits for the host itself: the host thread must not hang.
+    TembrixAudioProcessor processor;
+    processor.stateWaitTimeoutMs = 50;
+
+    const auto before = stateOf (processor);
+    juce::MemoryBlock restored, savedBefore, savedAfter;
+    juce::AudioProcessor::copyXmlToBinary (*markedState (processor, 3), restored);
+
+    std::thread host ([&] {
+        processor.getStateInformation (savedBefore);
+        processor.setStateInformation (restored.getData(), (int) restored.getSize());
+        processor.getStateInformation (savedAfter);
+    });
+    host.join();
+
+    EXPECT_EQ (savedBefore, before) << "the last save made on the message thread";
+    EXPECT_EQ (marksOf (savedAfter).front(), "missing-3.wav") << "the restore that waits";
+
+    // Once the message thread runs again, the restore is applied.
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return marksOf (stateOf (processor)).front() == "missing-3.wav"; }, 2000));
 }

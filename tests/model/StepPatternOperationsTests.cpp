@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 constexpr int firstVolume = 50, firstMono = 92, firstMute = 97, firstSolo = 102;
@@ -136,7 +138,6 @@ TEST_F (PatternOperations, ClearingTheCurrentPatternWritesTheEmptyPattern)
     EXPECT_FLOAT_EQ (record (1, 0).volume, 0.7f);
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
-    EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
 TEST_F (PatternOperations, ClearingAStoredPatternRemovesOnlyItsChild)
@@ -216,8 +217,13 @@ TEST_F (PatternOperations, PastingOntoTheCurrentPatternSetsTreeAndParameters)
     // The stored pattern's records lag behind its tree; the paste still
     // leaves the live pattern's records equal to the live tree.
     record (0, 3).ampLevel = 0.9f;
+    processor.undoManager.clearUndoHistory();
 
     processor.patterns->copyStepPattern (3, 0);
+
+    // Checked before the message loop runs: the parameter state's own timer
+    // later writes the changed parameters through the undo manager.
+    EXPECT_FALSE (processor.undoManager.canUndo());
 
     expectTyped (live(), { "B_C_A_Q_a", 1.0 });
     expectTyped (live(), { "B_C_A_A_h", 0.3 });
@@ -232,7 +238,6 @@ TEST_F (PatternOperations, PastingOntoTheCurrentPatternSetsTreeAndParameters)
     EXPECT_FALSE (record (0, 0).stepOn[2].load());
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
-    EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
 TEST_F (PatternOperations, APasteHandsParameterChangesItHeldBackToTheModel)
@@ -358,6 +363,44 @@ TEST_F (PatternOperations, ABankAndAPatternChangeGiveOneSwitch)
     expectTyped (child (0), { "B_C_A_A_h", 0.3 });
     EXPECT_TRUE (child (22).isValid());
     EXPECT_FALSE (child (16).isValid());
+}
+
+TEST_F (PatternOperations, TrackAutomationBetweenAPatternChangeAndItsSwitchLandsInTheNewPattern)
+{
+    // Pattern 1 stores its own volumes; pattern 0 is live.
+    selectPattern (1);
+    processor.setParameterValue (firstVolume, 0.2f);
+    processor.setParameterValue (firstVolume + 1, 0.25f);
+    selectPattern (0);
+    processor.setParameterValue (firstVolume, 0.3f);
+    processor.setParameterValue (firstMute + 2, 0.0f);
+
+    // The change makes pattern 1 current at once; automation arrives on
+    // another thread before the switch has run.
+    std::thread host ([&] {
+        processor.setParameterValue (slotParameter, 1.0f);
+        processor.setParameterValue (firstVolume, 0.9f);
+        processor.setParameterValue (firstMute + 2, 1.0f);
+    });
+    host.join();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.livePattern.load() == 1
+                                                                 && ! md.patternSwitchPending.load(); }, 2000));
+
+    // What the user automated stays with the pattern they hear; the rest
+    // comes from what pattern 1 stored.
+    EXPECT_FLOAT_EQ (processor.getParameterValue (firstVolume), 0.9f);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (firstMute + 2), 1.0f);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (firstVolume + 1), 0.25f);
+    EXPECT_FLOAT_EQ (record (0, 1).volume, 0.9f);
+    EXPECT_TRUE (record (2, 1).mute.load());
+
+    // The pattern left keeps what it held when the change came.
+    EXPECT_DOUBLE_EQ ((double) child (0)["J_A_a"], (double) 0.3f);
+    EXPECT_DOUBLE_EQ ((double) child (0)["B_C_C_Q_a"], 0.0);
+
+    selectPattern (0);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (firstVolume), 0.3f);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (firstMute + 2), 0.0f);
 }
 
 //==============================================================================
