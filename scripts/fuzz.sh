@@ -9,8 +9,7 @@ seconds="${FUZZ_SECONDS:-60}"
 
 "$root/scripts/install-deps.sh"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTEMBRIX_FUZZ=ON -DTEMBRIX_BUILD_TESTS=OFF -DTEMBRIX_BUILD_BENCH=OFF
+"$root/scripts/configure-sanitized.sh" "$build"
 cmake --build "$build" --target tembrix_state_fuzzer
 
 work="$(mktemp -d)"

@@ -23,4 +23,7 @@ fi
 # time (TEMBRIX_SKIP_FUZZ=1 leaves it out of quick local runs).
 if [ "${TEMBRIX_SKIP_FUZZ:-0}" != "1" ]; then
     "$root/scripts/fuzz.sh"
+
+    # The host stress test again, for longer, in the same sanitizer build.
+    "$root/scripts/stress.sh"
 fi

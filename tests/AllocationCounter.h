@@ -2,8 +2,8 @@
 
 // Counts the heap allocations made by the calling thread while a scope is
 // open, to show that audio-thread paths never allocate. The test executable
-// replaces the global operator new for this; sanitizer builds keep their own
-// allocator, and there counting is not available.
+// replaces the global operator new for this; sanitizer builds (address or
+// thread) keep their own allocator, and there counting is not available.
 namespace testhelpers
 {
 bool allocationCountingAvailable() noexcept;

@@ -73,8 +73,8 @@ UnitSampleBank::~UnitSampleBank()
 
 //==============================================================================
 UnitSampleBank::LoadResult UnitSampleBank::planDecode (juce::int64 fileLength, double fileRate,
-                                                                           double targetRate, float maxSeconds,
-                                                                           int& decodedLength) noexcept
+                                                       double targetRate, float maxSeconds,
+                                                       int& decodedLength) noexcept
 {
     decodedLength = 0;
 
@@ -103,7 +103,7 @@ UnitSampleBank::LoadResult UnitSampleBank::planDecode (juce::int64 fileLength, d
 }
 
 UnitSampleBank::LoadResult UnitSampleBank::decode (juce::AudioFormatReader& reader,
-                                                                       std::unique_ptr<UnitSample>& result) const
+                                                   std::unique_ptr<UnitSample>& result) const
 {
     const double targetRate = unitSampleRate.load();
     int decodedLength = 0;
@@ -154,7 +154,7 @@ UnitSampleBank::LoadResult UnitSampleBank::decode (juce::AudioFormatReader& read
 }
 
 UnitSampleBank::LoadResult UnitSampleBank::readAudioFile (const juce::File& file,
-                                                                              std::unique_ptr<UnitSample>& result)
+                                                          std::unique_ptr<UnitSample>& result)
 {
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
 
@@ -169,7 +169,7 @@ UnitSampleBank::LoadResult UnitSampleBank::readAudioFile (const juce::File& file
 }
 
 UnitSampleBank::LoadResult UnitSampleBank::readAudioStream (std::unique_ptr<juce::InputStream> stream,
-                                                                                std::unique_ptr<UnitSample>& result)
+                                                            std::unique_ptr<UnitSample>& result)
 {
     if (stream == nullptr)
         return LoadResult::unreadable;
@@ -185,7 +185,7 @@ UnitSampleBank::LoadResult UnitSampleBank::readAudioStream (std::unique_ptr<juce
 
 //==============================================================================
 UnitSampleBank::LoadResult UnitSampleBank::loadSlicerSample (const juce::String& path, int unit,
-                                                                                 bool clearSlicePoints)
+                                                             bool clearSlicePoints)
 {
     auditionPlaying = false;
 
@@ -211,7 +211,7 @@ UnitSampleBank::LoadResult UnitSampleBank::loadSlicerSample (const juce::String&
 }
 
 void UnitSampleBank::installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints,
-                                               bool analyse)
+                                        bool analyse)
 {
     feedThumbnail (unit, *sample);
 
