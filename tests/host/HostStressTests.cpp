@@ -221,10 +221,19 @@ TEST (HostStress, RenderingAutomatingSavingAndLoadingAtOnceStaysWholeAndFinite)
     });
 
     // The message thread: timers, the handed-over saves and restores, and the
-    // editor's sample loads and auditions.
+    // editor's sample loads and auditions. It runs for the time asked and on
+    // until every thread has done enough to count (a sanitizer build is
+    // slower), within a limit that only a stuck thread reaches.
+    constexpr int minBlocks = 200, minParameterChanges = 1000, minRestores = 8;
+    const auto enough = [&] { return blocks.load() >= minBlocks && parameterChanges.load() >= minParameterChanges
+                                     && restores.load() >= minRestores; };
+
     std::mt19937 random (3);
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (stressSeconds() * 1000);
-    while (juce::Time::getMillisecondCounter() < end)
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto minimumEnd = start + (juce::uint32) (stressSeconds() * 1000);
+    const auto limit = minimumEnd + 300000u;
+
+    for (auto now = start; now < limit && (now < minimumEnd || ! enough()); now = juce::Time::getMillisecondCounter())
     {
         testhelpers::runMessageLoopFor (5);
 
@@ -250,9 +259,9 @@ TEST (HostStress, RenderingAutomatingSavingAndLoadingAtOnceStaysWholeAndFinite)
     std::printf ("host stress: %d blocks, %d parameter changes, %d saves, %d restores\n",
                  blocks.load(), parameterChanges.load(), saves.load(), restores.load());
 
-    EXPECT_GT (blocks.load(), 100);
-    EXPECT_GT (parameterChanges.load(), 1000);
-    EXPECT_GT (restores.load(), 5);
+    EXPECT_GE (blocks.load(), minBlocks);
+    EXPECT_GE (parameterChanges.load(), minParameterChanges);
+    EXPECT_GE (restores.load(), minRestores);
     EXPECT_EQ (brokenSaves.load(), 0) << "of " << saves.load() << " saves";
     EXPECT_EQ (incompleteRestores.load(), 0) << "of " << restores.load() << " restores";
     EXPECT_EQ (nonFiniteBlocks.load(), 0);

@@ -44,6 +44,18 @@ struct PatternOperations : ::testing::Test
         return std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditorIfNeeded());
     }
 
+    // The parameter state writes changed parameters through the same undo
+    // manager on its own timer, whenever the message loop lets it. What the
+    // pattern operations write must not be undoable: undoing everything
+    // leaves the model tree as it is.
+    void expectNothingUndoableInTheTree()
+    {
+        const auto before = processor.modelTree.createCopy();
+        while (processor.undoManager.canUndo())
+            processor.undoManager.undo();
+        EXPECT_TRUE (processor.modelTree.isEquivalentTo (before));
+    }
+
     static int lastCommand (juce::AudioProcessorEditor& editor)
     {
         return dynamic_cast<TembrixAudioProcessorEditor&> (editor).getLastCommand();
@@ -320,7 +332,7 @@ TEST_F (PatternOperations, SwitchingAwayAndBackKeepsBothPatterns)
     expectTyped (child (5), { "J_A_a", (double) 0.9f });
     EXPECT_FLOAT_EQ (record (0, 5).ampLevel, 0.6f);
     EXPECT_TRUE (child (0).isEquivalentTo (storedBefore));
-    EXPECT_FALSE (processor.undoManager.canUndo());
+    expectNothingUndoableInTheTree();
 }
 
 TEST_F (PatternOperations, SwitchEndsWithTheRecordsEqualToTheTree)
