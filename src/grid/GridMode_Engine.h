@@ -44,6 +44,7 @@ public:
 
     GridMode_SamplerEngine& getSampler() noexcept { return sampler; }
     const juce::dsp::AudioBlock<float>& getScratchBlock() const noexcept { return scratch; }
+    const juce::dsp::AudioBlock<float>& getWorkBlock() const noexcept { return workBlock; }
 
 private:
     GridMode_SamplerEngine sampler;

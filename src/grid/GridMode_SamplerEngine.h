@@ -75,6 +75,7 @@ public:
     void setWorkBlock (juce::dsp::AudioBlock<float> view) noexcept;
     void setScratchBlock (juce::dsp::AudioBlock<float> view) noexcept { scratch = view; }
 
+    int getTrack() const noexcept { return track; }
     float getOutputGain() const noexcept { return outputGain.getCurrentValue(); }
     float getOutputGainTarget() const noexcept { return outputGain.getTargetValue(); }
     bool isFading() const noexcept { return outputGain.isSmoothing(); }
