@@ -67,6 +67,20 @@ void TembrixAudioProcessor::serveStateRequests()
                          [this] (juce::MemoryBlock& blob) { writeStateBlob (blob); });
 }
 
+void TembrixAudioProcessor::refreshStateFallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (! stateWatch.changed || now - lastStateFallbackMs < (juce::uint32) stateFallbackIntervalMs)
+        return;
+
+    stateWatch.changed = false;
+    lastStateFallbackMs = now;
+
+    juce::MemoryBlock blob;
+    writeStateBlob (blob);
+    stateExchange.rememberSave (blob);
+}
+
 std::unique_ptr<juce::XmlElement> TembrixAudioProcessor::createPresetXml (const juce::String& presetName,
                                                                           bool withSamples,
                                                                           const juce::String& samplePath)

@@ -68,6 +68,9 @@ TembrixAudioProcessor::TembrixAudioProcessor()
     mainEngine = std::make_unique<Tembrix_MainEngine> (*masterData, unitSamples.newestBlocks());
     mainEngine->setModelTree (modelTree);
 
+    valueTreeState.state.addListener (&stateWatch);
+    modelTree.addListener (&stateWatch);
+
     // These hosts start their transport a little before the beat; waiting for
     // the beat keeps the first step on time.
     if (StartGate::hostStartsEarly (juce::PluginHostType()))
@@ -82,6 +85,9 @@ TembrixAudioProcessor::~TembrixAudioProcessor()
 {
     for (int id = 0; id <= 14; ++id)
         stopTimer (id);
+
+    valueTreeState.state.removeListener (&stateWatch);
+    modelTree.removeListener (&stateWatch);
 
     for (auto& id : parameterIds)
         valueTreeState.removeParameterListener (id, this);
@@ -184,6 +190,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
     if (timerId == requestPollTimer)
     {
         serveStateRequests();
+        refreshStateFallback();
         startRequestedTimers();
         unitSamples.releaseRetiredSamples();
         return;

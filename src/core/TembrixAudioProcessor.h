@@ -102,6 +102,13 @@ public:
     // waits for the message thread, at most this long.
     int stateWaitTimeoutMs = 4000;
 
+    // Message thread, from the poll timer: keeps the state a timed-out host
+    // save falls back on no older than a couple of seconds, so a host whose
+    // message thread is busy while it saves never stores a stale or empty
+    // project.
+    void refreshStateFallback();
+    int stateFallbackIntervalMs = 2000;
+
     std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& presetName, bool withSamples,
                                                        const juce::String& samplePath);
     void createStateXml (juce::XmlElement& xml, const juce::String& presetName, bool withSamples,
@@ -177,6 +184,20 @@ private:
     // applied by the block loop.
     std::atomic<RestoreFade> restoreFadeRequest { RestoreFade::none };
     HostStateExchange stateExchange;
+
+    // Notes any change of the two state trees (message thread only).
+    struct StateChangeWatch : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { changed = true; }
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { changed = true; }
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { changed = true; }
+        void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { changed = true; }
+        void valueTreeRedirected (juce::ValueTree&) override { changed = true; }
+
+        bool changed = true;
+    };
+    StateChangeWatch stateWatch;
+    juce::uint32 lastStateFallbackMs = 0;
     int restoreFadeLength = 0;
 
     // The slice preview is armed on the message thread and taken over by the

@@ -356,3 +356,24 @@ TEST (HostStateThreads, AHostThreadThatWaitsInVainGetsTheNewestStateAndTheRestor
     // Once the message thread runs again, the restore is applied.
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return marksOf (stateOf (processor)).front() == "missing-3.wav"; }, 2000));
 }
+
+TEST (HostStateThreads, AHostThreadThatWaitsInVainStillGetsTheMessageThreadsLatestEdits)
+{
+    // Nothing was ever saved on the message thread; an edit made there is
+    // picked up by the poll timer's fallback, not lost to a busy message
+    // thread at the host's next save.
+    TembrixAudioProcessor processor;
+    processor.stateWaitTimeoutMs = 50;
+    processor.stateFallbackIntervalMs = 0;
+
+    processor.modelTree.getChildWithName ("slicertree").getChild (0).setProperty ("E_0_fname", "edited.wav", nullptr);
+    processor.refreshStateFallback();
+
+    juce::MemoryBlock saved;
+    std::thread host ([&] { processor.getStateInformation (saved); });
+    host.join();
+
+    const auto marks = marksOf (saved);
+    ASSERT_FALSE (marks.empty()) << "a timed-out save must never come back empty";
+    EXPECT_EQ (marks.front(), "edited.wav");
+}
