@@ -1,0 +1,506 @@
+#include "engine/sampler/StepMode_SamplerVoice.h"
+
+#include "dsp/DspHelpers.h"
+#include "model/MasterData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float ccScale = 0.007874016f;   // 1 / 127
+
+// Every fraction that places a slice comes from a state, a preset or an
+// edit: kept inside 0..1 (NaN at 0) so the region always lies in the unit.
+double unitFraction (float value) noexcept
+{
+    return (double) DspHelpers::clampFinite (value, 0.0f, 1.0f);
+}
+} // namespace
+
+StepMode_SamplerVoice::StepMode_SamplerVoice (int trackIndex, int voiceIndex, MasterData& md)
+    : track (juce::jlimit (0, 4, trackIndex)), step (voiceIndex), masterData (md)
+{
+    random.setSeedRandomly();
+    panner.setRule (1);
+    cutoffCurve.build ([] (float) { return 20000.0f; }, 0.0f, 1.0f, 2);
+}
+
+StepMode_SamplerVoice::~StepMode_SamplerVoice() = default;
+
+const StepTrackData& StepMode_SamplerVoice::record() const noexcept
+{
+    return masterData.stepMode.samplerData.track (track, pattern);
+}
+
+void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    juce::SynthesiserVoice::setCurrentPlaybackSampleRate (newSpec.sampleRate);
+
+    const bool changed = newSpec.sampleRate != spec.sampleRate
+                      || newSpec.maximumBlockSize != spec.maximumBlockSize
+                      || newSpec.numChannels != spec.numChannels;
+
+    if (! (newSpec.sampleRate > 0.0) || ! changed)
+        return;
+
+    spec = newSpec;
+    const double rate = spec.sampleRate;
+    invSampleRate = (float) (1.0 / rate);
+
+    envelope.setSampleRate (rate);
+    envelope.stop();
+    envelope.setTargetRatio (0.5f);
+    envelope.updateCoefficients();
+
+    voiceBlock.setSize (2, (int) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize));
+    voiceBlock.clear();
+
+    const auto setRamp = [rate] (Ramp& ramp, double seconds, float value)
+    {
+        ramp.reset (DspHelpers::secondsToSamples (seconds, rate));
+        ramp.setCurrentAndTargetValue (value);
+    };
+
+    setRamp (levelRamp, 0.02, 1.0f);
+    setRamp (resonanceRamp, 0.0003, 0.707f);
+    setRamp (rollGain, 0.0005, rollGain.getTargetValue());
+    setRamp (pitchRamp, 0.0005, pitchRamp.getTargetValue());
+    setRamp (delaySendGain, 0.02, 0.0f);
+    setRamp (reverbSendGain, 0.02, 0.0f);
+    setRamp (fadeRamp, 0.007, 1.0f);
+
+    panner.setRule (1);
+    panner.setPan (panner.getPan(), false);
+    panner.setRampSeconds (0.03);
+    panner.prepare (rate);
+
+    drive.prepare (rate);
+
+    filter = {};
+    filter.g = (float) std::tan (juce::MathConstants<double>::pi * (0.45 * rate) / rate);
+    filter.R2 = (float) (1.0 / 0.707);
+    filter.h = (float) (1.0 / (1.0 + filter.R2 * filter.g + filter.g * filter.g));
+
+    const auto maxHz = juce::jmin (0.49 * rate, 22000.0);
+    const auto logLow = std::log (20.0f), logHigh = std::log ((float) juce::jmin (maxHz, 22050.0));
+    cutoffCurve.build ([logLow, logHigh] (float x) { return std::exp (logLow + (logHigh - logLow) * x); }, 0.0f, 1.0f, 256);
+}
+
+bool StepMode_SamplerVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return dynamic_cast<StepMode_SamplerSound*> (sound) != nullptr;
+}
+
+void StepMode_SamplerVoice::startNote (int note, float, juce::SynthesiserSound* sound, int)
+{
+    auto* samplerSound = dynamic_cast<StepMode_SamplerSound*> (sound);
+
+    if (samplerSound == nullptr)
+        return;
+
+    step = juce::jlimit (0, 15, note - lowNote);
+    pattern = juce::jlimit (0, 31, masterData.stepMode.currentStepPattern.load());
+    samplesPlayed = 0.0;
+
+    ctlLevel = ctlTune = ctlChance = ctlPan = ctlCutoff = ctlHold = ctlDelaySend = ctlReverbSend = -1.0f;
+    ctlReverseMode = -1;
+
+    fadeRamp.setCurrentAndTargetValue (1.0f);
+    rollGain.setCurrentAndTargetValue (1.0f);
+    delaySendGain.setCurrentAndTargetValue (0.0f);
+    reverbSendGain.setCurrentAndTargetValue (0.0f);
+    rollsActive = false;
+    rollsLeft = 0;
+
+    random.setSeedRandomly();
+
+    position = 0.0;
+    retuneCountdown = 0;
+
+    const auto& r = record();
+    const auto& entry = r.steps[(size_t) step];
+
+    unit = juce::jlimit (0, 7, entry.unit.load());
+    unitLength = (double) samplerSound->getUnit (unit).getNumSamples() - 1.0;
+
+    // The played part is the start/end trim applied to the slice's length,
+    // and it starts that far into the slice; with fractions in 0..1 the
+    // region never leaves the unit.
+    const double sliceStart = unitFraction (entry.sliceStart), sliceEnd = unitFraction (entry.sliceEnd);
+    const double trimStart = unitFraction (entry.start), trimEnd = unitFraction (entry.end);
+    const double length = juce::jmax (0.0, unitLength);
+
+    sliceLength = std::abs (juce::jmax (sliceEnd, sliceStart) - sliceStart) * length
+                * std::abs (juce::jmax (trimEnd, trimStart) - trimStart);
+    regionStart = (int) (sliceStart * length + sliceLength * trimStart);
+    regionEnd = (int) (regionStart + sliceLength);
+    regionEnd = juce::jmin (regionEnd, (int) length);
+    if (regionEnd < regionStart)
+        regionStart = regionEnd;
+
+    fadeScale = warpScale = 1.0 / juce::jmax (sliceLength, 10.0);
+
+    const float trackDrive = DspHelpers::clampUnit (r.drive);
+    driveOn = trackDrive > 0.0f;
+    if (driveOn)
+        drive.snap (std::pow (trackDrive, 1.5f) * 20.0f + 1.0f);
+
+    reverse = r.reverseFlag;
+    if (r.reverseChance < 1.0f && nextRandom() > r.reverseChance)
+        reverse = false;
+
+    const auto transpose = DspHelpers::clampFinite (r.transpose.load(), -24.0f, 24.0f);
+    const auto detune = DspHelpers::clampUnit (r.detune);
+    const auto ratio = (float) std::pow (2.0, (double) ((0.5f * detune + transpose) * 0.083333f));
+    pitchRamp.setCurrentAndTargetValue (ratio);
+    increment = ratio;
+
+    envTimeScale = (1.0f / juce::jmax (ratio, 0.1f)) * (invSampleRate * (float) sliceLength * 2.0f);
+
+    muted = r.mute;
+    if (! muted && ! r.solo)
+        for (int other = 0; other < 5; ++other)
+            if (other != track && masterData.stepMode.samplerData.track (other, pattern).solo)
+                muted = true;
+
+    filter.s1 = {};
+    filter.s2 = {};
+    cutoffSmoothed = DspHelpers::clampUnit (r.cutoff);
+
+    // Ramped up from silence; the first parameter update sets the real targets.
+    delaySendGain.setTargetValue (std::pow (DspHelpers::clampUnit (r.sendDelay), 1.1f));
+    reverbSendGain.setTargetValue (std::pow (DspHelpers::clampUnit (r.sendReverb), 1.1f));
+
+    started = true;
+    newNote = true;
+}
+
+void StepMode_SamplerVoice::controllerMoved (int controller, int value)
+{
+    const int slot = controller - 16 * track - 20;
+
+    switch (slot)
+    {
+        case levelSlot:         ctlLevel = (float) value * ccScale; break;
+        case chanceSlot:
+            ctlChance = value == 127 ? 1.0f : (float) value * 0.01f;
+
+            // A step that loses its chance never sounds, not even its first sample.
+            if (ctlChance == 0.0f || (ctlChance < 1.0f && nextRandom() > ctlChance))
+                stopNote (0.0f, false);
+            break;
+        case reverseModeSlot:   ctlReverseMode = value; break;
+        case reverseChanceSlot: ctlReverseChance = value == 100 ? 1.0f : (float) value * 0.01f; break;
+        case rollCountSlot:     rollsLeft = juce::jmax (value, 0); break;
+        case rollModeSlot:      rollMode = juce::jlimit (0, 2, value - 1); break;
+        case tuneSlot:          ctlTune = (float) value; break;
+        case panSlot:           ctlPan = (float) value * 0.01f; break;
+        case cutoffSlot:        ctlCutoff = (float) value * ccScale; break;
+        case holdSlot:          ctlHold = (float) value * ccScale; break;
+        case delaySendSlot:     ctlDelaySend = (float) value * ccScale; break;
+        case reverbSendSlot:    ctlReverbSend = (float) value * ccScale; break;
+        default:                break;
+    }
+}
+
+void StepMode_SamplerVoice::stopNote (float velocity, bool allowTailOff)
+{
+    if (envelope.getStage() != EnvelopeGenerator::idle)
+    {
+        fadeRamp.setTargetValue (0.0f);
+    }
+    else
+    {
+        envelope.stop();
+        endVoice();
+    }
+
+    if (! allowTailOff && velocity == 0.0f)
+    {
+        endVoice();
+        rollsLeft = 0;
+        newNote = false;
+    }
+}
+
+void StepMode_SamplerVoice::endVoice() noexcept
+{
+    clearCurrentNote();
+    envelope.stop();
+}
+
+//==============================================================================
+void StepMode_SamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    if (getCurrentlyPlayingSound() == nullptr)
+    {
+        if (getCurrentlyPlayingNote() >= 0)
+            endVoice();
+
+        if (started)
+        {
+            envelope.stop();
+            rollsLeft = -1;
+            started = false;
+        }
+
+        return;
+    }
+
+    // The framework never asks for more than the host block, but a host that
+    // sends a longer block than it announced still gets every sample.
+    const int capacity = voiceBlock.getNumSamples();
+
+    if (numSamples <= 0 || capacity <= 0)
+    {
+        endVoice();
+        return;
+    }
+
+    while (numSamples > 0 && isVoiceActive())
+    {
+        const int chunk = juce::jmin (numSamples, capacity);
+        renderChunk (output, startSample, chunk);
+        startSample += chunk;
+        numSamples -= chunk;
+    }
+}
+
+void StepMode_SamplerVoice::retuneFilter (float& cutoffPosition) noexcept
+{
+    cutoffSmoothed += 0.85f * (cutoffPosition - cutoffSmoothed);
+    cutoffPosition = DspHelpers::clampFinite (cutoffSmoothed, 1.0e-5f, 1.0f);
+
+    const double hz = (double) cutoffCurve (cutoffPosition);
+    const double q = (double) resonanceRamp.getNextValue();
+    const double resonance = 1.0 / std::sqrt (2.0 * (1.0 - q));
+
+    filter.g = (float) std::tan (juce::MathConstants<double>::pi * hz / spec.sampleRate);
+    filter.R2 = (float) (1.0 / resonance);
+    filter.h = (float) (1.0 / (1.0 + filter.R2 * filter.g + filter.g * filter.g));
+}
+
+void StepMode_SamplerVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, int n) noexcept
+{
+    if ((juce::int64) samplesPlayed > (juce::int64) sliceLength
+        || (! newNote && envelope.getStage() == EnvelopeGenerator::idle && rollsLeft <= 0))
+    {
+        endVoice();
+        return;
+    }
+
+    // The unit may have been replaced by a shorter or empty one since the
+    // note started: a region that no longer fits ends the note rather than
+    // reading outside the unit.
+    const auto* sound = static_cast<StepMode_SamplerSound*> (getCurrentlyPlayingSound().get());
+    const auto& view = sound->getUnit (unit);
+    const auto unitSamples = (juce::int64) view.getNumSamples();
+
+    if (view.getNumChannels() == 0 || unitSamples < 2 || (juce::int64) regionEnd > unitSamples - 1)
+    {
+        endVoice();
+        return;
+    }
+
+    voiceBlock.clear (0, n);
+    updateBlockParameters();
+
+    // A lost trigger chance has ended the note before its first sample.
+    if (! isVoiceActive())
+        return;
+
+    // A region of no length has nothing to play.
+    if (regionEnd <= regionStart && ! rollsActive)
+    {
+        endVoice();
+        return;
+    }
+
+    const float* left = view.getChannelPointer (0);
+    const float* right = view.getNumChannels() > 1 ? view.getChannelPointer (1) : nullptr;
+    float* outLeft = voiceBlock.getWritePointer (0);
+    float* outRight = voiceBlock.getWritePointer (1);
+
+    float cutoffPosition = cutoffTarget;
+    const double fadeStart = (double) (0.8f * (float) sliceLength);
+    const double start = (double) regionStart, end = (double) regionEnd;
+    const double rollLength = juce::jmax (1.0, end - start);
+    const auto& endFade = rateTable->getCurve (SyncRateTable::endFadeCurve);
+    const auto& rollWindow = rateTable->getCurve (SyncRateTable::rollWindowCurve);
+    const auto* warp = warpTable != 0 ? &warpTables->tableFor (warpTable) : nullptr;
+
+    auto s1 = filter.s1, s2 = filter.s2;
+    float g = filter.g, R2 = filter.R2, h = filter.h;
+    const auto filterType = filter.type;
+    const auto svf = [&g, &R2, &h, filterType] (float in, float& st1, float& st2) noexcept
+    {
+        const float yHP = h * (in - st1 * (g + R2) - st2);
+        const float yBP = yHP * g + st1;
+        st1 = yHP * g + yBP;
+        const float yLP = yBP * g + st2;
+        st2 = yBP * g + yLP;
+        return filterType == highPass ? yHP : (filterType == bandPass ? yBP : yLP);
+    };
+
+    for (int j = 0; j < n; ++j)
+    {
+        increment = pitchRamp.getNextValue();
+
+        double readPos = start + position;
+
+        if (warp != nullptr)
+        {
+            const double u = juce::jlimit (1.0e-8, 0.99999999, position * warpScale);
+            readPos = warp->processSampleUnchecked (u) * sliceLength + start;
+        }
+
+        // Warps, rolls and reverse together never read outside the region.
+        readPos = readPos > start ? (readPos < end ? readPos : end) : start;
+
+        const int i = (int) readPos;
+        const float frac = (float) (readPos - (double) i);
+        const float inv = 1.0f - frac;
+        int near, far;
+
+        if (! reverse)
+        {
+            near = i;
+            far = i < regionEnd ? i + 1 : regionEnd;
+        }
+        else
+        {
+            const int k = regionEnd - i;
+            near = regionStart + k;
+            far = regionStart + (k > 1 ? k - 1 : 0);
+        }
+
+        float l = inv * left[near] + frac * left[far];
+        float r = right != nullptr ? inv * right[near] + frac * right[far] : l;
+
+        if (--retuneCountdown <= 0)
+        {
+            retuneFilter (cutoffPosition);
+            retuneCountdown = 32;
+            g = filter.g;
+            R2 = filter.R2;
+            h = filter.h;
+        }
+
+        l = svf (l, s1[0], s2[0]);
+        r = svf (r, s1[1], s2[1]);
+
+        float fade = 1.0f;
+        if (position > fadeStart)
+            fade = endFade ((float) juce::jlimit (1.0e-7, 0.99999988, position * fadeScale));
+
+        float rollLevel = 1.0f;
+        if (rollsActive)
+        {
+            fade = rollWindow ((float) juce::jlimit (1.0e-7, 0.99999988, position / rollLength));
+            rollLevel = rollGain.getNextValue();
+        }
+
+        const float gain = envelope.getNextSample() * rollLevel * levelRamp.getNextValue() * fadeRamp.getNextValue() * fade;
+        outLeft[j] += l * gain;
+        outRight[j] += r * gain;
+
+        position += increment;
+        samplesPlayed += increment;
+
+        if (rollsActive)
+        {
+            if (start + position >= end)
+            {
+                position = 0.0;
+                samplesPlayed = 0.0;
+                rollGain.setTargetValue (rollGain.getTargetValue() * rollFactor);
+
+                if (--rollsLeft < 0)
+                {
+                    endVoice();
+                    break;
+                }
+            }
+        }
+        else if (envelope.getStage() == EnvelopeGenerator::idle
+                 || regionStart + (juce::int64) position >= (juce::int64) regionEnd
+                 || position < 0.0
+                 || fadeRamp.getCurrentValue() < 0.001f)
+        {
+            endVoice();
+            break;
+        }
+
+        if (envelope.getStage() == EnvelopeGenerator::idle)
+        {
+            endVoice();
+            break;
+        }
+    }
+
+    // Tiny filter states are flushed between blocks rather than left to
+    // decay into denormals.
+    for (auto* states : { &s1, &s2 })
+        for (auto& v : *states)
+            if (std::abs (v) < 1.0e-8f)
+                v = 0.0f;
+
+    filter.s1 = s1;
+    filter.s2 = s2;
+
+    addToOutputs (output, startSample, n);
+}
+
+void StepMode_SamplerVoice::addToOutputs (juce::AudioBuffer<float>& output, int startSample, int n) noexcept
+{
+    juce::dsp::AudioBlock<float> block (voiceBlock.getArrayOfWritePointers(), 2, 0, (size_t) n);
+    juce::dsp::ProcessContextReplacing<float> context (block);
+
+    panner.process (context);
+
+    if (driveOn)
+        drive.process (context);
+
+    const int leftChannel = 2 * track, rightChannel = 2 * track + 1;
+
+    if (rightChannel < output.getNumChannels())
+    {
+        output.addFrom (leftChannel, startSample, voiceBlock, 0, 0, n);
+        output.addFrom (rightChannel, startSample, voiceBlock, 1, 0, n);
+    }
+
+    if (scratch.getNumChannels() < 4 || (size_t) (startSample + n) > scratch.getNumSamples())
+        return;
+
+    // The sends take the voice after pan and drive, so they carry its level,
+    // envelope and fades.
+    const auto addSend = [&] (Ramp& gain, size_t firstChannel)
+    {
+        auto* dstLeft = scratch.getChannelPointer (firstChannel) + startSample;
+        auto* dstRight = scratch.getChannelPointer (firstChannel + 1) + startSample;
+        const auto* srcLeft = voiceBlock.getReadPointer (0);
+        const auto* srcRight = voiceBlock.getReadPointer (1);
+
+        if (gain.isSmoothing())
+        {
+            for (int j = 0; j < n; ++j)
+            {
+                const auto g = gain.getNextValue();
+                dstLeft[j] += srcLeft[j] * g;
+                dstRight[j] += srcRight[j] * g;
+            }
+            return;
+        }
+
+        const auto g = gain.getTargetValue();
+
+        if (g != 0.0f)
+        {
+            juce::FloatVectorOperations::addWithMultiply (dstLeft, srcLeft, g, n);
+            juce::FloatVectorOperations::addWithMultiply (dstRight, srcRight, g, n);
+        }
+    };
+
+    addSend (delaySendGain, 0);
+    addSend (reverbSendGain, 2);
+}
