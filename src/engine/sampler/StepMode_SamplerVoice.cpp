@@ -54,6 +54,7 @@ void StepMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     voiceBlock.setSize (2, (int) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize));
     voiceBlock.clear();
+    gainBlock.calloc ((size_t) voiceBlock.getNumSamples());
 
     const auto setRamp = [rate] (Ramp& ramp, double seconds, float value)
     {
@@ -318,39 +319,39 @@ void StepMode_SamplerVoice::renderChunk (juce::AudioBuffer<float>& output, int s
 
     const float* left = view.getChannelPointer (0);
     const float* right = view.getNumChannels() > 1 ? view.getChannelPointer (1) : nullptr;
-    float* outLeft = voiceBlock.getWritePointer (0);
-    float* outRight = voiceBlock.getWritePointer (1);
+    float* readLeft = voiceBlock.getWritePointer (0);
+    float* readRight = voiceBlock.getWritePointer (1);
+    float* gains = gainBlock.get();
 
-    float cutoffPosition = cutoffTarget;
+    const int played = readRegion (left, right, readLeft, readRight, gains, n);
+    filterAndApplyGains (readLeft, right != nullptr ? readRight : nullptr, gains, played);
+
+    if (right == nullptr)
+        juce::FloatVectorOperations::copy (readRight, readLeft, played);
+
+    addToOutputs (output, startSample, n);
+}
+
+int StepMode_SamplerVoice::readRegion (const float* left, const float* right, float* readLeft, float* readRight,
+                                       float* gains, int n) noexcept
+{
     const double fadeStart = (double) (0.8f * (float) sliceLength);
     const double start = (double) regionStart, end = (double) regionEnd;
     const double rollLength = juce::jmax (1.0, end - start);
     const auto& endFade = rateTable->getCurve (SyncRateTable::endFadeCurve);
     const auto& rollWindow = rateTable->getCurve (SyncRateTable::rollWindowCurve);
     const auto* warp = warpTable != 0 ? &warpTables->tableFor (warpTable) : nullptr;
-
-    auto s1 = filter.s1, s2 = filter.s2;
-    float g = filter.g, R2 = filter.R2, h = filter.h;
-    const auto filterType = filter.type;
-    const auto svf = [&g, &R2, &h, filterType] (float in, float& st1, float& st2) noexcept
-    {
-        const float yHP = h * (in - st1 * (g + R2) - st2);
-        const float yBP = yHP * g + st1;
-        st1 = yHP * g + yBP;
-        const float yLP = yBP * g + st2;
-        st2 = yBP * g + yLP;
-        return filterType == highPass ? yHP : (filterType == bandPass ? yBP : yLP);
-    };
+    double pos = position;
 
     for (int j = 0; j < n; ++j)
     {
         increment = pitchRamp.getNextValue();
 
-        double readPos = start + position;
+        double readPos = start + pos;
 
         if (warp != nullptr)
         {
-            const double u = juce::jlimit (1.0e-8, 0.99999999, position * warpScale);
+            const double u = juce::jlimit (1.0e-8, 0.99999999, pos * warpScale);
             readPos = warp->processSampleUnchecked (u) * sliceLength + start;
         }
 
@@ -374,68 +375,113 @@ void StepMode_SamplerVoice::renderChunk (juce::AudioBuffer<float>& output, int s
             far = regionStart + (k > 1 ? k - 1 : 0);
         }
 
-        float l = inv * left[near] + frac * left[far];
-        float r = right != nullptr ? inv * right[near] + frac * right[far] : l;
-
-        if (--retuneCountdown <= 0)
-        {
-            retuneFilter (cutoffPosition);
-            retuneCountdown = 32;
-            g = filter.g;
-            R2 = filter.R2;
-            h = filter.h;
-        }
-
-        l = svf (l, s1[0], s2[0]);
-        r = svf (r, s1[1], s2[1]);
+        const float l = inv * left[near] + frac * left[far];
+        readLeft[j] = l;
+        readRight[j] = right != nullptr ? inv * right[near] + frac * right[far] : l;
 
         float fade = 1.0f;
-        if (position > fadeStart)
-            fade = endFade ((float) juce::jlimit (1.0e-7, 0.99999988, position * fadeScale));
+        if (pos > fadeStart)
+            fade = endFade ((float) juce::jlimit (1.0e-7, 0.99999988, pos * fadeScale));
 
         float rollLevel = 1.0f;
         if (rollsActive)
         {
-            fade = rollWindow ((float) juce::jlimit (1.0e-7, 0.99999988, position / rollLength));
+            fade = rollWindow ((float) juce::jlimit (1.0e-7, 0.99999988, pos / rollLength));
             rollLevel = rollGain.getNextValue();
         }
 
-        const float gain = envelope.getNextSample() * rollLevel * levelRamp.getNextValue() * fadeRamp.getNextValue() * fade;
-        outLeft[j] += l * gain;
-        outRight[j] += r * gain;
+        gains[j] = envelope.getNextSample() * rollLevel * levelRamp.getNextValue() * fadeRamp.getNextValue() * fade;
 
-        position += increment;
+        pos += increment;
         samplesPlayed += increment;
+
+        bool ended = envelope.getStage() == EnvelopeGenerator::idle;
 
         if (rollsActive)
         {
-            if (start + position >= end)
+            if (start + pos >= end)
             {
-                position = 0.0;
+                pos = 0.0;
                 samplesPlayed = 0.0;
                 rollGain.setTargetValue (rollGain.getTargetValue() * rollFactor);
-
-                if (--rollsLeft < 0)
-                {
-                    endVoice();
-                    break;
-                }
+                ended = ended || --rollsLeft < 0;
             }
         }
-        else if (envelope.getStage() == EnvelopeGenerator::idle
-                 || regionStart + (juce::int64) position >= (juce::int64) regionEnd
-                 || position < 0.0
-                 || fadeRamp.getCurrentValue() < 0.001f)
+        else
         {
-            endVoice();
-            break;
+            ended = ended || regionStart + (juce::int64) pos >= (juce::int64) regionEnd
+                          || pos < 0.0 || fadeRamp.getCurrentValue() < 0.001f;
         }
 
-        if (envelope.getStage() == EnvelopeGenerator::idle)
+        if (ended)
         {
+            position = pos;
             endVoice();
-            break;
+            return j + 1;
         }
+    }
+
+    position = pos;
+    return n;
+}
+
+void StepMode_SamplerVoice::filterAndApplyGains (float* left, float* right, const float* gains, int n) noexcept
+{
+    // The framework's TPT state-variable filter, written as one linear step
+    // of its two states: the same filter, with a shorter chain from one
+    // sample to the next.
+    auto s1 = filter.s1, s2 = filter.s2;
+    int j = 0;
+    float cutoffPosition = cutoffTarget;
+
+    while (j < n)
+    {
+        if (--retuneCountdown <= 0)
+        {
+            retuneFilter (cutoffPosition);
+            retuneCountdown = 32;
+        }
+
+        const int segment = juce::jmin (n - j, retuneCountdown);
+        retuneCountdown -= segment - 1;
+
+        const float g = filter.g, h = filter.h, R2 = filter.R2;
+        const float gh = g * h, ggh = g * gh;
+        // States after a sample: s1' = 2 yBP - s1, s2' = 2 yLP - s2.
+        const float a1 = 2.0f * h - 1.0f, b1 = -2.0f * gh, c1 = 2.0f * gh;
+        const float a2 = 2.0f * gh, b2 = 1.0f - 2.0f * ggh, c2 = 2.0f * ggh;
+        // The output from the states before the sample.
+        float os1, os2, ox;
+
+        switch (filter.type)
+        {
+            case highPass: os1 = -h * (g + R2); os2 = -h; ox = h; break;
+            case bandPass: os1 = h; os2 = -gh; ox = gh; break;
+            default:       os1 = gh; os2 = 1.0f - ggh; ox = ggh; break;
+        }
+
+        const auto run = [&] (float* data, float& st1, float& st2)
+        {
+            float x1 = st1, x2 = st2;
+
+            for (int k = j; k < j + segment; ++k)
+            {
+                const float in = data[k];
+                data[k] = (os1 * x1 + os2 * x2 + ox * in) * gains[k];
+                const float next1 = a1 * x1 + b1 * x2 + c1 * in;
+                x2 = a2 * x1 + b2 * x2 + c2 * in;
+                x1 = next1;
+            }
+
+            st1 = x1;
+            st2 = x2;
+        };
+
+        run (left, s1[0], s2[0]);
+        if (right != nullptr)
+            run (right, s1[1], s2[1]);
+
+        j += segment;
     }
 
     // Tiny filter states are flushed between blocks rather than left to
@@ -447,8 +493,6 @@ void StepMode_SamplerVoice::renderChunk (juce::AudioBuffer<float>& output, int s
 
     filter.s1 = s1;
     filter.s2 = s2;
-
-    addToOutputs (output, startSample, n);
 }
 
 void StepMode_SamplerVoice::addToOutputs (juce::AudioBuffer<float>& output, int startSample, int n) noexcept

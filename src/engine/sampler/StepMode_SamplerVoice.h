@@ -83,6 +83,12 @@ private:
     void updateBlockParameters() noexcept;
     void updateEnvelope (const StepTrackData& record) noexcept;
     void renderChunk (juce::AudioBuffer<float>& output, int startSample, int numSamples) noexcept;
+    // The sample loop in two passes: the reads and the per-sample gains
+    // (returns how many samples the note still played), then the filter with
+    // the gains applied.
+    int readRegion (const float* left, const float* right, float* readLeft, float* readRight,
+                    float* gains, int numSamples) noexcept;
+    void filterAndApplyGains (float* left, float* right, const float* gains, int numSamples) noexcept;
     void addToOutputs (juce::AudioBuffer<float>& output, int startSample, int numSamples) noexcept;
     void retuneFilter (float& cutoffPosition) noexcept;
     const StepTrackData& record() const noexcept;
@@ -154,6 +160,7 @@ private:
     MasterData& masterData;
 
     juce::AudioBuffer<float> voiceBlock;
+    juce::HeapBlock<float> gainBlock;
     juce::dsp::AudioBlock<float> scratch;
     int warpTable = 0;
 
