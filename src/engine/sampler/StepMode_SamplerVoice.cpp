@@ -335,12 +335,33 @@ void StepMode_SamplerVoice::renderChunk (juce::AudioBuffer<float>& output, int s
 int StepMode_SamplerVoice::readRegion (const float* left, const float* right, float* readLeft, float* readRight,
                                        float* gains, int n) noexcept
 {
+    // One loop per combination of the note-long choices, so the per-sample
+    // path carries no branch for them.
+    const int variant = (warpTable != 0 ? 1 : 0) | (rollsActive ? 2 : 0) | (reverse ? 4 : 0);
+
+    switch (variant)
+    {
+        case 0:  return readRegionAs<false, false, false> (left, right, readLeft, readRight, gains, n);
+        case 1:  return readRegionAs<true,  false, false> (left, right, readLeft, readRight, gains, n);
+        case 2:  return readRegionAs<false, true,  false> (left, right, readLeft, readRight, gains, n);
+        case 3:  return readRegionAs<true,  true,  false> (left, right, readLeft, readRight, gains, n);
+        case 4:  return readRegionAs<false, false, true>  (left, right, readLeft, readRight, gains, n);
+        case 5:  return readRegionAs<true,  false, true>  (left, right, readLeft, readRight, gains, n);
+        case 6:  return readRegionAs<false, true,  true>  (left, right, readLeft, readRight, gains, n);
+        default: return readRegionAs<true,  true,  true>  (left, right, readLeft, readRight, gains, n);
+    }
+}
+
+template <bool warped, bool rolling, bool reversed>
+int StepMode_SamplerVoice::readRegionAs (const float* left, const float* right, float* readLeft, float* readRight,
+                                         float* gains, int n) noexcept
+{
     const double fadeStart = (double) (0.8f * (float) sliceLength);
     const double start = (double) regionStart, end = (double) regionEnd;
     const double rollLength = juce::jmax (1.0, end - start);
     const auto& endFade = rateTable->getCurve (SyncRateTable::endFadeCurve);
     const auto& rollWindow = rateTable->getCurve (SyncRateTable::rollWindowCurve);
-    const auto* warp = warpTable != 0 ? &warpTables->tableFor (warpTable) : nullptr;
+    const auto& warp = warpTables->tableFor (warpTable);
     double pos = position;
 
     for (int j = 0; j < n; ++j)
@@ -349,10 +370,10 @@ int StepMode_SamplerVoice::readRegion (const float* left, const float* right, fl
 
         double readPos = start + pos;
 
-        if (warp != nullptr)
+        if constexpr (warped)
         {
             const double u = juce::jlimit (1.0e-8, 0.99999999, pos * warpScale);
-            readPos = warp->processSampleUnchecked (u) * sliceLength + start;
+            readPos = warp.processSampleUnchecked (u) * sliceLength + start;
         }
 
         // Warps, rolls and reverse together never read outside the region.
@@ -363,7 +384,7 @@ int StepMode_SamplerVoice::readRegion (const float* left, const float* right, fl
         const float inv = 1.0f - frac;
         int near, far;
 
-        if (! reverse)
+        if constexpr (! reversed)
         {
             near = i;
             far = i < regionEnd ? i + 1 : regionEnd;
@@ -379,12 +400,14 @@ int StepMode_SamplerVoice::readRegion (const float* left, const float* right, fl
         readLeft[j] = l;
         readRight[j] = right != nullptr ? inv * right[near] + frac * right[far] : l;
 
+        // With rolls the roll window takes the end fade's place.
         float fade = 1.0f;
-        if (pos > fadeStart)
-            fade = endFade ((float) juce::jlimit (1.0e-7, 0.99999988, pos * fadeScale));
+        if constexpr (! rolling)
+            if (pos > fadeStart)
+                fade = endFade ((float) juce::jlimit (1.0e-7, 0.99999988, pos * fadeScale));
 
         float rollLevel = 1.0f;
-        if (rollsActive)
+        if constexpr (rolling)
         {
             fade = rollWindow ((float) juce::jlimit (1.0e-7, 0.99999988, pos / rollLength));
             rollLevel = rollGain.getNextValue();
@@ -397,7 +420,7 @@ int StepMode_SamplerVoice::readRegion (const float* left, const float* right, fl
 
         bool ended = envelope.getStage() == EnvelopeGenerator::idle;
 
-        if (rollsActive)
+        if constexpr (rolling)
         {
             if (start + pos >= end)
             {

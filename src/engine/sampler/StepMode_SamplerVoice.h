@@ -88,6 +88,9 @@ private:
     // the gains applied.
     int readRegion (const float* left, const float* right, float* readLeft, float* readRight,
                     float* gains, int numSamples) noexcept;
+    template <bool warped, bool rolling, bool reversed>
+    int readRegionAs (const float* left, const float* right, float* readLeft, float* readRight,
+                      float* gains, int numSamples) noexcept;
     void filterAndApplyGains (float* left, float* right, const float* gains, int numSamples) noexcept;
     void addToOutputs (juce::AudioBuffer<float>& output, int startSample, int numSamples) noexcept;
     void retuneFilter (float& cutoffPosition) noexcept;

@@ -112,23 +112,14 @@ TEST_F (SamplerEngineTest, StopsWithoutTailEndVoicesAtOnce)
 
 TEST_F (SamplerEngineTest, ControllersReachEveryVoiceOfTheirStepAndNoOther)
 {
-    // Step 3 plays twice on track 0 (poly), step 4 once; a level of 0 on
-    // step 3's channel reaches both step-3 voices.
-    rig.render (200, { { 0, 0, 3 }, { 50, 0, 4 }, { 100, 0, 3, { { StepMode_SamplerVoice::levelSlot, 0 } } } });
-    const auto out = rig.render (100);
+    // Step 3 plays twice on track 0 (poly), step 4 once. A trigger chance of
+    // 0 on step 3's channel cuts the new step-3 note and the one still
+    // sounding from before; step 4 plays on.
+    rig.render (200, { { 0, 0, 3 }, { 50, 0, 4 }, { 100, 0, 3, { { StepMode_SamplerVoice::chanceSlot, 0 } } } });
 
-    const auto step4Alone = [this]
-    {
-        Rig solo;
-        solo.setRampUnit (0, 48001);
-        solo.setStep (0, 4, 0.0f, 1.0f);
-        return solo.render (300, { { 50, 0, 4 } });
-    }();
-
-    // What is left is step 4's voice alone (within the 20 ms level ramp of
-    // the step-3 voices, which start from full level).
-    EXPECT_NEAR (out.track (0)[99], step4Alone.track (0)[299], 0.2f * step4Alone.track (0)[299] + 2000.0f);
-    EXPECT_EQ (rig.activeVoices (0), 3);
+    EXPECT_EQ (voiceOfStep (0, 3), -1);
+    EXPECT_GE (voiceOfStep (0, 4), 0);
+    EXPECT_EQ (rig.activeVoices (0), 1);
 }
 
 TEST_F (SamplerEngineTest, ControllerSixtyFourIsAReverbSendNotASustainPedal)
