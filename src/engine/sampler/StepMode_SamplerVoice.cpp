@@ -483,26 +483,39 @@ void StepMode_SamplerVoice::filterAndApplyGains (float* left, float* right, cons
             default:       os1 = gh; os2 = 1.0f - ggh; ox = ggh; break;
         }
 
-        const auto run = [&] (float* data, float& st1, float& st2)
+        const auto step = [=] (float in, float& x1, float& x2) noexcept
         {
-            float x1 = st1, x2 = st2;
+            const float out = os1 * x1 + os2 * x2 + ox * in;
+            const float next1 = a1 * x1 + b1 * x2 + c1 * in;
+            x2 = a2 * x1 + b2 * x2 + c2 * in;
+            x1 = next1;
+            return out;
+        };
+
+        if (right != nullptr)
+        {
+            // Both channels in one loop: their two chains run side by side.
+            float l1 = s1[0], l2 = s2[0], r1 = s1[1], r2 = s2[1];
 
             for (int k = j; k < j + segment; ++k)
             {
-                const float in = data[k];
-                data[k] = (os1 * x1 + os2 * x2 + ox * in) * gains[k];
-                const float next1 = a1 * x1 + b1 * x2 + c1 * in;
-                x2 = a2 * x1 + b2 * x2 + c2 * in;
-                x1 = next1;
+                left[k] = step (left[k], l1, l2) * gains[k];
+                right[k] = step (right[k], r1, r2) * gains[k];
             }
 
-            st1 = x1;
-            st2 = x2;
-        };
+            s1 = { l1, r1 };
+            s2 = { l2, r2 };
+        }
+        else
+        {
+            float l1 = s1[0], l2 = s2[0];
 
-        run (left, s1[0], s2[0]);
-        if (right != nullptr)
-            run (right, s1[1], s2[1]);
+            for (int k = j; k < j + segment; ++k)
+                left[k] = step (left[k], l1, l2) * gains[k];
+
+            s1[0] = l1;
+            s2[0] = l2;
+        }
 
         j += segment;
     }
