@@ -192,7 +192,9 @@ void StepMode_SamplerVoice::controllerMoved (int controller, int value)
             break;
         case reverseModeSlot:   ctlReverseMode = value; break;
         case reverseChanceSlot: ctlReverseChance = value == 100 ? 1.0f : (float) value * 0.01f; break;
-        case rollCountSlot:     rollsLeft = juce::jmax (value, 0); break;
+        // More than seven rolls have no factor of their own, and rising
+        // rolls would keep growing louder with every one beyond.
+        case rollCountSlot:     rollsLeft = juce::jlimit (0, 7, value); break;
         case rollModeSlot:      rollMode = juce::jlimit (0, 2, value - 1); break;
         case tuneSlot:          ctlTune = (float) value; break;
         case panSlot:           ctlPan = (float) value * 0.01f; break;

@@ -150,6 +150,23 @@ TEST_F (SamplerVoiceTest, RollsRepeatTheFirstPartOfTheRegionThroughTheRollWindow
     EXPECT_EQ (out.lastSounding (0), 1999);
 }
 
+TEST_F (SamplerVoiceTest, RollCountsAboveSevenPlaySevenRolls)
+{
+    const auto out = rig.render (2100, { { 0, 0, 0, { { StepMode_SamplerVoice::rollCountSlot, 20 }, { StepMode_SamplerVoice::rollModeSlot, 1 } } } });
+
+    std::vector<double> r;
+    for (int i = 0; i < 2000; ++i)
+        r.push_back (1000.0 + i % 250);
+    const auto expected = filtered (r, rig.rate);
+    const juce::SharedResourcePointer<SyncRateTable> table;
+
+    for (int i = attackSamples; i < 2000; ++i)
+    {
+        const float window = table->read (SyncRateTable::rollWindowCurve, (float) (i % 250) / 250.0f);
+        ASSERT_NEAR (out.track (0)[i], expected[(size_t) i] * window, 0.05f) << "sample " << i;
+    }
+}
+
 TEST_F (SamplerVoiceTest, RisingAndFallingRollsScaleEachRollByTheirFactor)
 {
     const auto renderRolls = [this] (int mode)
@@ -352,11 +369,11 @@ TEST_F (SamplerVoiceTest, HostileRegionValuesNeverReadOutsideTheUnit)
     lane.values[0] = 1.0f;
 
     // Every combination of reverse, warps that reach the region's ends and
-    // rolls up to the most a lane holds.
+    // roll counts up to the largest a controller can carry.
     for (const auto& c : cases)
         for (const bool reverse : { false, true })
             for (const int effect : { 1, 11, 15, 21 })
-                for (const int rolls : { 0, 1, 7, 16 })
+                for (const int rolls : { 0, 1, 7, 127 })
                 {
                     auto& entry = rig.track (0).steps[0];
                     entry.sliceStart = c.sliceStart;
