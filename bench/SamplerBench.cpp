@@ -79,9 +79,10 @@ void BM_StepSamplerFiveBusyTracks (benchmark::State& state)
     double activeVoices = 0.0;
     juce::ScopedNoDenormals noDenormals;
 
+    // The block's MIDI is built inside the timed loop (a few dozen events,
+    // no allocation): pausing the timer every block would cost more than it.
     for (auto _ : state)
     {
-        state.PauseTiming();
         midi.clear();
 
         if (block % 3 == 0)
@@ -109,13 +110,10 @@ void BM_StepSamplerFiveBusyTracks (benchmark::State& state)
         for (int t = 0; t < 5; ++t)
             md.stepMode.samplerData.track (t, 0).cutoff = 0.5f + 0.45f * std::sin (0.05f * (float) block + (float) t);
 
-        state.ResumeTiming();
-
         engine.render (tracks, midi, 0, blockSize);
         benchmark::DoNotOptimize (tracks.getReadPointer (0)[0]);
         benchmark::ClobberMemory();
 
-        state.PauseTiming();
         int active = 0;
         for (int v = 0; v < 20; ++v)
             active += engine.getSamplerVoice (v)->isVoiceActive() ? 1 : 0;
@@ -123,7 +121,6 @@ void BM_StepSamplerFiveBusyTracks (benchmark::State& state)
         juce::dsp::AudioBlock<float> (tracks).clear();
         juce::dsp::AudioBlock<float> (scratch).clear();
         ++block;
-        state.ResumeTiming();
     }
 
     const auto frames = (double) state.iterations() * blockSize;
