@@ -22,6 +22,7 @@ StepMode_SamplerVoice::StepMode_SamplerVoice (int trackIndex, int voiceIndex, Ma
 {
     random.setSeedRandomly();
     panner.setRule (1);
+    // A flat stand-in until prepare knows the rate and builds the sweep.
     cutoffCurve.build ([] (float) { return 20000.0f; }, 0.0f, 1.0f, 2);
 }
 
