@@ -497,17 +497,27 @@ void StepMode_SamplerVoice::filterAndApplyGains (float* left, float* right, cons
 
         if (right != nullptr)
         {
-            // Both channels in one loop: their two chains run side by side.
-            float l1 = s1[0], l2 = s2[0], r1 = s1[1], r2 = s2[1];
+            // Both channels side by side in the lanes of one register.
+            using Lanes = juce::dsp::SIMDRegister<float>;
+            const auto k1 = Lanes::expand (os1), k2 = Lanes::expand (os2), kx = Lanes::expand (ox);
+            const auto ka1 = Lanes::expand (a1), kb1 = Lanes::expand (b1), kc1 = Lanes::expand (c1);
+            const auto ka2 = Lanes::expand (a2), kb2 = Lanes::expand (b2), kc2 = Lanes::expand (c2);
+            auto x1 = DspHelpers::stereoLanes (s1[0], s1[1]);
+            auto x2 = DspHelpers::stereoLanes (s2[0], s2[1]);
 
             for (int k = j; k < j + segment; ++k)
             {
-                left[k] = step (left[k], l1, l2) * gains[k];
-                right[k] = step (right[k], r1, r2) * gains[k];
+                const auto in = DspHelpers::stereoLanes (left[k], right[k]);
+                const auto out = (k1 * x1 + k2 * x2 + kx * in) * Lanes::expand (gains[k]);
+                left[k] = out.get (0);
+                right[k] = out.get (1);
+                const auto next1 = ka1 * x1 + kb1 * x2 + kc1 * in;
+                x2 = ka2 * x1 + kb2 * x2 + kc2 * in;
+                x1 = next1;
             }
 
-            s1 = { l1, r1 };
-            s2 = { l2, r2 };
+            s1 = { x1.get (0), x1.get (1) };
+            s2 = { x2.get (0), x2.get (1) };
         }
         else
         {
