@@ -36,7 +36,7 @@ public:
     void start (Stage startStage, float startLevel, int holdSamples) noexcept;
     void stop() noexcept;
 
-    float getNextSample() noexcept;
+    inline float getNextSample() noexcept;
     void advanceStage() noexcept;
 
     Stage getStage() const noexcept { return stage; }
@@ -58,3 +58,59 @@ private:
     int holdCount = 0;
     double targetRatio = 1.0e-8;
 };
+
+// Inline: the sampler voices call it once per sample.
+inline float EnvelopeGenerator::getNextSample() noexcept
+{
+    switch (stage)
+    {
+        case idle:
+            return 0.0f;
+
+        case attack:
+            level = attackCoef * level + attackBase;
+
+            if (level >= 1.0)
+            {
+                level = 1.0;
+                advanceStage();
+            }
+            break;
+
+        case decay:
+            level = decayCoef * level + decayBase;
+
+            if (level - 0.00011 <= 0.0)
+            {
+                level = sustainLevel;
+                advanceStage();
+            }
+            break;
+
+        case hold:
+            if (--holdCount <= 0)
+                advanceStage();
+            break;
+
+        case sustain:
+            level = sustainLevel;
+            break;
+
+        case release:
+            // A release without a positive step (no release time, or no level
+            // to release from) ends at once instead of climbing forever.
+            if (releaseStep <= 0.0)
+            {
+                stop();
+                break;
+            }
+
+            level -= releaseStep;
+
+            if (level <= 0.0)
+                advanceStage();
+            break;
+    }
+
+    return (float) level;
+}

@@ -23,7 +23,7 @@ constexpr int blockMidiReserveBytes = 4096;
 } // namespace
 
 StepMode_Engine::StepMode_Engine (MasterData& md, const UnitBlocks& units, const juce::dsp::AudioBlock<float>& work)
-    : unitBlocks (units), workBlock (work), clockHandler (md), sendDelay (md, true), sendReverb (md, true),
+    : unitBlocks (units), workBlock (work), sampler (md, units), clockHandler (md), sendDelay (md, true), sendReverb (md, true),
       masterChain (md, work, true),
       trackChains { { { 0, md }, { 1, md }, { 2, md }, { 3, md }, { 4, md } } },
       stepFx (md), masterData (md)
@@ -49,7 +49,7 @@ void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     const int maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
 
-    // ── Prepare the step sampler here. ──
+    sampler.prepare (spec);
     clockHandler.prepare (spec);
     masterChain.prepare (spec);
     sendDelay.prepare (spec);
@@ -225,9 +225,7 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
 
     // 1. Stop request.
     if (stopVoicesRequest.exchange (false))
-    {
-        // ── Stage: stop every step sampler voice at once, without tail. ──
-    }
+        sampler.stopAllVoices();
 
     // 2. The playing pattern's switches and track levels.
     const int p = juce::jlimit (0, 31, md.stepMode.currentStepPattern.load());
@@ -268,8 +266,7 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
     // 8. The five tracks.
     for (int c = 0; c < trackBuffer.getNumChannels(); ++c)
         trackBuffer.clear (c, 0, n);
-    // ── Stage: the step sampler renders renderMidi into trackBuffer from
-    //    sample 0 for n samples. ──
+    sampler.render (trackBuffer, renderMidi, 0, n);
 
     // 9. Track chains and levels.
     for (int t = 0; t < numTracks; ++t)

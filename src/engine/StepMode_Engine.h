@@ -9,6 +9,7 @@
 #include "engine/StepMode_ClockHandler.h"
 #include "engine/StepMode_StepFx.h"
 #include "engine/StepMode_UnitFx.h"
+#include "engine/sampler/StepMode_SamplerEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -65,8 +66,24 @@ public:
     void setScratchBlock (juce::dsp::AudioBlock<float> block) noexcept
     {
         scratch = block;
+        sampler.setScratchBlock (block);
         masterChain.setDryStorage (block);
     }
+
+    // The sampler's unit table. All eight at once (prepare time) stop every
+    // voice at the next block; one unit freshly loaded (from the block loop,
+    // on the audio thread) first silences the voices still playing its old
+    // audio.
+    void setUnitBlocks (const UnitBlocks& blocks) noexcept
+    {
+        sampler.setUnitBlocks (blocks);
+        requestStopVoices();
+    }
+    void setUnitBlock (int unit, const juce::dsp::AudioBlock<float>& block) noexcept { sampler.setUnitBlock (unit, block); }
+
+    // Any thread: the voices playing from the unit stop before the sampler
+    // renders again.
+    void requestStopVoicesOfUnit (int unit) noexcept { sampler.requestStopVoicesOfUnit (unit); }
 
     // Every sampler voice stops at the start of the next block, without tail.
     void requestStopVoices() noexcept { stopVoicesRequest = true; }
@@ -107,6 +124,7 @@ public:
     StepMode_StepFx& getStepFx() noexcept { return stepFx; }
     SendFX_Delay& getSendDelay() noexcept { return sendDelay; }
     SendFX_Reverb& getSendReverb() noexcept { return sendReverb; }
+    StepMode_SamplerEngine& getSampler() noexcept { return sampler; }
 
     // Transport start: the step-effect engines and the two sends restart
     // their modulation from phase 0, in step with the song.
@@ -126,7 +144,7 @@ private:
     const UnitBlocks& unitBlocks;
     const juce::dsp::AudioBlock<float>& workBlock;
 
-    // ── The step sampler (StepMode_SamplerEngine) is built here. ──
+    StepMode_SamplerEngine sampler;
     StepMode_ClockHandler clockHandler;
     SendFX_Delay sendDelay;
     SendFX_Reverb sendReverb;

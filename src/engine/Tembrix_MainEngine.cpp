@@ -116,6 +116,7 @@ void Tembrix_MainEngine::restartClock() noexcept
 void Tembrix_MainEngine::setUnitBlocks (const UnitBlocks& blocks)
 {
     stepUnitTable = blocks;
+    stepEngine.setUnitBlocks (blocks);
 }
 
 void Tembrix_MainEngine::setUnitBlock (int unit, const juce::dsp::AudioBlock<float>& block) noexcept
@@ -123,8 +124,8 @@ void Tembrix_MainEngine::setUnitBlock (int unit, const juce::dsp::AudioBlock<flo
     if (! juce::isPositiveAndBelow (unit, (int) stepUnitTable.size()))
         return;
 
-    stopVoicesOfUnit (unit);
     stepUnitTable[(size_t) unit] = block;
+    stepEngine.setUnitBlock (unit, block);
 }
 
 void Tembrix_MainEngine::stopVoicesOfUnit (int unit) noexcept
@@ -132,8 +133,7 @@ void Tembrix_MainEngine::stopVoicesOfUnit (int unit) noexcept
     if (! juce::isPositiveAndBelow (unit, (int) stepUnitTable.size()))
         return;
 
-    // ── Stage: stop every active step sampler voice playing from `unit`,
-    //    at once and without tail. ──
+    stepEngine.requestStopVoicesOfUnit (unit);
 }
 
 void Tembrix_MainEngine::setModelTree (juce::ValueTree root)

@@ -53,7 +53,8 @@ public:
     // thread during a hand-over.
     void setUnitTable (const UnitBlocks& blocks) { unitTable = blocks; }
 
-    // Every step voice playing from slicer unit 0..7 stops at once.
+    // Every step voice playing from slicer unit 0..7 stops, without tail,
+    // before the sampler renders again; safe from any thread.
     void stopVoicesOfUnit (int unit) noexcept;
 
     // Once per block on the audio thread: follows the host transport and
