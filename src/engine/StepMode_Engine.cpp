@@ -23,7 +23,7 @@ constexpr int blockMidiReserveBytes = 4096;
 } // namespace
 
 StepMode_Engine::StepMode_Engine (MasterData& md, const UnitBlocks& units, const juce::dsp::AudioBlock<float>& work)
-    : unitBlocks (units), workBlock (work), sampler (md, units), clockHandler (md), sendDelay (md, true), sendReverb (md, true),
+    : sampler (md, units), clockHandler (md), sendDelay (md, true), sendReverb (md, true),
       masterChain (md, work, true),
       trackChains { { { 0, md }, { 1, md }, { 2, md }, { 3, md }, { 4, md } } },
       stepFx (md), masterData (md)

@@ -47,7 +47,8 @@ public:
     };
 
     // `workBlock` is the main engine's view of its work block, which every
-    // prepare renews; the sampler reads it through this reference.
+    // prepare renews; the master chain blends through it until the scratch
+    // block is lent.
     StepMode_Engine (MasterData& masterData, const UnitBlocks& unitBlocks,
                      const juce::dsp::AudioBlock<float>& workBlock);
     ~StepMode_Engine() override;
@@ -141,8 +142,6 @@ private:
     std::atomic<bool> nonRealtime { false };
     int offlineSamplesUntilReady = 0;
 
-    const UnitBlocks& unitBlocks;
-    const juce::dsp::AudioBlock<float>& workBlock;
 
     StepMode_SamplerEngine sampler;
     StepMode_ClockHandler clockHandler;

@@ -64,7 +64,6 @@ private:
     juce::SharedResourcePointer<KelTreeBinder> binder;
 
     int laneType = 0;
-    const int numSteps = numCells;
     int lastStep = numCells - 1;
     int lastReleased = 0;
     std::vector<juce::Rectangle<int>> cellRects;

@@ -86,7 +86,6 @@ private:
 
     std::vector<juce::Rectangle<int>> cellRects;
     int mode = 0;
-    const int numSteps = numCells;
     std::array<MsliderSlider, numCells> cells;
     MsliderSlider* currentCell = nullptr;
     double defaultValue = 0.0;
