@@ -1,13 +1,10 @@
+#include "BenchProcessor.h"
 #include "EngineBench.h"
 
-#include "core/TembrixAudioProcessor.h"
 #include "effects/FxEngineFactory.h"
 #include "engine/SendFX_Delay.h"
 #include "engine/SendFX_Reverb.h"
 #include "engine/StepMode_StepFx.h"
-#include "model/MasterData.h"
-
-#include <cstdlib>
 
 // The send delay and reverb on the harness's stereo noise (with the noise
 // itself as the main pair that keys the ducker), the same with no track
@@ -31,12 +28,18 @@ struct SendBench
         return send;
     }
 
+    // The noise block is also the main pair that keys the ducker.
+    void keyFrom (const juce::dsp::AudioBlock<float>& block)
+    {
+        key.copyFrom (0, 0, block.getChannelPointer (0), EngineBench::blockSize);
+        key.copyFrom (1, 0, block.getChannelPointer (1), EngineBench::blockSize);
+    }
+
     void run (benchmark::State& state, Send& send)
     {
         EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
         {
-            key.copyFrom (0, 0, block.getChannelPointer (0), EngineBench::blockSize);
-            key.copyFrom (1, 0, block.getChannelPointer (1), EngineBench::blockSize);
+            keyFrom (block);
             send.processBlock (block, juce::dsp::AudioBlock<const float> (key));
         });
     }
@@ -57,8 +60,7 @@ struct SendBench
 
         EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
         {
-            key.copyFrom (0, 0, block.getChannelPointer (0), EngineBench::blockSize);
-            key.copyFrom (1, 0, block.getChannelPointer (1), EngineBench::blockSize);
+            keyFrom (block);
             block.clear();
             send.processBlock (block, juce::dsp::AudioBlock<const float> (key));
         });
@@ -102,26 +104,11 @@ void BM_SendReverbIdle (benchmark::State& state)
     bench.runIdle (state, *send);
 }
 
-// A processor on a private settings folder, for the data model the slots read.
-struct BenchProcessor
-{
-    BenchProcessor()
-    {
-        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
-        static const char* home = mkdtemp (homeTemplate);
-        if (home != nullptr)
-            setenv ("HOME", home, 1);
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    TembrixAudioProcessor processor;
-};
-
 // Delay, chorus, state-variable filter and reverb, every slot on.
 void BM_StepFxFourSlots (benchmark::State& state)
 {
-    BenchProcessor bench;
-    auto& md = *bench.processor.masterData;
+    EngineBench::BenchProcessor bench;
+    auto& md = bench.md;
     const int types[] = { 2, 3, 7, 14 };
 
     for (int k = 0; k < 4; ++k)
