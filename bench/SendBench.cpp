@@ -67,42 +67,30 @@ struct SendBench
     }
 };
 
-void BM_SendDelay (benchmark::State& state)
+// An idle send first runs on silence until its tail has died.
+void runDelay (benchmark::State& state, bool pingPong, bool duck, bool idle)
 {
     SendBench<SendFX_Delay> bench;
     bench.settings.delayModDepth = 0.5f;
-    bench.settings.delayPingPong = state.range (0) != 0;
-    bench.settings.delayDuckSens = state.range (1) != 0 ? 0.5f : 0.0f;
+    bench.settings.delayPingPong = pingPong;
+    bench.settings.delayDuckSens = duck ? 0.5f : 0.0f;
     auto send = bench.make (bench.settings, bench.minutesPerBeat);
-    bench.run (state, *send);
+    idle ? bench.runIdle (state, *send) : bench.run (state, *send);
 }
 
-void BM_SendDelayIdle (benchmark::State& state)
-{
-    SendBench<SendFX_Delay> bench;
-    bench.settings.delayModDepth = 0.5f;
-    bench.settings.delayDuckSens = state.range (0) != 0 ? 0.5f : 0.0f;
-    auto send = bench.make (bench.settings, bench.minutesPerBeat);
-    bench.runIdle (state, *send);
-}
-
-void BM_SendReverb (benchmark::State& state)
+void runReverb (benchmark::State& state, bool duck, bool idle)
 {
     SendBench<SendFX_Reverb> bench;
     bench.settings.reverbModDepth = 0.5f;
-    bench.settings.reverbDuckSens = state.range (0) != 0 ? 0.5f : 0.0f;
+    bench.settings.reverbDuckSens = duck ? 0.5f : 0.0f;
     auto send = bench.make (bench.settings);
-    bench.run (state, *send);
+    idle ? bench.runIdle (state, *send) : bench.run (state, *send);
 }
 
-void BM_SendReverbIdle (benchmark::State& state)
-{
-    SendBench<SendFX_Reverb> bench;
-    bench.settings.reverbModDepth = 0.5f;
-    bench.settings.reverbDuckSens = state.range (0) != 0 ? 0.5f : 0.0f;
-    auto send = bench.make (bench.settings);
-    bench.runIdle (state, *send);
-}
+void BM_SendDelay (benchmark::State& state)      { runDelay (state, state.range (0) != 0, state.range (1) != 0, false); }
+void BM_SendDelayIdle (benchmark::State& state)  { runDelay (state, false, state.range (0) != 0, true); }
+void BM_SendReverb (benchmark::State& state)     { runReverb (state, state.range (0) != 0, false); }
+void BM_SendReverbIdle (benchmark::State& state) { runReverb (state, state.range (0) != 0, true); }
 
 // Delay, chorus, state-variable filter and reverb, every slot on.
 void BM_StepFxFourSlots (benchmark::State& state)

@@ -286,14 +286,10 @@ TEST_F (SendDelay, GoesIdleOnceTheEchoesDieAndEchoesAgainOnTheNextHit)
     const auto firstIndex = loudestIndex (first, 0);
     const auto firstLevel = first.getSample (0, firstIndex);
 
-    juce::AudioBuffer<float> silence (2, 48000);
-    for (int second = 0; second < 60 && ! delay->isIdle(); ++second)
-    {
-        silence.clear();
-        run (silence);
-    }
-
+    sendtest::runSilenceUntilIdle (*delay, blockSize);
     ASSERT_TRUE (delay->isIdle());
+
+    juce::AudioBuffer<float> silence (2, 48000);
     silence.clear();
     silence.setSample (0, 100, 1.0e-20f);   // below what counts as a signal
     run (silence);

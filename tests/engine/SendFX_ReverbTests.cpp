@@ -234,14 +234,10 @@ TEST_F (SendReverb, GoesIdleOnceTheTailDiesAndWakesOnTheNextSend)
     auto burst = noise (4800, 7, 0.5f);
     run (burst);
 
-    juce::AudioBuffer<float> silence (2, 48000);
-    for (int second = 0; second < 60 && ! reverb->isIdle(); ++second)
-    {
-        silence.clear();
-        run (silence);
-    }
-
+    sendtest::runSilenceUntilIdle (*reverb, blockSize);
     ASSERT_TRUE (reverb->isIdle());
+
+    juce::AudioBuffer<float> silence (2, 48000);
     silence.clear();
     run (silence);
     EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);

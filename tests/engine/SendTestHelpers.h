@@ -34,4 +34,18 @@ void runInBlocks (Send& sendFx, juce::AudioBuffer<float>& send, const juce::Audi
         sendFx.processBlock (all.getSubBlock ((size_t) start, n), keyBlock);
     }
 }
+
+// Feeds seconds of silence (at 48 kHz) until the send reports that its tail
+// has died, for a minute at most.
+template <typename Send>
+void runSilenceUntilIdle (Send& sendFx, int blockSize)
+{
+    juce::AudioBuffer<float> silence (2, 48000);
+
+    for (int second = 0; second < 60 && ! sendFx.isIdle(); ++second)
+    {
+        silence.clear();
+        runInBlocks (sendFx, silence, nullptr, blockSize);
+    }
+}
 } // namespace sendtest
