@@ -12,14 +12,8 @@ void drawConnectedPlate (juce::Graphics& g, juce::Button& button, float corner, 
     if (button.getWidth() - 1 <= 0 || button.getHeight() - 1 <= 0)
         return;
 
-    auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
-    auto offColour = button.findColour (juce::TextButton::buttonColourId);
-
-    if (highlighted)
-    {
-        onColour = onColour.brighter (0.25f);
-        offColour = offColour.brighter (0.1f);
-    }
+    const auto onColour = keldraw::brighterWhen (button.findColour (juce::TextButton::buttonOnColourId), highlighted, 0.25f);
+    const auto offColour = keldraw::brighterWhen (button.findColour (juce::TextButton::buttonColourId), highlighted, 0.1f);
 
     const juce::Rectangle<float> plate (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
     g.setColour (button.isEnabled() && keldraw::isOnOrDown (button) ? onColour : offColour);

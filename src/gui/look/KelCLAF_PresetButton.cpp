@@ -100,14 +100,8 @@ void KelCLAF_BrowserButton::drawButtonBackground (juce::Graphics& g, juce::Butto
     if (text.isEmpty())
         return;
 
-    auto onColour = button.findColour (juce::TextButton::textColourOnId);
-    auto offColour = button.findColour (juce::TextButton::textColourOffId);
-
-    if (shouldDrawButtonAsHighlighted)
-    {
-        onColour = onColour.brighter (0.3f);
-        offColour = offColour.brighter (0.3f);
-    }
+    const auto onColour = keldraw::brighterWhen (button.findColour (juce::TextButton::textColourOnId), shouldDrawButtonAsHighlighted, 0.3f);
+    const auto offColour = keldraw::brighterWhen (button.findColour (juce::TextButton::textColourOffId), shouldDrawButtonAsHighlighted, 0.3f);
 
     const auto w = (float) juce::jmax (button.getWidth() - 1, 0);
     const auto h = (float) juce::jmax (button.getHeight() - 1, 0);
