@@ -32,11 +32,10 @@ const TopBarIcon* findTopBarIcon (const juce::String& text)
 void KelCLAF_PresetButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                  bool shouldDrawButtonAsHighlighted, bool)
 {
-    if (button.getWidth() - 1 <= 0 || button.getHeight() - 1 <= 0)
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const juce::Rectangle<float> bounds (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
-    const auto plate = keldraw::connectedPlate (bounds, 3.0f, button);
+    const auto plate = keldraw::buttonPlate (button, 3.0f);
     const bool on = button.getToggleState();
     const bool enabled = button.isEnabled();
     const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
