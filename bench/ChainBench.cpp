@@ -1,33 +1,16 @@
+#include "BenchProcessor.h"
 #include "EngineBench.h"
 
-#include "core/TembrixAudioProcessor.h"
 #include "engine/MasterChain.h"
 #include "engine/StepMode_UnitFx.h"
-#include "model/MasterData.h"
-
-#include <cstdlib>
 
 // The master chain and one track's effect chain with every stage on, as the
 // step engine runs them once per block.
 
 namespace
 {
-// The chains read a data model, which lives in a processor: one on a private
-// settings folder, with the message manager its timers need.
-struct ChainBenchModel
-{
-    ChainBenchModel()
-    {
-        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
-        static const char* home = mkdtemp (homeTemplate);
-        if (home != nullptr)
-            setenv ("HOME", home, 1);
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    TembrixAudioProcessor processor;
-    MasterData& md = *processor.masterData;
-};
+// The chains read a data model, which lives in a processor.
+using ChainBenchModel = EngineBench::BenchProcessor;
 
 void BM_MasterChain (benchmark::State& state)
 {

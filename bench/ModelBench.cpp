@@ -1,26 +1,10 @@
-#include "core/TembrixAudioProcessor.h"
+#include "BenchProcessor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace
 {
-// A processor on a private settings folder, with the message manager its
-// timers need.
-struct BenchProcessor
-{
-    BenchProcessor()
-    {
-        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
-        static const char* home = mkdtemp (homeTemplate);
-        if (home != nullptr)
-            setenv ("HOME", home, 1);
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    TembrixAudioProcessor processor;
-};
+using EngineBench::BenchProcessor;
 
 // A restored state as the fuzzer mostly sees it: the skeleton, no patterns.
 void BM_LoadModelFromFreshTree (benchmark::State& state)

@@ -1,32 +1,15 @@
-#include "core/TembrixAudioProcessor.h"
+#include "BenchProcessor.h"
+
 #include "engine/sampler/StepMode_SamplerEngine.h"
-#include "model/MasterData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 128;
-
-// A processor (for its data model) on a private settings folder, with the
-// message manager its timers need.
-struct SamplerScene
-{
-    SamplerScene()
-    {
-        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
-        static const char* home = mkdtemp (homeTemplate);
-        if (home != nullptr)
-            setenv ("HOME", home, 1);
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    TembrixAudioProcessor processor;
-};
 
 // Five tracks of sixteen steps, each step a different slice of a second of
 // stereo noise, with rolls, play effects on some steps and the filters
@@ -35,8 +18,8 @@ struct SamplerScene
 // most of the time, a fourth fading: close to all twenty voices render.
 void BM_StepSamplerFiveBusyTracks (benchmark::State& state)
 {
-    SamplerScene scene;
-    auto& md = *scene.processor.masterData;
+    EngineBench::BenchProcessor scene;
+    auto& md = scene.md;
 
     juce::AudioBuffer<float> unit (2, (int) sampleRate);
     juce::Random random (0x5eed);

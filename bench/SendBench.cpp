@@ -1,13 +1,10 @@
+#include "BenchProcessor.h"
 #include "EngineBench.h"
 
-#include "core/TembrixAudioProcessor.h"
 #include "effects/FxEngineFactory.h"
 #include "engine/SendFX_Delay.h"
 #include "engine/SendFX_Reverb.h"
 #include "engine/StepMode_StepFx.h"
-#include "model/MasterData.h"
-
-#include <cstdlib>
 
 // The send delay and reverb on the harness's stereo noise (with the noise
 // itself as the main pair that keys the ducker), the same with no track
@@ -31,12 +28,18 @@ struct SendBench
         return send;
     }
 
+    // The noise block is also the main pair that keys the ducker.
+    void keyFrom (const juce::dsp::AudioBlock<float>& block)
+    {
+        key.copyFrom (0, 0, block.getChannelPointer (0), EngineBench::blockSize);
+        key.copyFrom (1, 0, block.getChannelPointer (1), EngineBench::blockSize);
+    }
+
     void run (benchmark::State& state, Send& send)
     {
         EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
         {
-            key.copyFrom (0, 0, block.getChannelPointer (0), EngineBench::blockSize);
-            key.copyFrom (1, 0, block.getChannelPointer (1), EngineBench::blockSize);
+            keyFrom (block);
             send.processBlock (block, juce::dsp::AudioBlock<const float> (key));
         });
     }
@@ -57,71 +60,43 @@ struct SendBench
 
         EngineBench::run (state, [&] (juce::dsp::AudioBlock<float>& block)
         {
-            key.copyFrom (0, 0, block.getChannelPointer (0), EngineBench::blockSize);
-            key.copyFrom (1, 0, block.getChannelPointer (1), EngineBench::blockSize);
+            keyFrom (block);
             block.clear();
             send.processBlock (block, juce::dsp::AudioBlock<const float> (key));
         });
     }
 };
 
-void BM_SendDelay (benchmark::State& state)
+// An idle send first runs on silence until its tail has died.
+void runDelay (benchmark::State& state, bool pingPong, bool duck, bool idle)
 {
     SendBench<SendFX_Delay> bench;
     bench.settings.delayModDepth = 0.5f;
-    bench.settings.delayPingPong = state.range (0) != 0;
-    bench.settings.delayDuckSens = state.range (1) != 0 ? 0.5f : 0.0f;
+    bench.settings.delayPingPong = pingPong;
+    bench.settings.delayDuckSens = duck ? 0.5f : 0.0f;
     auto send = bench.make (bench.settings, bench.minutesPerBeat);
-    bench.run (state, *send);
+    idle ? bench.runIdle (state, *send) : bench.run (state, *send);
 }
 
-void BM_SendDelayIdle (benchmark::State& state)
-{
-    SendBench<SendFX_Delay> bench;
-    bench.settings.delayModDepth = 0.5f;
-    bench.settings.delayDuckSens = state.range (0) != 0 ? 0.5f : 0.0f;
-    auto send = bench.make (bench.settings, bench.minutesPerBeat);
-    bench.runIdle (state, *send);
-}
-
-void BM_SendReverb (benchmark::State& state)
+void runReverb (benchmark::State& state, bool duck, bool idle)
 {
     SendBench<SendFX_Reverb> bench;
     bench.settings.reverbModDepth = 0.5f;
-    bench.settings.reverbDuckSens = state.range (0) != 0 ? 0.5f : 0.0f;
+    bench.settings.reverbDuckSens = duck ? 0.5f : 0.0f;
     auto send = bench.make (bench.settings);
-    bench.run (state, *send);
+    idle ? bench.runIdle (state, *send) : bench.run (state, *send);
 }
 
-void BM_SendReverbIdle (benchmark::State& state)
-{
-    SendBench<SendFX_Reverb> bench;
-    bench.settings.reverbModDepth = 0.5f;
-    bench.settings.reverbDuckSens = state.range (0) != 0 ? 0.5f : 0.0f;
-    auto send = bench.make (bench.settings);
-    bench.runIdle (state, *send);
-}
-
-// A processor on a private settings folder, for the data model the slots read.
-struct BenchProcessor
-{
-    BenchProcessor()
-    {
-        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
-        static const char* home = mkdtemp (homeTemplate);
-        if (home != nullptr)
-            setenv ("HOME", home, 1);
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    TembrixAudioProcessor processor;
-};
+void BM_SendDelay (benchmark::State& state)      { runDelay (state, state.range (0) != 0, state.range (1) != 0, false); }
+void BM_SendDelayIdle (benchmark::State& state)  { runDelay (state, false, state.range (0) != 0, true); }
+void BM_SendReverb (benchmark::State& state)     { runReverb (state, state.range (0) != 0, false); }
+void BM_SendReverbIdle (benchmark::State& state) { runReverb (state, state.range (0) != 0, true); }
 
 // Delay, chorus, state-variable filter and reverb, every slot on.
 void BM_StepFxFourSlots (benchmark::State& state)
 {
-    BenchProcessor bench;
-    auto& md = *bench.processor.masterData;
+    EngineBench::BenchProcessor bench;
+    auto& md = bench.md;
     const int types[] = { 2, 3, 7, 14 };
 
     for (int k = 0; k < 4; ++k)

@@ -1,33 +1,17 @@
-#include "core/TembrixAudioProcessor.h"
+#include "BenchProcessor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace
 {
-struct ClockBenchProcessor
-{
-    ClockBenchProcessor()
-    {
-        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
-        static const char* home = mkdtemp (homeTemplate);
-        if (home != nullptr)
-            setenv ("HOME", home, 1);
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    TembrixAudioProcessor processor;
-};
-
 // The host sync, clock render, step clock, held notes and routing of one
 // 128-sample block at 48 kHz: every step of all five tracks plays with all
 // its lanes on, the fastest clock speed, shuffle on. The stages other
 // engines add (sampler, chains, step effects, sends, master) are not in it.
 void BM_StepEngineBlock (benchmark::State& state)
 {
-    ClockBenchProcessor bench;
-    auto& md = *bench.processor.masterData;
+    EngineBench::BenchProcessor bench;
+    auto& md = bench.md;
     auto& engine = *bench.processor.mainEngine;
     constexpr int n = 128;
 

@@ -6,7 +6,6 @@
 
 ClipperFx::ClipperFx()
 {
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
     stages.get<colourIndex>().setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
 }
 
@@ -59,19 +58,7 @@ void ClipperFx::reset()
     mixer.reset();
 }
 
-void ClipperFx::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void ClipperFx::processInPlace (juce::dsp::AudioBlock<float> block) noexcept
 {
-    if (DspHelpers::passIfBypassed (context))
-        return;
-
-    auto block = context.getOutputBlock();
-
-    if (context.usesSeparateInputAndOutputBlocks())
-        block.copyFrom (context.getInputBlock());
-
-    jassert (block.getNumSamples() <= spec.maximumBlockSize);
-
-    mixer.pushDrySamples (block);
-    stages.process (juce::dsp::ProcessContextReplacing<float> (block));
-    mixer.mixWetSamples (block);
+    processBlended (block, stages);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "dsp/KelClip.h"
-#include "dsp/RampDryWetMixer.h"
+#include "engine/ChainUnit.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 // The clipper unit of the master chain: a drive of 0..+12 dB into the
 // oversampled KelClip, a first-order "Color" low-pass (100 Hz up to 21 kHz)
 // and a dry/wet blend whose dry path waits for the clip's latency.
-class ClipperFx final : public juce::dsp::ProcessorBase
+class ClipperFx final : public BlendedChainUnit
 {
 public:
     // 0..1 positions and the curve type (0 "Hard", 1 "Soft", 2 "Cubic",
@@ -24,14 +24,10 @@ public:
     ClipperFx();
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
     // Once per block, before process.
     void updateParameters (const Parameters& p) noexcept;
-
-    // The mixer's dry FIFO, lent by the owner (at least the maximum block size).
-    void setDryStorage (juce::dsp::AudioBlock<float> storage) noexcept { mixer.setDryStorage (storage); }
 
     // The low-pass cutoff of a colour position at a rate: an exponential
     // sweep from 100 Hz to min (0.49 * rate, 21 kHz).
@@ -45,10 +41,9 @@ private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     enum { driveIndex, clipIndex, colourIndex };
 
+    void processInPlace (juce::dsp::AudioBlock<float> block) noexcept override;
     void applyColour (float position) noexcept;
 
-    juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
     juce::dsp::ProcessorChain<juce::dsp::Gain<float>, KelClip, juce::dsp::FirstOrderTPTFilter<float>> stages;
-    RampDryWetMixer mixer { 64 };
     Ramp colourPos { 0.99f };
 };

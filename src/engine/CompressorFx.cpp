@@ -17,7 +17,6 @@ size_t trackSlot (int trackIndex) noexcept
 CompressorStage::CompressorStage (MeterQueue& meterQueueToUse, Relaxed<float>& gainReductionToUse, double gainRampSeconds)
     : meterQueue (meterQueueToUse), gainReduction (gainReductionToUse), outputRampSeconds (gainRampSeconds)
 {
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
 }
 
 void CompressorStage::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -59,22 +58,9 @@ void CompressorStage::updateParameters (const Parameters& p) noexcept
     stages.get<outputGainIndex>().setGainLinear (makeup * juce::Decibels::decibelsToGain (gainDb, -100.0f));
 }
 
-void CompressorStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void CompressorStage::processInPlace (juce::dsp::AudioBlock<float> block) noexcept
 {
-    if (DspHelpers::passIfBypassed (context))
-        return;
-
-    auto block = context.getOutputBlock();
-
-    if (context.usesSeparateInputAndOutputBlocks())
-        block.copyFrom (context.getInputBlock());
-
-    jassert (block.getNumSamples() <= spec.maximumBlockSize);
-
-    mixer.pushDrySamples (block);
-    stages.process (juce::dsp::ProcessContextReplacing<float> (block));
-    mixer.mixWetSamples (block);
-
+    processBlended (block, stages);
     publishMeters (block.getNumSamples());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/KelCompressor.h"
-#include "dsp/RampDryWetMixer.h"
+#include "engine/ChainUnit.h"
 #include "model/EffectSettings.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -12,7 +12,7 @@ class MasterData;
 // with optional automatic make-up, and a dry/wet blend; it also publishes the
 // meter values that the compressor displays read. The track and master
 // compressors differ only in their gain glide and in where their meters go.
-class CompressorStage : public juce::dsp::ProcessorBase
+class CompressorStage : public BlendedChainUnit
 {
 public:
     // 0..1 control positions, in the order the chains hand them over.
@@ -25,15 +25,10 @@ public:
     static constexpr int meterPeriod = 1024;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
     // Once per block, before process.
     void updateParameters (const Parameters& p) noexcept;
-
-    // The mixer's dry FIFO: a block of at least the maximum block size that
-    // the owning chain lends and keeps alive.
-    void setDryStorage (juce::dsp::AudioBlock<float> storage) noexcept { mixer.setDryStorage (storage); }
 
     // The automatic make-up factor for a ratio and a linear threshold: half
     // the gain a signal at the threshold loses at full compression, held
@@ -48,11 +43,10 @@ protected:
 private:
     enum { compressorIndex, outputGainIndex };
 
+    void processInPlace (juce::dsp::AudioBlock<float> block) noexcept override;
     void publishMeters (size_t numSamples) noexcept;
 
-    juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
     juce::dsp::ProcessorChain<KelCompressor, juce::dsp::Gain<float>> stages;
-    RampDryWetMixer mixer { 64 };
     int meterCountdown = 0;
     MeterQueue& meterQueue;
     Relaxed<float>& gainReduction;

@@ -12,11 +12,6 @@ float aboveZero (float x) noexcept
 }
 }
 
-LofiFx::LofiFx()
-{
-    mixer.setRule (RampDryWetMixer::squareRoot3dB);
-}
-
 void LofiFx::updateParameters (const Parameters& p) noexcept
 {
     // Each filter glides one step per block and is redesigned only while
@@ -46,19 +41,7 @@ void LofiFx::reset()
     mixer.reset();
 }
 
-void LofiFx::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void LofiFx::processInPlace (juce::dsp::AudioBlock<float> block) noexcept
 {
-    if (DspHelpers::passIfBypassed (context))
-        return;
-
-    auto block = context.getOutputBlock();
-
-    if (context.usesSeparateInputAndOutputBlocks())
-        block.copyFrom (context.getInputBlock());
-
-    jassert (block.getNumSamples() <= spec.maximumBlockSize);
-
-    mixer.pushDrySamples (block);
-    chain.process (juce::dsp::ProcessContextReplacing<float> (block));
-    mixer.mixWetSamples (block);
+    processBlended (block, chain);
 }

@@ -57,17 +57,8 @@ void MasterLimiter::reset()
     limiter.reset();
 }
 
-void MasterLimiter::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void MasterLimiter::processInPlace (juce::dsp::AudioBlock<float> block) noexcept
 {
-    if (DspHelpers::passIfBypassed (context))
-        return;
-
-    auto block = context.getOutputBlock();
-
-    if (context.usesSeparateInputAndOutputBlocks())
-        block.copyFrom (context.getInputBlock());
-
-    jassert (block.getNumSamples() <= spec.maximumBlockSize);
     const juce::dsp::ProcessContextReplacing<float> inPlace (block);
 
     inputGain.process (inPlace);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "dsp/KelLimiter.h"
+#include "engine/ChainUnit.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 // The limiter unit of the master chain: an input gain of -12..+12 dB into a
 // look-ahead KelLimiter whose ceiling (-6..0 dB) and release (0.1 ms..3 s)
 // glide from 0..1 positions.
-class MasterLimiter final : public juce::dsp::ProcessorBase
+class MasterLimiter final : public ChainUnit
 {
 public:
     // 0..1 positions, in the order the master chain hands them over.
@@ -21,7 +22,6 @@ public:
     MasterLimiter();
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
     // Once per block, before process.
@@ -37,7 +37,8 @@ private:
 
     static float clampPosition (float x) noexcept;
 
-    juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
+    void processInPlace (juce::dsp::AudioBlock<float> block) noexcept override;
+
     KelLimiter limiter;
     juce::dsp::Gain<float> inputGain;
     Ramp thresholdPos { 0.961f }, releasePos { 0.5f };

@@ -3,40 +3,20 @@
 #include "dsp/DspHelpers.h"
 #include "dsp/FastShapers.h"
 #include "dsp/PadeExp.h"
+#include "engine/SendFX_Shared.h"
 #include "model/MasterData.h"
 
 #include <cmath>
 
 namespace
 {
-    // A send that no track feeds holds exact zeros; anything above this is
-    // a signal.
-    constexpr float silenceLevel = 1.0e-9f;
-    // Echoes below this (-120 dB) are taken as gone.
-    constexpr float quietLevel = 1.0e-6f;
+    using sendfx::sweepHz;
+
     // Settling of the tone filters and the interpolation on top of the
     // longest delay before a quiet line counts as empty.
     constexpr int reachMargin = 1024;
 
     constexpr float highPassLow = 20.0f, highPassHigh = 1500.0f, lowPassLow = 200.0f;
-
-    float sweepHz (float position, float lo, float hi) noexcept
-    {
-        return std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * position);
-    }
-
-    float peakOf (const juce::dsp::AudioBlock<float>& block) noexcept
-    {
-        float peak = 0.0f;
-
-        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-        {
-            const auto range = juce::FloatVectorOperations::findMinAndMax (block.getChannelPointer (ch), (int) block.getNumSamples());
-            peak = juce::jmax (peak, -range.getStart(), range.getEnd());
-        }
-
-        return peak;
-    }
 
     void snap (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
     {
@@ -331,20 +311,6 @@ void SendFX_Delay::processPingPong (juce::dsp::AudioBlock<float> send, float fee
     }
 }
 
-void SendFX_Delay::finishDucking (juce::dsp::AudioBlock<float> send, bool ducking) noexcept
-{
-    if (ducking)
-    {
-        ducker.applyGain (send);
-        duckActive = true;
-    }
-    else if (duckActive)
-    {
-        ducker.reset();
-        duckActive = false;
-    }
-}
-
 void SendFX_Delay::processIdle (juce::dsp::AudioBlock<float> send, const juce::dsp::AudioBlock<const float>& key, bool ducking) noexcept
 {
     // Nothing audible is left in the line: keep it moving with silence, as
@@ -379,7 +345,7 @@ void SendFX_Delay::processIdle (juce::dsp::AudioBlock<float> send, const juce::d
         ducker.processKey (key.getSubBlock (0, (size_t) numSamples));
     }
 
-    finishDucking (send, ducking);
+    sendfx::finishDucking (ducker, duckActive, send, ducking);
 }
 
 //==============================================================================
@@ -397,7 +363,7 @@ void SendFX_Delay::processBlock (juce::dsp::AudioBlock<float> send, const juce::
 
     const auto duckSensitivity = settings.delayDuckSens.load();
     const bool ducking = duckSensitivity > 0.0f && key.getNumChannels() > 0 && key.getNumSamples() >= numSamples;
-    const bool silent = peakOf (io) <= silenceLevel;
+    const bool silent = sendfx::peakOf (io) <= sendfx::silenceLevel;
 
     if (silent && quietSamples >= longestReachSamples())
     {
@@ -429,10 +395,10 @@ void SendFX_Delay::processBlock (juce::dsp::AudioBlock<float> send, const juce::
         snapSmallToZero (state);
 
     refresh = false;
-    quietSamples = silent && peakOf (io) < quietLevel ? juce::jmin (quietSamples + (int) numSamples, 1 << 30) : 0;
+    quietSamples = sendfx::quietAfter (quietSamples, silent, io);
 
     drive.processBlock (io);
-    finishDucking (io, ducking);
+    sendfx::finishDucking (ducker, duckActive, io, ducking);
 }
 
 void SendFX_Delay::process (const juce::dsp::ProcessContextReplacing<float>& context)

@@ -73,7 +73,6 @@ private:
     void processStraight (juce::dsp::AudioBlock<float> send, float feedbackGain) noexcept;
     void processPingPong (juce::dsp::AudioBlock<float> send, float feedbackGain) noexcept;
     void processIdle (juce::dsp::AudioBlock<float> send, const juce::dsp::AudioBlock<const float>& key, bool ducking) noexcept;
-    void finishDucking (juce::dsp::AudioBlock<float> send, bool ducking) noexcept;
     float readTone (size_t channel, float delayed) noexcept;
 
     // Samples of quiet it takes before nothing audible can still come out

@@ -1,36 +1,18 @@
 #include "engine/SendFX_Reverb.h"
 
 #include "dsp/DspHelpers.h"
+#include "engine/SendFX_Shared.h"
 #include "model/MasterData.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr float silenceLevel = 1.0e-9f;   // a send no track feeds holds exact zeros
-    constexpr float quietLevel = 1.0e-6f;     // a tail below -120 dB is taken as gone
+    using sendfx::sweepHz;
 
     constexpr float highPassLow = 20.0f, highPassHigh = 1300.0f, lowPassLow = 300.0f;
 
     float knob (float x) noexcept { return DspHelpers::clampFinite (x, 0.00001f, 0.999999f); }
-
-    float sweepHz (float position, float lo, float hi) noexcept
-    {
-        return std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * position);
-    }
-
-    float peakOf (const juce::dsp::AudioBlock<float>& block) noexcept
-    {
-        float peak = 0.0f;
-
-        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-        {
-            const auto range = juce::FloatVectorOperations::findMinAndMax (block.getChannelPointer (ch), (int) block.getNumSamples());
-            peak = juce::jmax (peak, -range.getStart(), range.getEnd());
-        }
-
-        return peak;
-    }
 }
 
 SendFX_Reverb::SendFX_Reverb (MasterData& model, bool isStep)
@@ -171,7 +153,7 @@ void SendFX_Reverb::processBlock (juce::dsp::AudioBlock<float> send, const juce:
     if (ducking)
         ducker.processKey (key.getSubBlock (0, numSamples));
 
-    const bool silent = peakOf (io) <= silenceLevel;
+    const bool silent = sendfx::peakOf (io) <= sendfx::silenceLevel;
 
     if (silent && quietSamples >= idleReachSamples())
     {
@@ -182,21 +164,16 @@ void SendFX_Reverb::processBlock (juce::dsp::AudioBlock<float> send, const juce:
     {
         idle = false;
         runChain (io);
-        quietSamples = silent && peakOf (io) < quietLevel ? juce::jmin (quietSamples + (int) numSamples, 1 << 30) : 0;
+        quietSamples = sendfx::quietAfter (quietSamples, silent, io);
     }
 
     if (ducking)
     {
         ducker.setSensitivity (sensitivity);
         ducker.setRelease (settings.reverbDuckRelease);
-        ducker.applyGain (io);
-        duckActive = true;
     }
-    else if (duckActive)
-    {
-        ducker.reset();
-        duckActive = false;
-    }
+
+    sendfx::finishDucking (ducker, duckActive, io, ducking);
 }
 
 void SendFX_Reverb::process (const juce::dsp::ProcessContextReplacing<float>& context)

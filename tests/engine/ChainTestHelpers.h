@@ -2,10 +2,13 @@
 
 #include "core/TembrixAudioProcessor.h"
 #include "dsp/DynamicsTestHelpers.h"
+#include "engine/ChainUnit.h"
 #include "dsp/SignalTestHelpers.h"
 #include "model/MasterData.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 // Shared set-up of the effect-chain tests: a processor for its data model,
 // block-wise runs of the stages and comparisons of rendered buffers.
@@ -41,6 +44,40 @@ inline void process (juce::dsp::ProcessorBase& stage, juce::dsp::AudioBlock<floa
 {
     stage.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
+
+// One chain unit, run block by block with its values given again before
+// every block, as the chains do. The values are given before prepare too, as
+// to a chain that is on from the start, so nothing glides from the defaults
+// in what is measured. A blending unit gets a dry storage of its own.
+template <typename Unit>
+struct UnitRig
+{
+    template <typename... UnitArgs>
+    UnitRig (typename Unit::Parameters p, double rate, UnitArgs&... unitArgs)
+        : unit (unitArgs...), params (p)
+    {
+        if constexpr (std::is_base_of_v<BlendedChainUnit, Unit>)
+            unit.setDryStorage (juce::dsp::AudioBlock<float> (dry));
+
+        unit.updateParameters (params);
+        unit.prepare ({ rate, (juce::uint32) blockSize, 2 });
+    }
+
+    explicit UnitRig (typename Unit::Parameters p) : UnitRig (p, 44100.0) {}
+
+    void run (juce::AudioBuffer<float>& buffer)
+    {
+        forEachBlock (buffer, [&] (juce::dsp::AudioBlock<float> block)
+        {
+            unit.updateParameters (params);
+            chaintest::process (unit, block);
+        });
+    }
+
+    Unit unit;
+    juce::AudioBuffer<float> dry { 2, blockSize };
+    typename Unit::Parameters params;
+};
 
 inline bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {

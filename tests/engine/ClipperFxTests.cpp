@@ -7,28 +7,7 @@ namespace
 {
 using chaintest::blockSize;
 
-struct ClipRig
-{
-    ClipperFx clipper;
-    juce::AudioBuffer<float> dry { 2, blockSize };
-    ClipperFx::Parameters params;
-
-    ClipRig (ClipperFx::Parameters p, double rate = 44100.0) : params (p)
-    {
-        clipper.setDryStorage (juce::dsp::AudioBlock<float> (dry));
-        clipper.updateParameters (params);
-        clipper.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    }
-
-    void run (juce::AudioBuffer<float>& buffer)
-    {
-        chaintest::forEachBlock (buffer, [&] (juce::dsp::AudioBlock<float> block)
-        {
-            clipper.updateParameters (params);
-            chaintest::process (clipper, block);
-        });
-    }
-};
+using ClipRig = chaintest::UnitRig<ClipperFx>;
 
 // Gain of a first-order low-pass designed by the bilinear transform with a
 // prewarped corner, as the colour filter is.
@@ -108,7 +87,7 @@ TEST (ClipperFx, TypeSelectsTheCurve)
         auto buffer = signaltest::sine (22050, 50.0, 44100.0, 1.0f);
         rig.run (buffer);
 
-        EXPECT_EQ (rig.clipper.getType(), c.type);
+        EXPECT_EQ (rig.unit.getType(), c.type);
         EXPECT_NEAR (buffer.getMagnitude (0, 11025, 11025), c.expectedPeak, 0.02f) << "type " << c.type;
     }
 }
@@ -120,7 +99,7 @@ TEST (ClipperFx, DryPathWaitsForTheClipsLatency)
     for (double rate : { 44100.0, 96000.0 })
     {
         ClipRig rig ({ 0.0f, 1.0f, 1.0f, KelClip::hard }, rate);
-        const int latency = rig.clipper.getLatencyInSamples();
+        const int latency = rig.unit.getLatencyInSamples();
         ASSERT_GT (latency, 0);
 
         auto buffer = fxtest::impulse (512, 20);

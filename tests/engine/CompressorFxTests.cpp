@@ -11,31 +11,17 @@ using chaintest::blockSize;
 
 float thresholdPositionFor (float dB) { return std::pow ((dB + 60.0f) / 66.0f, 1.0f / 0.7f); }
 
-// A master compressor on its own meter block, with its own dry storage.
-// The values are given before prepare, as to a chain that is on from the
-// start, so nothing glides from the defaults in what is measured.
-struct CompRig
+// The meter block comes first, so it is built before the compressor that
+// writes to it.
+struct CompMeters
 {
     MasterChainSettings meters;
-    MasterCompFx comp { meters };
-    juce::AudioBuffer<float> dry { 2, blockSize };
-    CompressorStage::Parameters params;
+};
 
-    explicit CompRig (CompressorStage::Parameters p, double rate = 44100.0) : params (p)
-    {
-        comp.setDryStorage (juce::dsp::AudioBlock<float> (dry));
-        comp.updateParameters (params);
-        comp.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    }
-
-    void run (juce::AudioBuffer<float>& buffer)
-    {
-        chaintest::forEachBlock (buffer, [&] (juce::dsp::AudioBlock<float> block)
-        {
-            comp.updateParameters (params);
-            chaintest::process (comp, block);
-        });
-    }
+// A master compressor on its own meter block.
+struct CompRig : CompMeters, chaintest::UnitRig<MasterCompFx>
+{
+    explicit CompRig (CompressorStage::Parameters p, double rate = 44100.0) : UnitRig (p, rate, meters) {}
 };
 
 struct GainCase
@@ -116,7 +102,7 @@ TEST (CompressorStage, MetersGiveThePeakAndTheGainReduction)
     // 0.5 is 24 dB over a -30 dB threshold; at 10:1 the gain is ~-21.6 dB.
     EXPECT_NEAR (rig.meters.compGainReduction.load(), 1.0f - 0.083f, 0.01f);
 
-    rig.comp.reset();
+    rig.unit.reset();
     EXPECT_EQ (rig.meters.compGainReduction.load(), 0.0f);
 }
 
@@ -130,7 +116,7 @@ TEST (CompressorStage, UnreadMetersNeverGrowPastTheQueue)
     EXPECT_GT (size, 0);
     EXPECT_LE (size, 513);
 
-    rig.comp.reset();
+    rig.unit.reset();
     EXPECT_EQ (rig.meters.compMeterQueue.size(), 0);
 }
 

@@ -7,33 +7,15 @@ namespace
 {
 using chaintest::blockSize;
 
-struct LofiRig
+struct LofiRig : chaintest::UnitRig<LofiFx>
 {
-    LofiFx lofi;
-    juce::AudioBuffer<float> dry { 2, blockSize };
-    LofiFx::Parameters params;
-
-    LofiRig (LofiFx::Parameters p, double rate = 44100.0) : params (p)
-    {
-        lofi.setDryStorage (juce::dsp::AudioBlock<float> (dry));
-        lofi.updateParameters (params);
-        lofi.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    }
-
-    void run (juce::AudioBuffer<float>& buffer)
-    {
-        chaintest::forEachBlock (buffer, [&] (juce::dsp::AudioBlock<float> block)
-        {
-            lofi.updateParameters (params);
-            chaintest::process (lofi, block);
-        });
-    }
+    using UnitRig::UnitRig;
 
     // The tone filters glide one step per block.
     void settle()
     {
         for (int i = 0; i < 200; ++i)
-            lofi.updateParameters (params);
+            unit.updateParameters (params);
     }
 };
 
@@ -71,7 +53,7 @@ TEST (LofiFx, TheToneFiltersSwitchOffAtTheirEnds)
         rig.params = p;
         rig.settle();
 
-        const auto& tone = rig.lofi.getTone();
+        const auto& tone = rig.unit.getTone();
         EXPECT_EQ (tone.isHighPassOn(), c.highOn) << c.rate << " hp " << c.highPass;
         EXPECT_EQ (tone.isLowPassOn(), c.lowOn) << c.rate << " lp " << c.lowPass;
 
@@ -111,7 +93,7 @@ TEST (LofiFx, EachValueReachesItsControl)
         LofiRig rig (p);
         auto buffer = chaintest::copyOf (input);
         rig.run (buffer);
-        EXPECT_EQ (rig.lofi.getHoldRate(), 100);
+        EXPECT_EQ (rig.unit.getHoldRate(), 100);
 
         // The crusher's error feedback wobbles a held value by a few 1/32768.
         int changes = 0;
@@ -127,7 +109,7 @@ TEST (LofiFx, EachValueReachesItsControl)
         p.mode = 2;
         p.quality = quality;
         LofiRig rig (p);
-        EXPECT_EQ (rig.lofi.getMode(), 2);
+        EXPECT_EQ (rig.unit.getMode(), 2);
 
         auto buffer = chaintest::copyOf (input);
         rig.run (buffer);

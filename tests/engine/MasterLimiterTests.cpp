@@ -5,28 +5,7 @@ namespace
 {
 using chaintest::blockSize;
 
-struct LimiterRig
-{
-    MasterLimiter limiter;
-    MasterLimiter::Parameters params;
-
-    // Values given before prepare, as a chain that is on from the start
-    // does, so no glide from the defaults blurs what is measured.
-    LimiterRig (MasterLimiter::Parameters p, double rate = 44100.0) : params (p)
-    {
-        limiter.updateParameters (params);
-        limiter.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    }
-
-    void run (juce::AudioBuffer<float>& buffer)
-    {
-        chaintest::forEachBlock (buffer, [&] (juce::dsp::AudioBlock<float> block)
-        {
-            limiter.updateParameters (params);
-            chaintest::process (limiter, block);
-        });
-    }
-};
+using LimiterRig = chaintest::UnitRig<MasterLimiter>;
 
 struct LevelCase
 {
@@ -89,7 +68,7 @@ TEST (MasterLimiter, LooksTwoMillisecondsAhead)
         buffer.applyGain (0.5f);
         rig.run (buffer);
 
-        EXPECT_EQ (rig.limiter.getLatencyInSamples(), expectedDelay) << rate;
+        EXPECT_EQ (rig.unit.getLatencyInSamples(), expectedDelay) << rate;
         EXPECT_EQ (fxtest::onsetIndex (buffer, 0, 0, 0.25f), 10 + expectedDelay) << rate;
         EXPECT_NEAR (buffer.getSample (0, 10 + expectedDelay), 0.5f, 1.0e-6f) << "below the ceiling: unity " << rate;
     }

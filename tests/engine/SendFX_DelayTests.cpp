@@ -3,6 +3,7 @@
 #include "dsp/DspHelpers.h"
 
 #include "AllocationCounter.h"
+#include "engine/SendTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace
 {
+using sendtest::noise;
+
 struct SendDelay : ::testing::Test
 {
     SendFxSettings settings;
@@ -41,18 +44,7 @@ struct SendDelay : ::testing::Test
 
     void run (juce::AudioBuffer<float>& send, const juce::AudioBuffer<float>* key = nullptr)
     {
-        juce::dsp::AudioBlock<float> all (send);
-
-        for (int start = 0; start < send.getNumSamples(); start += blockSize)
-        {
-            const auto n = (size_t) juce::jmin (blockSize, send.getNumSamples() - start);
-            juce::dsp::AudioBlock<const float> keyBlock;
-
-            if (key != nullptr)
-                keyBlock = juce::dsp::AudioBlock<const float> (*key).getSubBlock ((size_t) start, n);
-
-            delay->processBlock (all.getSubBlock ((size_t) start, n), keyBlock);
-        }
+        sendtest::runInBlocks (*delay, send, key, blockSize);
     }
 
     // The send fades in over its first 10 ms after prepare.
@@ -87,16 +79,6 @@ struct SendDelay : ::testing::Test
     {
         const auto from = juce::jmax (0, centre - halfWidth);
         return buffer.getMagnitude (channel, from, juce::jmin (buffer.getNumSamples(), centre + halfWidth) - from);
-    }
-
-    static juce::AudioBuffer<float> noise (int numSamples, int seed, float level)
-    {
-        juce::AudioBuffer<float> buffer (2, numSamples);
-        juce::Random random (seed);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
-        return buffer;
     }
 };
 
@@ -304,14 +286,10 @@ TEST_F (SendDelay, GoesIdleOnceTheEchoesDieAndEchoesAgainOnTheNextHit)
     const auto firstIndex = loudestIndex (first, 0);
     const auto firstLevel = first.getSample (0, firstIndex);
 
-    juce::AudioBuffer<float> silence (2, 48000);
-    for (int second = 0; second < 60 && ! delay->isIdle(); ++second)
-    {
-        silence.clear();
-        run (silence);
-    }
-
+    sendtest::runSilenceUntilIdle (*delay, blockSize);
     ASSERT_TRUE (delay->isIdle());
+
+    juce::AudioBuffer<float> silence (2, 48000);
     silence.clear();
     silence.setSample (0, 100, 1.0e-20f);   // below what counts as a signal
     run (silence);

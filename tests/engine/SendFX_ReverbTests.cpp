@@ -1,5 +1,6 @@
 #include "engine/SendFX_Reverb.h"
 #include "engine/KelDucker_Engine.h"
+#include "engine/SendTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +8,7 @@
 
 namespace
 {
-juce::AudioBuffer<float> noise (int numSamples, int seed, float level)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    juce::Random random (seed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
-    return buffer;
-}
+using sendtest::noise;
 
 juce::AudioBuffer<float> constant (int numSamples, float level)
 {
@@ -125,18 +118,7 @@ struct SendReverb : ::testing::Test
 
     void run (juce::AudioBuffer<float>& send, const juce::AudioBuffer<float>* key = nullptr)
     {
-        juce::dsp::AudioBlock<float> all (send);
-
-        for (int start = 0; start < send.getNumSamples(); start += blockSize)
-        {
-            const auto n = (size_t) juce::jmin (blockSize, send.getNumSamples() - start);
-            juce::dsp::AudioBlock<const float> keyBlock;
-
-            if (key != nullptr)
-                keyBlock = juce::dsp::AudioBlock<const float> (*key).getSubBlock ((size_t) start, n);
-
-            reverb->processBlock (all.getSubBlock ((size_t) start, n), keyBlock);
-        }
+        sendtest::runInBlocks (*reverb, send, key, blockSize);
     }
 
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& send, const juce::AudioBuffer<float>* key = nullptr)
@@ -252,14 +234,10 @@ TEST_F (SendReverb, GoesIdleOnceTheTailDiesAndWakesOnTheNextSend)
     auto burst = noise (4800, 7, 0.5f);
     run (burst);
 
-    juce::AudioBuffer<float> silence (2, 48000);
-    for (int second = 0; second < 60 && ! reverb->isIdle(); ++second)
-    {
-        silence.clear();
-        run (silence);
-    }
-
+    sendtest::runSilenceUntilIdle (*reverb, blockSize);
     ASSERT_TRUE (reverb->isIdle());
+
+    juce::AudioBuffer<float> silence (2, 48000);
     silence.clear();
     run (silence);
     EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);

@@ -58,18 +58,11 @@ void KelCLAF_ChoiseButton2::drawButtonBackground (juce::Graphics& g, juce::Butto
 void KelCLAF_BankButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                bool shouldDrawButtonAsHighlighted, bool)
 {
-    if (button.getWidth() - 1 <= 0 || button.getHeight() - 1 <= 0)
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const bool on = keldraw::isOnOrDown (button);
-    auto colour = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
-
-    if (shouldDrawButtonAsHighlighted)
-        colour = colour.brighter (on ? 0.15f : 0.08f);
-
-    const juce::Rectangle<float> plate (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
-    g.setColour (colour);
-    g.fillPath (keldraw::connectedPlate (plate, kelprops::readFloat (button, kelprops::cornerfactor, 2.0f), button));
+    g.setColour (keldraw::plateColour (button, keldraw::isOnOrDown (button), shouldDrawButtonAsHighlighted, 0.15f, 0.08f));
+    g.fillPath (keldraw::buttonPlate (button, kelprops::readFloat (button, kelprops::cornerfactor, 2.0f)));
 }
 
 void KelCLAF_BankButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)

@@ -9,21 +9,12 @@ namespace
 // The plate of the pop and connect looks: on colour only while enabled.
 void drawConnectedPlate (juce::Graphics& g, juce::Button& button, float corner, bool highlighted)
 {
-    if (button.getWidth() - 1 <= 0 || button.getHeight() - 1 <= 0)
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
-    auto offColour = button.findColour (juce::TextButton::buttonColourId);
-
-    if (highlighted)
-    {
-        onColour = onColour.brighter (0.25f);
-        offColour = offColour.brighter (0.1f);
-    }
-
-    const juce::Rectangle<float> plate (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
-    g.setColour (button.isEnabled() && keldraw::isOnOrDown (button) ? onColour : offColour);
-    g.fillPath (keldraw::connectedPlate (plate, corner, button));
+    const bool lit = button.isEnabled() && keldraw::isOnOrDown (button);
+    g.setColour (keldraw::plateColour (button, lit, highlighted, 0.25f, 0.1f));
+    g.fillPath (keldraw::buttonPlate (button, corner));
 }
 
 juce::Colour textColourOf (const juce::Button& button)

@@ -30,15 +30,13 @@ void KelCLAF_MixerTrkButton::drawButtonBackground (juce::Graphics& g, juce::Butt
 
 void KelCLAF_DirButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    if (button.getWidth() - 1 <= 0 || button.getHeight() - 1 <= 0)
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const juce::Rectangle<float> plate (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
-    const auto corner = kelprops::readFloat (button, kelprops::cornerfactor, 2.0f);
     const bool lit = button.isEnabled() && keldraw::isOnOrDown (button);
 
-    g.setColour (button.findColour (lit ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId));
-    g.fillPath (keldraw::connectedPlate (plate, corner, button));
+    g.setColour (keldraw::plateColour (button, lit, false, 0.0f, 0.0f));
+    g.fillPath (keldraw::buttonPlate (button, kelprops::readFloat (button, kelprops::cornerfactor, 2.0f)));
 }
 
 void KelCLAF_DirButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)

@@ -36,6 +36,19 @@ int widthLeftOfArrow (const juce::ComboBox& box)
     return juce::jmax (w - juce::jmin (w, a), 0);
 }
 
+// The shape and step menus' label: 11 points in the box's face, centred in
+// the part left of the arrow.
+juce::Font elevenPointFont (const juce::ComboBox& box)
+{
+    return keldraw::pointSizedFont (kelprops::readText (box, kelprops::fontface, "Regular"), "Regular", 11.0f);
+}
+
+void centreLabelLeftOfArrow (juce::ComboBox& box, juce::Label& label, const juce::Font& font)
+{
+    setLabelLayout (label, { 0, 2, widthLeftOfArrow (box), juce::jmax (box.getHeight() - 4, 0) },
+                    font, juce::Justification::centred);
+}
+
 // A filled box with the menu arrow pointing down at its right: the arrow part
 // is "arrowsize" of the width less `rightGap`, over `heightShare` of the height
 // centred vertically.
@@ -177,13 +190,12 @@ void KelCLAF_PlyFxMenu::drawComboBox (juce::Graphics& g, int width, int height, 
 
 juce::Font KelCLAF_PlyFxMenu::getComboBoxFont (juce::ComboBox& box)
 {
-    return keldraw::pointSizedFont (kelprops::readText (box, kelprops::fontface, "Regular"), "Regular", 11.0f);
+    return elevenPointFont (box);
 }
 
 void KelCLAF_PlyFxMenu::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    setLabelLayout (label, { 0, 2, widthLeftOfArrow (box), juce::jmax (box.getHeight() - 4, 0) },
-                    getComboBoxFont (box), juce::Justification::centred);
+    centreLabelLeftOfArrow (box, label, getComboBoxFont (box));
 }
 
 void KelCLAF_PlyFxMenu::drawLabel (juce::Graphics& g, juce::Label& label)
@@ -210,10 +222,7 @@ juce::Font KelCLAF_FxMenu::getComboBoxFont (juce::ComboBox& box)
 
 void KelCLAF_FxMenu::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    const int w = box.getWidth();
-    const int a = juce::roundToInt (arrowSize (box) * 0.7f * (float) w);
-
-    setLabelLayout (label, { 6, 0, w - juce::jmin (w, a), box.getHeight() }, getComboBoxFont (box),
+    setLabelLayout (label, { 6, 0, widthLeftOfArrow (box), box.getHeight() }, getComboBoxFont (box),
                     juce::Justification::centredLeft);
 }
 
@@ -226,13 +235,12 @@ void KelCLAF_StepMenu::drawComboBox (juce::Graphics& g, int width, int height, b
 
 juce::Font KelCLAF_StepMenu::getComboBoxFont (juce::ComboBox& box)
 {
-    return keldraw::pointSizedFont (kelprops::readText (box, kelprops::fontface, "Regular"), "Regular", 11.0f);
+    return elevenPointFont (box);
 }
 
 void KelCLAF_StepMenu::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    setLabelLayout (label, { 0, 2, widthLeftOfArrow (box), juce::jmax (box.getHeight() - 4, 0) },
-                    getComboBoxFont (box), juce::Justification::centred);
+    centreLabelLeftOfArrow (box, label, getComboBoxFont (box));
 }
 
 void KelCLAF_StepMenu::drawLabel (juce::Graphics& g, juce::Label& label)

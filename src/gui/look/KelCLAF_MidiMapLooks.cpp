@@ -60,18 +60,14 @@ void KelCLAF_MwScrlButton::drawButtonBackground (juce::Graphics& g, juce::Button
 {
     g.fillAll (kelprops::readColour (button, kelprops::bgcolor, juce::Colours::black));
 
-    const auto w = (float) button.getWidth(), h = (float) button.getHeight();
-
-    if (! (w - 1.0f > 0.0f && h - 1.0f > 0.0f))
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const auto box = keldraw::connectedPlate ({ 0.5f, 0.5f, w - 1.0f, h - 1.0f },
-                                                 kelprops::readFloat (button, kelprops::curvefactor, 2.0f), button);
+    const auto box = keldraw::buttonPlate (button, kelprops::readFloat (button, kelprops::curvefactor, 2.0f));
     const bool enabled = button.isEnabled();
     const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
 
-    keldraw::fillPath (g, box, enabled && keldraw::isOnOrDown (button) ? onColour
-                                                                   : button.findColour (juce::TextButton::buttonColourId));
+    keldraw::fillPath (g, box, keldraw::plateColour (button, enabled && keldraw::isOnOrDown (button), false, 0.0f, 0.0f));
     keldraw::strokePath (g, box, kelprops::readColour (button, kelprops::outlinecolor, juce::Colours::transparentBlack), 0.8f);
 
     if (enabled && isHover)

@@ -32,11 +32,10 @@ const TopBarIcon* findTopBarIcon (const juce::String& text)
 void KelCLAF_PresetButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                  bool shouldDrawButtonAsHighlighted, bool)
 {
-    if (button.getWidth() - 1 <= 0 || button.getHeight() - 1 <= 0)
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const juce::Rectangle<float> bounds (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
-    const auto plate = keldraw::connectedPlate (bounds, 3.0f, button);
+    const auto plate = keldraw::buttonPlate (button, 3.0f);
     const bool on = button.getToggleState();
     const bool enabled = button.isEnabled();
     const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
@@ -100,14 +99,8 @@ void KelCLAF_BrowserButton::drawButtonBackground (juce::Graphics& g, juce::Butto
     if (text.isEmpty())
         return;
 
-    auto onColour = button.findColour (juce::TextButton::textColourOnId);
-    auto offColour = button.findColour (juce::TextButton::textColourOffId);
-
-    if (shouldDrawButtonAsHighlighted)
-    {
-        onColour = onColour.brighter (0.3f);
-        offColour = offColour.brighter (0.3f);
-    }
+    const auto onColour = keldraw::brighterWhen (button.findColour (juce::TextButton::textColourOnId), shouldDrawButtonAsHighlighted, 0.3f);
+    const auto offColour = keldraw::brighterWhen (button.findColour (juce::TextButton::textColourOffId), shouldDrawButtonAsHighlighted, 0.3f);
 
     const auto w = (float) juce::jmax (button.getWidth() - 1, 0);
     const auto h = (float) juce::jmax (button.getHeight() - 1, 0);

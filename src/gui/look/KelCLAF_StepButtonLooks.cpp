@@ -82,20 +82,14 @@ void KelCLAF_RvrsButton::drawButtonBackground (juce::Graphics& g, juce::Button& 
 void KelCLAF_StepPrmButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                   const juce::Colour&, bool isHover, bool)
 {
-    const auto w = (float) button.getWidth(), h = (float) button.getHeight();
-
-    if (! (w - 1.0f > 0.0f && h - 1.0f > 0.0f))
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const auto box = keldraw::connectedPlate ({ 0.5f, 0.5f, w - 1.0f, h - 1.0f },
-                                                 kelprops::readFloat (button, kelprops::cornerfactor, 1.0f), button);
+    const auto box = keldraw::buttonPlate (button, kelprops::readFloat (button, kelprops::cornerfactor, 1.0f));
     const bool enabled = button.isEnabled();
 
-    const auto fill = enabled && keldraw::isOnOrDown (button)
-                          ? keldraw::brighterWhen (button.findColour (juce::TextButton::buttonOnColourId), isHover, 0.3f)
-                          : keldraw::brighterWhen (button.findColour (juce::TextButton::buttonColourId), isHover && enabled, 0.3f);
-
-    keldraw::fillPath (g, box, fill);
+    // Lit implies enabled, so a disabled button never lightens under the mouse.
+    keldraw::fillPath (g, box, keldraw::plateColour (button, enabled && keldraw::isOnOrDown (button), isHover && enabled, 0.3f, 0.3f));
     keldraw::strokePath (g, box, kelprops::readColour (button, kelprops::outlinecolor, juce::Colours::transparentBlack), 0.8f);
 }
 

@@ -29,20 +29,14 @@ juce::Rectangle<float> shrunkBy (juce::Rectangle<float> area, float fractionX, f
 void KelCLAF_DirButton2::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour&, bool isHover, bool)
 {
-    const auto w = (float) button.getWidth(), h = (float) button.getHeight();
-
-    if (w - 1.0f <= 0.0f || h - 1.0f <= 0.0f)
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const auto shape = keldraw::connectedPlate ({ 0.5f, 0.5f, w - 1.0f, h - 1.0f },
-                                                   kelprops::readFloat (button, kelprops::curvefactor, 1.0f), button);
+    const auto shape = keldraw::buttonPlate (button, kelprops::readFloat (button, kelprops::curvefactor, 1.0f));
 
     // A disabled button always shows its plain button colour.
-    const auto fill = button.isEnabled() && keldraw::isOnOrDown (button)
-                          ? keldraw::brighterWhen (colourOf (button, juce::TextButton::buttonOnColourId), isHover, 0.25f)
-                          : keldraw::brighterWhen (colourOf (button, juce::TextButton::buttonColourId), isHover, 0.1f);
-
-    keldraw::fillPath (g, shape, fill);
+    const bool lit = button.isEnabled() && keldraw::isOnOrDown (button);
+    keldraw::fillPath (g, shape, keldraw::plateColour (button, lit, isHover, 0.25f, 0.1f));
 }
 
 void KelCLAF_DirButton2::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
@@ -80,20 +74,13 @@ void KelCLAF_DirButton2::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 void KelCLAF_TabSelButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                  const juce::Colour&, bool isHover, bool)
 {
-    const auto w = (float) button.getWidth(), h = (float) button.getHeight();
-
-    if (w - 1.0f <= 0.0f || h - 1.0f <= 0.0f)
+    if (! keldraw::hasPlateRoom (button))
         return;
 
-    const auto shape = keldraw::connectedPlate ({ 0.5f, 0.5f, w - 1.0f, h - 1.0f },
-                                                   kelprops::readFloat (button, kelprops::cornerfactor, 1.0f), button);
+    const auto shape = keldraw::buttonPlate (button, kelprops::readFloat (button, kelprops::cornerfactor, 1.0f));
 
     // The selected tab stays marked while the selector is disabled.
-    const auto fill = keldraw::isOnOrDown (button)
-                          ? keldraw::brighterWhen (colourOf (button, juce::TextButton::buttonOnColourId), isHover, 0.15f)
-                          : keldraw::brighterWhen (colourOf (button, juce::TextButton::buttonColourId), isHover, 0.08f);
-
-    keldraw::fillPath (g, shape, fill);
+    keldraw::fillPath (g, shape, keldraw::plateColour (button, keldraw::isOnOrDown (button), isHover, 0.15f, 0.08f));
 }
 
 void KelCLAF_TabSelButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)

@@ -8,6 +8,20 @@ juce::Typeface::Ptr loadEmbedded (const char* data, int size)
 {
     return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
 }
+
+// One line, squeezed down to minimumHorizontalScale and then shortened with
+// an ellipsis; never wrapped.
+void drawOneFittedLine (juce::Graphics& g, const juce::Font& font, const juce::String& text,
+                        juce::Rectangle<float> area, juce::Colour colour, juce::Justification justification,
+                        float minimumHorizontalScale)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          justification, 1, minimumHorizontalScale);
+
+    g.setColour (colour);
+    glyphs.draw (g);
+}
 } // namespace
 
 // Function-local statics: built on the first request from whichever thread asks
@@ -84,12 +98,7 @@ void drawFittedFaceText (juce::Graphics& g,
     juce::Font font (typefaceName, "Bold", 2.0f);
     font.setHeight (area.getHeight() * heightFactor);
 
-    juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                          justification, 1, minimumHorizontalScale);
-
-    g.setColour (colour);
-    glyphs.draw (g);
+    drawOneFittedLine (g, font, text, area, colour, justification, minimumHorizontalScale);
 }
 
 void drawFittedPointText (juce::Graphics& g,
@@ -106,10 +115,5 @@ void drawFittedPointText (juce::Graphics& g,
     const juce::Font font = juce::Font (typefaceName.isEmpty() ? juce::String ("Medium") : typefaceName, 2.0f, juce::Font::plain)
                                 .withPointHeight (pointHeight);
 
-    juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                          justification, 1, 0.9f);
-
-    g.setColour (colour);
-    glyphs.draw (g);
+    drawOneFittedLine (g, font, text, area, colour, justification, 0.9f);
 }

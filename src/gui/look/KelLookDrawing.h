@@ -133,6 +133,28 @@ inline void strokePath (juce::Graphics& g, const juce::Path& path, juce::Colour 
     g.strokePath (path, juce::PathStrokeType (thickness, joint, cap));
 }
 
+// A button at most one pixel wide or high has no room for a plate.
+inline bool hasPlateRoom (const juce::Component& c) noexcept
+{
+    return c.getWidth() - 1 > 0 && c.getHeight() - 1 > 0;
+}
+
+// The plate of a segmented button: its bounds less half a pixel on every
+// side, cornered as connectedPlate. Call only when hasPlateRoom.
+inline juce::Path buttonPlate (const juce::Button& button, float corner)
+{
+    const juce::Rectangle<float> area (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
+    return connectedPlate (area, corner, button);
+}
+
+// The on colour while lit, the off colour otherwise, each brightened by its
+// own amount while the mouse is over the button.
+inline juce::Colour plateColour (const juce::Button& button, bool lit, bool hover, float onAmount, float offAmount)
+{
+    return lit ? brighterWhen (button.findColour (juce::TextButton::buttonOnColourId), hover, onAmount)
+               : brighterWhen (button.findColour (juce::TextButton::buttonColourId), hover, offAmount);
+}
+
 // The inset area of the switch and selector buttons: d = trunc(0.08 h),
 // (d, d, w - 2d, h - 2d) with sizes never below 0.
 inline juce::Rectangle<float> insetArea (int width, int height)

@@ -41,14 +41,33 @@ void setBgcProperty (juce::Component& c, juce::Colour colour)
 } // namespace
 
 //==============================================================================
+HoverFadeTimer::~HoverFadeTimer()
+{
+    stopTimer();
+}
+
+void HoverFadeTimer::runFade (bool out)
+{
+    fade.start (out);
+    startFadeTimer (*this, *palette);
+}
+
+void HoverFadeTimer::timerCallback()
+{
+    if (const auto f = fade.tick())
+    {
+        showFade (*f);
+        return;
+    }
+
+    stopTimer();
+    fadeEnded();
+}
+
+//==============================================================================
 AniButton::AniButton()
 {
     setFadeProperty (*this, 0.0);
-}
-
-AniButton::~AniButton()
-{
-    stopTimer();
 }
 
 void AniButton::startHoverFade (bool out)
@@ -64,32 +83,25 @@ void AniButton::startHoverFade (bool out)
         return;
     }
 
-    fade.start (out);
-    startFadeTimer (*this, *palette);
+    runFade (out);
 }
 
 void AniButton::mouseEnter (const juce::MouseEvent&) { startHoverFade (false); }
 void AniButton::mouseExit (const juce::MouseEvent&)  { startHoverFade (true); }
 
-void AniButton::timerCallback()
+void AniButton::showFade (float f)
 {
-    const auto f = fade.tick();
+    setFadeProperty (*this, f);
+    setColour (juce::TextButton::buttonOnColourId, onColour.brighter (f * onAmount));
+    setColour (juce::TextButton::buttonColourId, offColour.brighter (f * offAmount));
+}
 
-    if (! f)
-    {
-        stopTimer();
-
-        // The framework's own exit handling never ran (the exit is not passed
-        // on), so the hover state it would have cleared is cleared here.
-        if (fade.fadeOut == 1)
-            setState (juce::Button::buttonNormal);
-
-        return;
-    }
-
-    setFadeProperty (*this, *f);
-    setColour (juce::TextButton::buttonOnColourId, onColour.brighter (*f * onAmount));
-    setColour (juce::TextButton::buttonColourId, offColour.brighter (*f * offAmount));
+void AniButton::fadeEnded()
+{
+    // The framework's own exit handling never ran (the exit is not passed
+    // on), so the hover state it would have cleared is cleared here.
+    if (fade.fadeOut == 1)
+        setState (juce::Button::buttonNormal);
 }
 
 //==============================================================================
@@ -98,80 +110,24 @@ AniSlider::AniSlider()
     setFadeProperty (*this, 0.0);
 }
 
-AniSlider::~AniSlider()
+void AniSlider::mouseEnter (const juce::MouseEvent&) { if (isEnabled()) runFade (false); }
+void AniSlider::mouseExit (const juce::MouseEvent&)  { if (isEnabled()) runFade (true); }
+
+void AniSlider::showFade (float f)
 {
-    stopTimer();
-}
-
-void AniSlider::mouseEnter (const juce::MouseEvent&)
-{
-    if (! isEnabled())
-        return;
-
-    fade.start (false);
-    startFadeTimer (*this, *palette);
-}
-
-void AniSlider::mouseExit (const juce::MouseEvent&)
-{
-    if (! isEnabled())
-        return;
-
-    fade.start (true);
-    startFadeTimer (*this, *palette);
-}
-
-void AniSlider::timerCallback()
-{
-    const auto f = fade.tick();
-
-    if (! f)
-    {
-        stopTimer();
-        return;
-    }
-
-    setFadeProperty (*this, *f);
+    setFadeProperty (*this, f);
     repaint();
 }
 
 //==============================================================================
 AniCombo::AniCombo() = default;
 
-AniCombo::~AniCombo()
+void AniCombo::mouseEnter (const juce::MouseEvent&) { if (isEnabled()) runFade (false); }
+void AniCombo::mouseExit (const juce::MouseEvent&)  { if (isEnabled()) runFade (true); }
+
+void AniCombo::showFade (float f)
 {
-    stopTimer();
-}
-
-void AniCombo::mouseEnter (const juce::MouseEvent&)
-{
-    if (! isEnabled())
-        return;
-
-    fade.start (false);
-    startFadeTimer (*this, *palette);
-}
-
-void AniCombo::mouseExit (const juce::MouseEvent&)
-{
-    if (! isEnabled())
-        return;
-
-    fade.start (true);
-    startFadeTimer (*this, *palette);
-}
-
-void AniCombo::timerCallback()
-{
-    const auto f = fade.tick();
-
-    if (! f)
-    {
-        stopTimer();
-        return;
-    }
-
-    setColour (juce::ComboBox::backgroundColourId, baseColour.brighter (*f * amount));
+    setColour (juce::ComboBox::backgroundColourId, baseColour.brighter (f * amount));
 }
 
 //==============================================================================
@@ -181,19 +137,13 @@ AniStepButton::AniStepButton()
     setBgcProperty (*this, baseColour);
 }
 
-AniStepButton::~AniStepButton()
-{
-    stopTimer();
-}
-
 void AniStepButton::mouseEnter (const juce::MouseEvent&)
 {
     if (! isEnabled() || hovered)
         return;
 
     hovered = true;
-    fade.start (false);
-    startFadeTimer (*this, *palette);
+    runFade (false);
 }
 
 void AniStepButton::mouseExit (const juce::MouseEvent&)
@@ -202,22 +152,13 @@ void AniStepButton::mouseExit (const juce::MouseEvent&)
         return;
 
     hovered = false;
-    fade.start (true);
-    startFadeTimer (*this, *palette);
+    runFade (true);
 }
 
-void AniStepButton::timerCallback()
+void AniStepButton::showFade (float f)
 {
-    const auto f = fade.tick();
-
-    if (! f)
-    {
-        stopTimer();
-        return;
-    }
-
-    setFadeProperty (*this, *f);
-    setBgcProperty (*this, baseColour.brighter (*f * amount));
+    setFadeProperty (*this, f);
+    setBgcProperty (*this, baseColour.brighter (f * amount));
     repaint();
 }
 
@@ -226,11 +167,6 @@ AniStepSlider::AniStepSlider()
 {
     baseColour = (*palette)[30];
     setBgcProperty (*this, baseColour);
-}
-
-AniStepSlider::~AniStepSlider()
-{
-    stopTimer();
 }
 
 void AniStepSlider::mouseEnter (const juce::MouseEvent&)
@@ -250,8 +186,7 @@ void AniStepSlider::mouseEnter (const juce::MouseEvent&)
     if (highlighted)
         return;
 
-    fade.start (false);
-    startFadeTimer (*this, *palette);
+    runFade (false);
 }
 
 void AniStepSlider::mouseExit (const juce::MouseEvent&)
@@ -264,23 +199,14 @@ void AniStepSlider::mouseExit (const juce::MouseEvent&)
     if (highlighted)
         return;
 
-    fade.start (true);
-    startFadeTimer (*this, *palette);
+    runFade (true);
 }
 
-void AniStepSlider::timerCallback()
+void AniStepSlider::showFade (float f)
 {
-    const auto f = fade.tick();
-
-    if (! f)
-    {
-        stopTimer();
-        return;
-    }
-
-    setFadeProperty (*this, *f);
-    setBgcProperty (*this, baseColour.brighter (*f * amount));
-    setColour (juce::Slider::thumbColourId, thumbColour.withAlpha (kelprops::alphaFromFraction (0.7f + 0.3f * *f)));
+    setFadeProperty (*this, f);
+    setBgcProperty (*this, baseColour.brighter (f * amount));
+    setColour (juce::Slider::thumbColourId, thumbColour.withAlpha (kelprops::alphaFromFraction (0.7f + 0.3f * f)));
 }
 
 void AniStepSlider::showFullLight()
@@ -310,6 +236,5 @@ void AniStepSlider::setHighlighted (bool on)
         return;
     }
 
-    fade.start (true);
-    startFadeTimer (*this, *palette);
+    runFade (true);
 }

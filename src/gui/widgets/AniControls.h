@@ -42,25 +42,48 @@ void startFadeTimer (juce::Timer&, const KelGuiPalette&);
 juce::String colourPropertyText (juce::Colour);
 
 //==============================================================================
-// A text button whose on and off colours brighten while the mouse is over it.
-// The owner sets the base colours and amounts after construction.
-class AniButton : public juce::TextButton,
-                  public juce::Timer
+// The timer half that every animated control shares: it runs the fade one
+// tick a frame and hands each value to the control, and stops itself once the
+// fade has ended. The control decides when a fade starts and what it lights.
+class HoverFadeTimer : public juce::Timer
 {
 public:
-    AniButton();
-    ~AniButton() override;
+    ~HoverFadeTimer() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void timerCallback() override;
+    void timerCallback() final;
 
-    juce::Colour onColour, offColour;
-    float onAmount = 0.0f, offAmount = 0.0f;
     HoverFade fade;
 
 protected:
+    // Restarts the fade in the given direction at the palette's frame rate.
+    void runFade (bool out);
+
+    // One fade value, 0..1, while the fade runs.
+    virtual void showFade (float value) = 0;
+    // The tick after the last value, once the timer has stopped.
+    virtual void fadeEnded() {}
+
     juce::SharedResourcePointer<KelGuiPalette> palette;
+};
+
+//==============================================================================
+// A text button whose on and off colours brighten while the mouse is over it.
+// The owner sets the base colours and amounts after construction.
+class AniButton : public juce::TextButton,
+                  public HoverFadeTimer
+{
+public:
+    AniButton();
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+    juce::Colour onColour, offColour;
+    float onAmount = 0.0f, offAmount = 0.0f;
+
+protected:
+    void showFade (float value) override;
+    void fadeEnded() override;
 
 private:
     void startHoverFade (bool out);
@@ -78,44 +101,39 @@ public:
 //==============================================================================
 // A slider whose "fade" follows the hover; its look draws the light.
 class AniSlider : public juce::Slider,
-                  public juce::Timer
+                  public HoverFadeTimer
 {
 public:
     AniSlider();
-    ~AniSlider() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
-    void timerCallback() override;
 
-    HoverFade fade;
+protected:
+    void showFade (float value) override;
 
 private:
-    juce::SharedResourcePointer<KelGuiPalette> palette;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniSlider)
 };
 
 //==============================================================================
 // A combo box whose background brightens while the mouse is over it.
 class AniCombo : public juce::ComboBox,
-                 public juce::Timer
+                 public HoverFadeTimer
 {
 public:
     AniCombo();
-    ~AniCombo() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
-    void timerCallback() override;
 
     juce::Colour baseColour;
     float amount = 0.0f;
-    HoverFade fade;
+
+protected:
+    void showFade (float value) override;
 
 private:
-    juce::SharedResourcePointer<KelGuiPalette> palette;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniCombo)
 };
 
@@ -124,24 +142,22 @@ private:
 // itself while the mouse paints across it, so the same cell can be entered
 // twice in a row; `hovered` keeps that from restarting the fade.
 class AniStepButton : public juce::TextButton,
-                      public juce::Timer
+                      public HoverFadeTimer
 {
 public:
     AniStepButton();
-    ~AniStepButton() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
-    void timerCallback() override;
 
     juce::Colour baseColour { 0xff27282c };
     float amount = 0.045f;
     bool hovered = false;
-    HoverFade fade;
+
+protected:
+    void showFade (float value) override;
 
 private:
-    juce::SharedResourcePointer<KelGuiPalette> palette;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniStepButton)
 };
 
@@ -150,15 +166,13 @@ private:
 // step, which shows the full light and holds it while the mouse comes and
 // goes; clearing the highlight fades the cell out unless the mouse is on it.
 class AniStepSlider : public juce::Slider,
-                      public juce::Timer
+                      public HoverFadeTimer
 {
 public:
     AniStepSlider();
-    ~AniStepSlider() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
-    void timerCallback() override;
 
     void setHighlighted (bool on);
 
@@ -171,12 +185,12 @@ public:
     float amount = hoverAmount;
     bool hovered = false;
     bool highlighted = false;
-    HoverFade fade;
+
+protected:
+    void showFade (float value) override;
 
 private:
     void showFullLight();
-
-    juce::SharedResourcePointer<KelGuiPalette> palette;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AniStepSlider)
 };

@@ -10,24 +10,25 @@ int keepWithin (int value, int lower, int upper)
 }
 } // namespace
 
-void MyConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>&,
-                                 const juce::Rectangle<int>&, bool, bool, bool, bool)
+void AreaConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>&,
+                                   const juce::Rectangle<int>&, bool, bool, bool, bool)
 {
     if (bounds.getWidth() <= 0 || bounds.getHeight() <= 0)
         return;
 
-    bounds.setPosition (keepWithin (bounds.getX(), area.getX(), area.getRight()), area.getY());
+    bounds.setPosition (positionWithinArea (bounds));
 }
 
-void MyConstrainer2::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>&,
-                                  const juce::Rectangle<int>&, bool, bool, bool, bool)
+juce::Point<int> MyConstrainer::positionWithinArea (const juce::Rectangle<int>& bounds) const
 {
-    if (bounds.getWidth() <= 0 || bounds.getHeight() <= 0)
-        return;
+    return { keepWithin (bounds.getX(), area.getX(), area.getRight()), area.getY() };
+}
 
+juce::Point<int> MyConstrainer2::positionWithinArea (const juce::Rectangle<int>& bounds) const
+{
     // Handles are square, so the height serves for both directions.
     const int half = bounds.getHeight() / 2;
 
-    bounds.setPosition (keepWithin (bounds.getX(), area.getX() - half, area.getRight() - half),
-                        keepWithin (bounds.getY(), area.getY() - half, area.getBottom() - half));
+    return { keepWithin (bounds.getX(), area.getX() - half, area.getRight() - half),
+             keepWithin (bounds.getY(), area.getY() - half, area.getBottom() - half) };
 }

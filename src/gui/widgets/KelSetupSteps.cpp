@@ -24,15 +24,17 @@ void setPaletteColours (juce::TextButton& button, const KelGuiPalette& palette, 
     setButtonColours (button, palette[on], palette[off], palette[textOn], palette[textOff]);
 }
 
-// The shared first half of the tab, bank and pattern steps.
-void addRadioButton (juce::Component& owner, juce::LookAndFeel& look, juce::TextButton& button,
-                     const juce::String& text)
+// The tab, bank and pattern steps differ only in their text size and tooltip.
+void radioRowButton (juce::Component& owner, juce::LookAndFeel& look, const KelGuiPalette& palette,
+                     juce::TextButton& button, const juce::String& text, float fontSize)
 {
     owner.addAndMakeVisible (button);
     button.setButtonText (text);
     button.setRadioGroupId (kelsetup::buttonRadioGroup);
     button.setLookAndFeel (&look);
     button.setClickingTogglesState (true);
+    setNumber (button, kelprops::fontsize, fontSize);
+    setPaletteColours (button, palette, 22, 23, 24, 25);
 }
 } // namespace
 
@@ -64,16 +66,10 @@ void setupChoiceButton (juce::TextButton& button, const juce::String& text, floa
                         int radioGroupId, juce::Colour on, juce::Colour off, juce::Colour textOn,
                         juce::Colour textOff, juce::Component& parent)
 {
-    parent.addAndMakeVisible (button);
-    button.setButtonText (text);
-    button.setClickingTogglesState (true);
-    setNumber (button, kelprops::fontsize, fontSize);
-    setNumber (button, kelprops::cornerfactor, cornerFactor);
+    setupTextButton (button, text, true, fontSize, cornerFactor, on, off, textOn, textOff, parent);
 
     if (radioGroupId > 0)
         button.setRadioGroupId (radioGroupId);
-
-    setButtonColours (button, on, off, textOn, textOff);
 }
 
 namespace kelsetup
@@ -96,27 +92,21 @@ void laneButton (juce::Component& owner, juce::LookAndFeel& look, const KelGuiPa
 void tabButton (juce::Component& owner, juce::LookAndFeel& look, const KelGuiPalette& palette,
                 juce::TextButton& button, const juce::String& text)
 {
-    addRadioButton (owner, look, button, text);
-    setNumber (button, kelprops::fontsize, 0.9f);
-    setPaletteColours (button, palette, 22, 23, 24, 25);
+    radioRowButton (owner, look, palette, button, text, 0.9f);
 }
 
 void bankButton (juce::Component& owner, juce::LookAndFeel& look, const KelGuiPalette& palette,
                  juce::TextButton& button, const juce::String& text)
 {
-    addRadioButton (owner, look, button, text);
+    radioRowButton (owner, look, palette, button, text, 0.72f);
     button.setTooltip (bankTooltip);
-    setNumber (button, kelprops::fontsize, 0.72f);
-    setPaletteColours (button, palette, 22, 23, 24, 25);
 }
 
 void patternButton (juce::Component& owner, juce::LookAndFeel& look, const KelGuiPalette& palette,
                     juce::TextButton& button, const juce::String& text)
 {
-    addRadioButton (owner, look, button, text);
+    radioRowButton (owner, look, palette, button, text, 0.72f);
     button.setTooltip (patternTooltip);
-    setNumber (button, kelprops::fontsize, 0.72f);
-    setPaletteColours (button, palette, 22, 23, 24, 25);
 }
 
 void stepComboBox (juce::Component& owner, juce::LookAndFeel& look, const KelGuiPalette& palette, AniCombo& combo)

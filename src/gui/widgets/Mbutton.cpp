@@ -1,6 +1,7 @@
 #include "gui/widgets/Mbutton.h"
 
 #include "gui/look/KelControlProps.h"
+#include "gui/widgets/StepRowCells.h"
 
 #include <algorithm>
 
@@ -55,10 +56,7 @@ void Mbutton::attachToTree (juce::ValueTree tree, const juce::String& prefix, in
 
 void Mbutton::setLastStep (int step)
 {
-    lastStep = juce::jlimit (0, numCells - 1, step);
-
-    for (int i = 0; i < numCells; ++i)
-        cells[(size_t) i].setEnabled (i <= lastStep);
+    lastStep = steprow::setLastStep (cells, step);
 }
 
 void Mbutton::shiftSteps (bool right)
@@ -84,14 +82,10 @@ void Mbutton::clearSteps()
 
 void Mbutton::randomize (bool reset, float density, const bool* locked)
 {
-    const auto isLocked = [locked] (int i) { return locked != nullptr && locked[i]; };
-
     if (reset)
     {
-        for (int i = 0; i <= lastStep; ++i)
-            if (! isLocked (i))
-                cells[(size_t) i].setToggleState (false, juce::sendNotification);
-
+        steprow::resetUnlocked (cells, lastStep, locked,
+                                [] (AniStepButton& cell) { cell.setToggleState (false, juce::sendNotification); });
         return;
     }
 
@@ -105,7 +99,7 @@ void Mbutton::randomize (bool reset, float density, const bool* locked)
 
         if (randomAll)
         {
-            if (isLocked (i))
+            if (steprow::isLocked (locked, i))
                 continue;
 
             on = random.nextFloat() > (odd ? 0.7f : 0.75f);
@@ -114,7 +108,7 @@ void Mbutton::randomize (bool reset, float density, const bool* locked)
         {
             const auto r = random.nextFloat();
 
-            if (r > density || isLocked (i))
+            if (r > density || steprow::isLocked (locked, i))
                 continue;
 
             on = random.nextFloat() > (odd ? 0.7f : 0.58f);
@@ -142,23 +136,10 @@ void Mbutton::setStepColour (juce::Colour c)
 //==============================================================================
 void Mbutton::resized()
 {
-    const auto h = getHeight();
-    cellRects.clear();
-
-    for (int i = 0; i < numCells; ++i)
-    {
-        cellRects.emplace_back (cellPitch * i, 0, cellPitch, h);
-
-        auto& cell = cells[(size_t) i];
-        cell.setBounds (cellPitch * i + 1, 0, cellPitch - 1, h);
-
-        if (i > 0)
-            cell.setVisible (true);
-    }
-
-    hitY = h / 2;
-    hitLeft = cellRects.front().getX() + 1;
-    hitRight = cellRects.back().getRight() - 1;
+    const auto hit = steprow::layOut (cells, cellPitch, getHeight(), cellRects);
+    hitY = hit.y;
+    hitLeft = hit.left;
+    hitRight = hit.right;
 }
 
 AniStepButton* Mbutton::findCellAt (juce::Point<float> position)

@@ -1,6 +1,7 @@
 #include "gui/widgets/Mslider.h"
 
 #include "gui/look/KelControlProps.h"
+#include "gui/widgets/StepRowCells.h"
 
 namespace
 {
@@ -83,10 +84,7 @@ void Mslider::attachToTree (juce::ValueTree tree, const juce::String& prefix, in
 
 void Mslider::setLastStep (int step)
 {
-    lastStep = juce::jlimit (0, numCells - 1, step);
-
-    for (int i = 0; i < numCells; ++i)
-        cells[(size_t) i].setEnabled (i <= lastStep);
+    lastStep = steprow::setLastStep (cells, step);
 }
 
 void Mslider::setBipolar (bool typeOne, bool typeTwo)
@@ -121,14 +119,10 @@ void Mslider::setHighlightedStep (int step)
 
 void Mslider::randomize (bool reset, float density, const juce::Range<double>& range, const bool* locked)
 {
-    const auto isLocked = [locked] (int i) { return locked != nullptr && locked[i]; };
-
     if (reset)
     {
-        for (int i = 0; i <= lastStep; ++i)
-            if (! isLocked (i))
-                cells[(size_t) i].setValue (defaultValue, juce::sendNotificationSync);
-
+        steprow::resetUnlocked (cells, lastStep, locked,
+                                [this] (MsliderSlider& bar) { bar.setValue (defaultValue, juce::sendNotificationSync); });
         return;
     }
 
@@ -141,7 +135,7 @@ void Mslider::randomize (bool reset, float density, const juce::Range<double>& r
     {
         const auto r = random.nextFloat();
 
-        if (r <= density && ! isLocked (i))
+        if (r <= density && ! steprow::isLocked (locked, i))
             cells[(size_t) i].setValue (range.getStart() + random.nextDouble() * span, juce::sendNotificationSync);
     }
 }
@@ -154,25 +148,15 @@ juce::String Mslider::getTooltip()
 //==============================================================================
 void Mslider::resized()
 {
-    const auto h = getHeight();
-    cellRects.clear();
     visibleCells.clear();
 
     for (int i = 0; i < numCells; ++i)
-    {
-        cellRects.emplace_back (cellPitch * i, 0, cellPitch, h);
         visibleCells.push_back (i);
 
-        auto& bar = cells[(size_t) i];
-        bar.setBounds (cellPitch * i + 1, 0, cellPitch - 1, h);
-
-        if (i > 0)
-            bar.setVisible (true);
-    }
-
-    hitY = h / 2;
-    hitLeft = cellRects.front().getX() + 1;
-    hitRight = cellRects.back().getRight() - 1;
+    const auto hit = steprow::layOut (cells, cellPitch, getHeight(), cellRects);
+    hitY = hit.y;
+    hitLeft = hit.left;
+    hitRight = hit.right;
 }
 
 juce::Point<float> Mslider::clampedToRow (const juce::MouseEvent& e) const

@@ -25,6 +25,21 @@ Target* findTarget (juce::Component& c)
 
     return nullptr;
 }
+
+// The slicer display around `control` zooms from 1 to maxZoom; its anchor is
+// the mouse x both on the control and on the display.
+void dragSlicerZoom (juce::Component& control, ZoomDragState& zoom, const juce::MouseEvent& e, float maxZoom)
+{
+    auto* target = findTarget<SlicerZoomTarget> (control);
+
+    if (target == nullptr || zoom.viewArea.getWidth() <= 1.0f)
+        return;
+
+    const auto v = zoom.dragged (e);
+    auto* display = dynamic_cast<juce::Component*> (target);
+    const auto xOnDisplay = display != nullptr ? (float) e.getEventRelativeTo (display).x : 0.0f;
+    target->setZoomAndOffset (1.0f + (maxZoom - 1.0f) * v, { (float) e.x, xOnDisplay });
+}
 } // namespace
 
 ZoomCursorGeometry zoomCursorGeometry (float displayScale) noexcept
@@ -99,27 +114,27 @@ float ZoomDragState::dragged (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-MyScrollBar::MyScrollBar() : juce::ScrollBar (false)
+ZoomScrollBar::ZoomScrollBar() : juce::ScrollBar (false)
 {
     setLookAndFeel (&look.get());
 }
 
-MyScrollBar::~MyScrollBar()
+ZoomScrollBar::~ZoomScrollBar()
 {
     setLookAndFeel (nullptr);
 }
 
-void MyScrollBar::mouseEnter (const juce::MouseEvent&)
+void ZoomScrollBar::mouseEnter (const juce::MouseEvent&)
 {
     setMouseCursor (zoom.refreshCursor (*this));
 }
 
-void MyScrollBar::mouseExit (const juce::MouseEvent&)
+void ZoomScrollBar::mouseExit (const juce::MouseEvent&)
 {
     setMouseCursor (juce::MouseCursor::NormalCursor);
 }
 
-void MyScrollBar::mouseDown (const juce::MouseEvent& e)
+void ZoomScrollBar::mouseDown (const juce::MouseEvent& e)
 {
     // Replaces the bar's own press: the thumb is the owner's to place.
     zoom.pressed (e);
@@ -127,41 +142,7 @@ void MyScrollBar::mouseDown (const juce::MouseEvent& e)
 
 void MyScrollBar::mouseDrag (const juce::MouseEvent& e)
 {
-    auto* target = findTarget<SlicerZoomTarget> (*this);
-
-    if (target == nullptr || zoom.viewArea.getWidth() <= 1.0f)
-        return;
-
-    const auto v = zoom.dragged (e);
-    auto* display = dynamic_cast<juce::Component*> (target);
-    const auto xOnDisplay = display != nullptr ? (float) e.getEventRelativeTo (display).x : 0.0f;
-    target->setZoomAndOffset (1.0f + (maxZoom - 1.0f) * v, { (float) e.x, xOnDisplay });
-}
-
-//==============================================================================
-MyScrollBar2::MyScrollBar2() : juce::ScrollBar (false)
-{
-    setLookAndFeel (&look.get());
-}
-
-MyScrollBar2::~MyScrollBar2()
-{
-    setLookAndFeel (nullptr);
-}
-
-void MyScrollBar2::mouseEnter (const juce::MouseEvent&)
-{
-    setMouseCursor (zoom.refreshCursor (*this));
-}
-
-void MyScrollBar2::mouseExit (const juce::MouseEvent&)
-{
-    setMouseCursor (juce::MouseCursor::NormalCursor);
-}
-
-void MyScrollBar2::mouseDown (const juce::MouseEvent& e)
-{
-    zoom.pressed (e);
+    dragSlicerZoom (*this, zoom, e, maxZoom);
 }
 
 void MyScrollBar2::mouseDrag (const juce::MouseEvent& e)
@@ -206,13 +187,5 @@ void MyViewport::mouseDown (const juce::MouseEvent& e)
 
 void MyViewport::mouseDrag (const juce::MouseEvent& e)
 {
-    auto* target = findTarget<SlicerZoomTarget> (*this);
-
-    if (target == nullptr || zoom.viewArea.getWidth() <= 1.0f)
-        return;
-
-    const auto v = zoom.dragged (e);
-    auto* display = dynamic_cast<juce::Component*> (target);
-    const auto xOnDisplay = display != nullptr ? (float) e.getEventRelativeTo (display).x : 0.0f;
-    target->setZoomAndOffset (1.0f + (maxZoom - 1.0f) * v, { (float) e.x, xOnDisplay });
+    dragSlicerZoom (*this, zoom, e, maxZoom);
 }

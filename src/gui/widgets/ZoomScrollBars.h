@@ -69,18 +69,20 @@ public:
     juce::Slider zoomSlider;
 };
 
-class MyScrollBar : public juce::ScrollBar
+// A waveform's scroll bar: a press starts the zoom drag instead of moving the
+// thumb, and the magnifier shows while the mouse is over the bar. Each kind
+// zooms its own display as the drag moves.
+class ZoomScrollBar : public juce::ScrollBar
 {
 public:
     static constexpr float maxZoom = 64.0f;
 
-    MyScrollBar();
-    ~MyScrollBar() override;
+    ZoomScrollBar();
+    ~ZoomScrollBar() override;
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
 
 private:
     juce::SharedResourcePointer<kelwidgetlooks::Scrollbar> look;
@@ -89,30 +91,21 @@ public:
     ZoomDragState zoom { *this };
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyScrollBar)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZoomScrollBar)
 };
 
-class MyScrollBar2 : public juce::ScrollBar
+// The slicer display's scroll bar.
+class MyScrollBar : public ZoomScrollBar
 {
 public:
-    static constexpr float maxZoom = 64.0f;
-
-    MyScrollBar2();
-    ~MyScrollBar2() override;
-
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+};
 
-private:
-    juce::SharedResourcePointer<kelwidgetlooks::Scrollbar> look;
-
+// The sample start/end editor's scroll bar.
+class MyScrollBar2 : public ZoomScrollBar
+{
 public:
-    ZoomDragState zoom { *this };
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyScrollBar2)
+    void mouseDrag (const juce::MouseEvent&) override;
 };
 
 // The slicer display's viewport. Its own horizontal bar zooms too (its thumb

@@ -176,6 +176,17 @@ std::unique_ptr<TextSlider> rotary (int w, int h, double value, const juce::Stri
     return s;
 }
 
+std::unique_ptr<TextSlider> linear (juce::Slider::SliderStyle style, int w, int h, double value)
+{
+    auto s = std::make_unique<TextSlider>();
+    s->setSliderStyle (style);
+    s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    s->setRange (0.0, 1.0);
+    s->setValue (value, juce::dontSendNotification);
+    s->setSize (w, h);
+    return s;
+}
+
 std::unique_ptr<juce::TextButton> textButton (const juce::String& text, int w, int h)
 {
     auto b = std::make_unique<juce::TextButton> (text);
@@ -206,27 +217,10 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
                [] (juce::Slider& s) { s.getProperties().set (kelprops::center, 1); s.setValue (0.3); });
     sliderRow (gallery, "FlatKnob2", flatKnob2, [] { return rotary (60, 80, 0.35, "Send A"); }, [] (juce::Slider& s) { s.setValue (1.0); });
 
-    sliderRow (gallery, "PanSlider (other: centred)", panSlider, []
-    {
-        auto s = std::make_unique<TextSlider>();
-        s->setSliderStyle (juce::Slider::LinearHorizontal);
-        s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        s->setRange (0.0, 1.0);
-        s->setValue (0.3, juce::dontSendNotification);
-        s->setSize (120, 24);
-        return s;
-    }, [] (juce::Slider& s) { s.setValue (0.5); });
-
-    sliderRow (gallery, "MixerSlider", mixerSlider, []
-    {
-        auto s = std::make_unique<TextSlider>();
-        s->setSliderStyle (juce::Slider::LinearVertical);
-        s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        s->setRange (0.0, 1.0);
-        s->setValue (0.7, juce::dontSendNotification);
-        s->setSize (36, 90);
-        return s;
-    }, [] (juce::Slider& s) { s.setValue (0.2); });
+    sliderRow (gallery, "PanSlider (other: centred)", panSlider, [] { return linear (juce::Slider::LinearHorizontal, 120, 24, 0.3); },
+               [] (juce::Slider& s) { s.setValue (0.5); });
+    sliderRow (gallery, "MixerSlider", mixerSlider, [] { return linear (juce::Slider::LinearVertical, 36, 90, 0.7); },
+               [] (juce::Slider& s) { s.setValue (0.2); });
 
     buttonRow (gallery, "MixerTrkButton", mixerButton, [] { return textButton ("Solo", 44, 20); });
     buttonRow (gallery, "DirButton", dirButton, [] { auto b = textButton ("T", 30, 21); b->setConnectedEdges (juce::Button::ConnectedOnRight); return b; });

@@ -27,6 +27,18 @@ void expectSequence (const std::vector<double>& actual, const std::vector<double
         EXPECT_NEAR (actual[i], expected[i], 1.0e-6) << what << " tick " << i + 1;
 }
 
+// A button with the on and off colours and amounts of the editor's buttons.
+struct LitButton : AniButton
+{
+    LitButton()
+    {
+        onColour = juce::Colour (0xffbbbbbb);
+        offColour = juce::Colour (0xff212223);
+        onAmount = 0.2f;
+        offAmount = 0.09f;
+    }
+};
+
 // Restores the shared frame rate however a test ends.
 struct FrameRate
 {
@@ -96,11 +108,7 @@ TEST (AniControls, EveryKindFadesInAndOutInTenTicksAtTheFrameRate)
 
 TEST (AniControls, ButtonColoursBrightenWithTheFadeAndSettleToNormal)
 {
-    AniButton button;
-    button.onColour = juce::Colour (0xffbbbbbb);
-    button.offColour = juce::Colour (0xff212223);
-    button.onAmount = 0.2f;
-    button.offAmount = 0.09f;
+    LitButton button;
 
     button.mouseEnter (mouseAt (button, 1, 1));
     for (int i = 0; i < 5; ++i)
@@ -119,11 +127,7 @@ TEST (AniControls, ButtonColoursBrightenWithTheFadeAndSettleToNormal)
 
 TEST (AniControls, ADisabledButtonShowsItsBaseColoursAtOnceAndRunsNoTimer)
 {
-    AniButton button;
-    button.onColour = juce::Colour (0xffbbbbbb);
-    button.offColour = juce::Colour (0xff212223);
-    button.onAmount = 0.2f;
-    button.offAmount = 0.09f;
+    LitButton button;
 
     button.mouseEnter (mouseAt (button, 1, 1));
     button.timerCallback();
