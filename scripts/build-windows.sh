@@ -54,36 +54,38 @@ install_packages()
 # its type changed, so the sources come from the very same archive.
 ensure_source_index()
 {
-    if apt-get indextargets --format '$(CREATED_BY)' | grep -qx Sources; then
-        return
+    if ! apt-get indextargets --format '$(CREATED_BY)' | grep -qx Sources; then
+        log "adding the source index of the configured archive"
+        local added=0 f
+        shopt -s nullglob
+        for f in /etc/apt/sources.list.d/*.sources; do
+            if grep -q '^Types:.*\bdeb\b' "$f"; then
+                sed -e '/^Types:/s/.*/Types: deb-src/' "$f" \
+                    | $SUDO tee "/etc/apt/sources.list.d/tembrix-src-$(basename "$f")" > /dev/null
+                added=1
+            fi
+        done
+        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [ -f "$f" ] || continue
+            case "$f" in */tembrix-src-*) continue ;; esac
+            if grep -q '^deb ' "$f"; then
+                sed -n -e 's/^deb /deb-src /p' "$f" \
+                    | $SUDO tee "/etc/apt/sources.list.d/tembrix-src-$(basename "$f")" > /dev/null
+                added=1
+            fi
+        done
+        shopt -u nullglob
+
+        if ((! added)); then
+            echo "no apt source entry to copy; add a deb-src entry by hand" >&2
+            exit 1
+        fi
     fi
 
-    log "adding the source index of the configured archive"
-    local added=0 f
-    shopt -s nullglob
-    for f in /etc/apt/sources.list.d/*.sources; do
-        if grep -q '^Types:.*\bdeb\b' "$f"; then
-            sed -e '/^Types:/s/.*/Types: deb-src/' "$f" \
-                | $SUDO tee "/etc/apt/sources.list.d/tembrix-src-$(basename "$f")" > /dev/null
-            added=1
-        fi
-    done
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        case "$f" in */tembrix-src-*) continue ;; esac
-        if grep -q '^deb ' "$f"; then
-            sed -n -e 's/^deb /deb-src /p' "$f" \
-                | $SUDO tee "/etc/apt/sources.list.d/tembrix-src-$(basename "$f")" > /dev/null
-            added=1
-        fi
-    done
-    shopt -u nullglob
-
-    if ((! added)); then
-        echo "no apt source entry to copy; add a deb-src entry by hand" >&2
-        exit 1
+    # The index may be configured but not downloaded yet.
+    if [ -z "$(apt-cache showsrc zlib 2> /dev/null)" ]; then
+        $SUDO apt-get update -qq
     fi
-    $SUDO apt-get update -qq
 }
 
 codec_packages=(zlib libpng1.6 libjpeg-turbo libogg libvorbis flac)
@@ -102,8 +104,9 @@ fetch_sources()
     local codename p
     codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
     for p in "${codec_packages[@]}"; do
-        (cd "$src" && { apt-get source -qq -o APT::Sandbox::User=root "$p" 2> /dev/null \
-                        || apt-get source -qq -o APT::Sandbox::User=root "$p/$codename"; })
+        (cd "$src" && { apt-get source -qq -o APT::Sandbox::User=root "$p" > "$p.log" 2>&1 \
+                        || apt-get source -qq -o APT::Sandbox::User=root "$p/$codename" > "$p.log" 2>&1 \
+                        || { cat "$p.log" >&2; exit 1; }; })
     done
     touch "$src/.complete"
 }
@@ -204,13 +207,155 @@ build_test_libraries()
     echo "$codec_recipe" > "$stamp"
 }
 
+# Debian's JUCE refuses 32-bit builds in its package version file, and its
+# COM helper header breaks under 32-bit MinGW, whose compiler already knows
+# __uuidof. The 32-bit build loads a copy of the modules with that one
+# condition dropped, made here, never committed.
+prepare_x86_modules()
+{
+    local copy="$out/juce-x86/modules" header="juce_core/native/juce_win32_ComSmartPtr.h"
+    local condition='#if (JUCE_MINGW \&\& JUCE_32BIT) || (! defined (_MSC_VER) \&\& ! defined (__uuidof))'
+    [ -f "$copy/.complete" ] && return
+
+    rm -rf "$out/juce-x86"
+    mkdir -p "$out/juce-x86"
+    cp -r "$juce_modules" "$copy"
+    sed -i -e "s/^$condition\$/#if ! defined (_MSC_VER) \&\& ! defined (__uuidof)/" "$copy/$header"
+    if grep -q 'JUCE_MINGW && JUCE_32BIT' "$copy/$header"; then
+        echo "the JUCE COM header changed; the 32-bit fix no longer applies" >&2
+        exit 1
+    fi
+    touch "$copy/.complete"
+}
+
+configure()
+{
+    local arch="$1" tests="$2"
+    local args=(
+        -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" -DTEMBRIX_WINDOWS_DEPS="$cache/$arch"
+        -DJUCE_DIR="$juce_dir" -DCMAKE_BUILD_TYPE=Release
+        -DTEMBRIX_BUILD_BENCH=OFF -DTEMBRIX_BUILD_TESTS="$tests"
+    )
+    if [ "$arch" = x86 ]; then
+        prepare_x86_modules
+        args+=(-DTEMBRIX_JUCE_MODULES_DIR="$out/juce-x86/modules")
+    fi
+    if [ "$tests" = ON ] && ((check)); then
+        # The signal-processing tests compute the same on every platform and
+        # run in the Linux build; the Windows check compiles the rest.
+        args+=(-DTEMBRIX_TEST_EXCLUDE_DIRS="dsp;effects")
+    else
+        args+=(-DTEMBRIX_TEST_EXCLUDE_DIRS=)
+    fi
+    cmake -S "$root" -B "$out/$arch" -G Ninja "${args[@]}" > "$out/$arch-configure.log" 2>&1 \
+        || { cat "$out/$arch-configure.log"; return 1; }
+}
+
+# A plug-in that needed a MinGW runtime DLL would not load on a machine
+# without one, and a 32-bit VST3 whose factory name is decorated is never
+# found: both are checked on the binaries themselves.
+system_dlls="advapi32 comdlg32 dxgi gdi32 imm32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
+             user32 version wininet winmm ws2_32 wsock32 opengl32 rpcrt4 uuid winspool comctl32"
+
+check_binary()
+{
+    local arch="$1" file="$2"; shift 2
+    local dump dll entry
+    dump="$("$(triple "$arch")-objdump" -p "$file")"
+    for dll in $(sed -n 's/.*DLL Name: //p' <<< "$dump"); do
+        dll="${dll,,}"
+        if ! grep -qw "${dll%.dll}" <<< "$system_dlls"; then
+            echo "$file needs $dll, which Windows does not have" >&2
+            return 1
+        fi
+    done
+    for entry in "$@"; do
+        if ! grep -qE "^[[:space:]]*\[ *[0-9]+\] $entry\$" <<< "$dump"; then
+            echo "$file does not export $entry" >&2
+            return 1
+        fi
+    done
+}
+
+build_arch()
+{
+    local arch="$1"; shift
+    log "building $* for Windows $arch"
+    cmake --build "$out/$arch" -j "$jobs" --target "$@"
+
+    local artefacts="$out/$arch/Tembrix_artefacts/Release" folder
+    folder="$([ "$arch" = x64 ] && echo x86_64-win || echo x86-win)"
+    check_binary "$arch" "$artefacts/VST3/Tembrix.vst3/Contents/$folder/Tembrix.vst3" GetPluginFactory
+    check_binary "$arch" "$artefacts/VST/Tembrix.dll" VSTPluginMain
+    if [ -f "$artefacts/Standalone/Tembrix.exe" ]; then
+        check_binary "$arch" "$artefacts/Standalone/Tembrix.exe"
+    fi
+}
+
+wine_binary()
+{
+    local name="$1"
+    command -v "$name" || { [ -x "/usr/lib/wine/$name" ] && echo "/usr/lib/wine/$name"; } \
+        || { echo "$name not found" >&2; return 1; }
+}
+
+# The test executable runs once, in a fresh Wine prefix: the prefix is the
+# throwaway user profile whose application-data folder the settings tests
+# may fill, and one process spares Wine's start-up cost per test.
+run_windows_tests()
+{
+    local wine wineserver status=0
+    wine="$(wine_binary wine64)"
+    wineserver="$(wine_binary wineserver)"
+
+    export WINEPREFIX="$out/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    rm -rf "$WINEPREFIX"
+    log "running the Windows tests under Wine"
+    "$wine" wineboot --init > /dev/null 2>&1
+    # The prefix is finished only when its first server stops.
+    "$wineserver" --wait
+
+    cd "$out/x64/tests"
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$wine" ./tembrix_tests.exe || status=$?
+    else
+        "$wine" ./tembrix_tests.exe || status=$?
+    fi
+    "$wineserver" --kill 2> /dev/null || true
+    cd "$root"
+    return "$status"
+}
+
 main()
 {
     install_packages
     fetch_sources
     build_codecs x64
     build_codecs x86
-    build_test_libraries x64
+
+    juce_dir="$(dirname "$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig.cmake$')")"
+    juce_modules="$(sed -n 's/^set *(JUCE_MODULES_DIR "\([^"]*\)".*/\1/p' "$juce_dir/JUCEConfig.cmake")"
+
+    if ((check)); then
+        build_test_libraries x64
+        configure x64 ON
+        build_arch x64 Tembrix_VST3 Tembrix_VST tembrix_tests
+        configure x86 OFF
+        build_arch x86 Tembrix_VST3 Tembrix_VST
+        run_windows_tests
+    else
+        configure x64 OFF
+        build_arch x64 Tembrix_VST3 Tembrix_VST Tembrix_Standalone
+        configure x86 OFF
+        build_arch x86 Tembrix_VST3 Tembrix_VST
+
+        local a
+        for a in x64 x86; do
+            echo "$a: $out/$a/Tembrix_artefacts/Release/VST3/Tembrix.vst3"
+            echo "$a: $out/$a/Tembrix_artefacts/Release/VST/Tembrix.dll"
+        done
+        echo "x64: $out/x64/Tembrix_artefacts/Release/Standalone/Tembrix.exe"
+    fi
 }
 
 main
