@@ -112,7 +112,7 @@ fetch_sources()
 }
 
 # Bump when the way the libraries are built changes, so stale caches rebuild.
-codec_recipe=1
+codec_recipe=2
 
 toolchain() { echo "$root/cmake/toolchains/windows-$1.cmake"; }
 
@@ -148,8 +148,9 @@ build_codecs()
     log "building the $arch codec libraries"
     rm -rf "$prefix" "$cache/work-$arch"
     mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$cache/work-$arch"
-    local cc
+    local cc cflags=(-O2)
     cc="$(triple "$arch")-gcc-posix"
+    [ "$arch" = x86 ] && cflags+=(-msse2 -mfpmath=sse -mstackrealign)
 
     # zlib: Debian's source leaves out the Windows resource files its CMake
     # wants for the DLL, so the static library is compiled directly.
@@ -158,7 +159,7 @@ build_codecs()
         local objects=() f
         for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback \
                  inffast inflate inftrees trees uncompr zutil; do
-            "$cc" -O2 -c "$f.c" -o "$cache/work-$arch/$f.o"
+            "$cc" "${cflags[@]}" -c "$f.c" -o "$cache/work-$arch/$f.o"
             objects+=("$cache/work-$arch/$f.o")
         done
         "$(triple "$arch")-ar" rcs "$prefix/lib/libz.a" "${objects[@]}"
@@ -220,7 +221,7 @@ prepare_x86_modules()
     rm -rf "$out/juce-x86"
     mkdir -p "$out/juce-x86"
     cp -r "$juce_modules" "$copy"
-    sed -i -e "s/^$condition\$/#if ! defined (_MSC_VER) \&\& ! defined (__uuidof)/" "$copy/$header"
+    sed -i -e "s/^$condition/#if ! defined (_MSC_VER) \&\& ! defined (__uuidof)/" "$copy/$header"
     if grep -q 'JUCE_MINGW && JUCE_32BIT' "$copy/$header"; then
         echo "the JUCE COM header changed; the 32-bit fix no longer applies" >&2
         exit 1
