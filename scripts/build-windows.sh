@@ -30,7 +30,7 @@ done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
-log() { echo "== $*"; }
+log() { echo "== [${SECONDS}s] $*"; }
 
 install_packages()
 {
