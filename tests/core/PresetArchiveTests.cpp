@@ -109,9 +109,8 @@ struct PresetArchiveTest : ::testing::Test
         // The save's temporary WAVs land here, where the tests can see them.
         temporaryFolder = folder.getChildFile ("tmp");
         ASSERT_TRUE (temporaryFolder.createDirectory().wasOk());
-        if (const char* previous = std::getenv ("TMPDIR"))
-            previousTmpDir = previous;
-        setenv ("TMPDIR", temporaryFolder.getFullPathName().toRawUTF8(), 1);
+        previousTmpDir = juce::SystemStats::getEnvironmentVariable (testhelpers::temporaryFolderVariable(), {});
+        testhelpers::setEnvironmentVariable (testhelpers::temporaryFolderVariable(), temporaryFolder.getFullPathName());
 
         presets = folder.getChildFile ("presets");
         ASSERT_TRUE (presets.createDirectory().wasOk());
@@ -122,10 +121,7 @@ struct PresetArchiveTest : ::testing::Test
 
     void TearDown() override
     {
-        if (previousTmpDir.isNotEmpty())
-            setenv ("TMPDIR", previousTmpDir.toRawUTF8(), 1);
-        else
-            unsetenv ("TMPDIR");
+        testhelpers::setEnvironmentVariable (testhelpers::temporaryFolderVariable(), previousTmpDir);
 
         folder.deleteRecursively();
     }
