@@ -19,6 +19,13 @@ else
     ctest --output-on-failure -j "$jobs"
 fi
 
+# The Windows plug-ins: the x64 ones with their tests, run under Wine, and the
+# x86 ones, built and checked (TEMBRIX_SKIP_WINDOWS=1 leaves this out of quick
+# local runs).
+if [ "${TEMBRIX_SKIP_WINDOWS:-0}" != "1" ]; then
+    "$root/scripts/build-windows.sh" --check
+fi
+
 # The state restore takes bytes from any project file: fuzz it for a bounded
 # time (TEMBRIX_SKIP_FUZZ=1 leaves it out of quick local runs).
 if [ "${TEMBRIX_SKIP_FUZZ:-0}" != "1" ]; then

@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 
@@ -22,6 +23,30 @@ inline bool runMessageLoopUntil (const std::function<bool()>& condition, int tim
     }
 
     return true;
+}
+
+// Sets a variable of this process's environment, or removes it when the
+// value is empty.
+inline void setEnvironmentVariable (const char* name, const juce::String& value)
+{
+   #if JUCE_WINDOWS
+    _putenv_s (name, value.toRawUTF8());   // an empty value removes it
+   #else
+    if (value.isEmpty())
+        unsetenv (name);
+    else
+        setenv (name, value.toRawUTF8(), 1);
+   #endif
+}
+
+// The variable that moves the framework's temporary folder.
+inline const char* temporaryFolderVariable()
+{
+   #if JUCE_WINDOWS
+    return "TMP";
+   #else
+    return "TMPDIR";
+   #endif
 }
 
 inline void runMessageLoopFor (int milliseconds)

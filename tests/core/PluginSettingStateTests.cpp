@@ -92,6 +92,9 @@ TEST_F (PluginSettingStateTest, LivesWhereTheFrameworkPutsTheMakersFolder)
 {
    #if JUCE_LINUX
     EXPECT_EQ (settingsFile(), homeFolder().getChildFile ("Corvane").getChildFile ("Tembrix.ini"));
+   #elif JUCE_WINDOWS
+    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    EXPECT_EQ (settingsFile(), appData.getChildFile ("Corvane").getChildFile ("Tembrix.ini"));
    #endif
     EXPECT_EQ (settingsFile().getFileName(), "Tembrix.ini");
     EXPECT_EQ (settingsFile().getParentDirectory().getFileName(), "Corvane");

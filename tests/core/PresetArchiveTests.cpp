@@ -109,9 +109,8 @@ struct PresetArchiveTest : ::testing::Test
         // The save's temporary WAVs land here, where the tests can see them.
         temporaryFolder = folder.getChildFile ("tmp");
         ASSERT_TRUE (temporaryFolder.createDirectory().wasOk());
-        if (const char* previous = std::getenv ("TMPDIR"))
-            previousTmpDir = previous;
-        setenv ("TMPDIR", temporaryFolder.getFullPathName().toRawUTF8(), 1);
+        previousTmpDir = juce::SystemStats::getEnvironmentVariable (testhelpers::temporaryFolderVariable(), {});
+        testhelpers::setEnvironmentVariable (testhelpers::temporaryFolderVariable(), temporaryFolder.getFullPathName());
 
         presets = folder.getChildFile ("presets");
         ASSERT_TRUE (presets.createDirectory().wasOk());
@@ -122,10 +121,7 @@ struct PresetArchiveTest : ::testing::Test
 
     void TearDown() override
     {
-        if (previousTmpDir.isNotEmpty())
-            setenv ("TMPDIR", previousTmpDir.toRawUTF8(), 1);
-        else
-            unsetenv ("TMPDIR");
+        testhelpers::setEnvironmentVariable (testhelpers::temporaryFolderVariable(), previousTmpDir);
 
         folder.deleteRecursively();
     }
@@ -408,7 +404,14 @@ TEST_F (PresetArchiveTest, UnitEntriesComeFromTheOwnFileTheSourceArchiveOrTheUni
     auto tooLong = folder.getChildFile ("long.wav");
     writeWav (tooLong, 100.0, sine (30100, 100.0, 1.0));   // 301 s
     auto link = folder.getChildFile ("link.wav");
+#if JUCE_WINDOWS
+    // Windows lets only privileged users make symbolic links; without one the
+    // link case is left out.
+    const bool haveLink = own.createSymbolicLink (link, true);
+#else
     ASSERT_TRUE (own.createSymbolicLink (link, true));
+    const bool haveLink = true;
+#endif
     auto subFolder = folder.getChildFile ("folder.wav");
     subFolder.createDirectory();
 
@@ -416,7 +419,6 @@ TEST_F (PresetArchiveTest, UnitEntriesComeFromTheOwnFileTheSourceArchiveOrTheUni
     struct Case { const char* what; juce::String path; bool sourceHasSamples; From from; };
     std::vector<Case> cases = {
         { "own audio file", own.getFullPathName(), true, From::ownFile },
-        { "link to an audio file", link.getFullPathName(), false, From::ownFile },
         { "missing file, archive entry", folder.getChildFile ("missing.wav").getFullPathName(), true, From::sourceEntry },
         { "missing file, no archive samples", folder.getChildFile ("missing.wav").getFullPathName(), false, From::unitAudio },
         { "not audio", text.getFullPathName(), false, From::unitAudio },
@@ -425,6 +427,8 @@ TEST_F (PresetArchiveTest, UnitEntriesComeFromTheOwnFileTheSourceArchiveOrTheUni
         { "relative path", "own.wav", false, From::unitAudio },
         { "no file name", {}, true, From::nothing },
     };
+    if (haveLink)
+        cases.push_back ({ "link to an audio file", link.getFullPathName(), false, From::ownFile });
 #if JUCE_LINUX
     // Reading either would never end or never return.
     auto fifo = folder.getChildFile ("pipe.wav");

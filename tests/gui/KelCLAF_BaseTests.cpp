@@ -38,7 +38,13 @@ TEST (EmbeddedTypefaces, AreTheSevenFontFiles)
     {
         ASSERT_NE (c.face, nullptr) << c.family << " " << c.style;
         EXPECT_TRUE (c.face->getName().startsWith (c.family)) << c.face->getName();
-        EXPECT_TRUE ((c.face->getName() + " " + c.face->getStyle()).contains (c.style))
+       #if JUCE_WINDOWS
+        // Windows' font layer names no style for some regular faces.
+        const auto style = c.face->getStyle().isEmpty() ? juce::String ("Regular") : c.face->getStyle();
+       #else
+        const auto style = c.face->getStyle();
+       #endif
+        EXPECT_TRUE ((c.face->getName() + " " + style).contains (c.style))
             << c.face->getName() << " / " << c.face->getStyle();
     }
 

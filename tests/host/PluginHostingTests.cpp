@@ -13,13 +13,25 @@ juce::File vst3Bundle()
     return juce::File (TEMBRIX_VST3_BUNDLE);
 }
 
+// JUCE's Windows host is given the DLL inside the bundle, the others the
+// bundle itself.
+juce::String vst3PluginPath()
+{
+   #if JUCE_WINDOWS
+    const char* folder = sizeof (void*) == 8 ? "Contents/x86_64-win" : "Contents/x86-win";
+    return vst3Bundle().getChildFile (folder).getChildFile ("Tembrix.vst3").getFullPathName();
+   #else
+    return vst3Bundle().getFullPathName();
+   #endif
+}
+
 class PluginHosting : public ::testing::Test
 {
 protected:
     std::unique_ptr<juce::AudioPluginInstance> load (double rate = 48000.0, int block = 512)
     {
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, vst3Bundle().getFullPathName());
+        format.findAllTypesForFile (types, vst3PluginPath());
         if (types.isEmpty())
             return {};
 

@@ -1,9 +1,9 @@
 // Talks to the built VST2 plug-in through its entry point, as a VST2 host does.
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
-#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
-#include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -28,10 +28,10 @@ std::string dispatchText (AEffect* effect, int opcode)
 
 TEST (Vst2Entry, DescribesRendersAndClosesTheInstrument)
 {
-    void* module = dlopen (TEMBRIX_VST2_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (module, nullptr) << dlerror();
+    juce::DynamicLibrary module;
+    ASSERT_TRUE (module.open (TEMBRIX_VST2_PLUGIN)) << TEMBRIX_VST2_PLUGIN;
 
-    auto entry = reinterpret_cast<EntryPoint> (dlsym (module, "VSTPluginMain"));
+    auto entry = reinterpret_cast<EntryPoint> (module.getFunction ("VSTPluginMain"));
     ASSERT_NE (entry, nullptr);
 
     AEffect* effect = entry (hostCallback);
@@ -66,5 +66,5 @@ TEST (Vst2Entry, DescribesRendersAndClosesTheInstrument)
 
     effect->dispatcher (effect, effMainsChanged, 0, 0, nullptr, 0.0f);
     effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
-    dlclose (module);
+    module.close();
 }

@@ -353,7 +353,12 @@ TEST (MenuCompletions, RunOnlyWhileTheirOwnerExists)
 TEST (SystemOpener, HandsTheTargetOverAsOneArgument)
 {
     TempFolder folder;
+#if JUCE_WINDOWS
+    // Windows allows no double quote in a file name.
+    auto odd = folder.root.getChildFile ("a; touch x; $(echo) 'b'");
+#else
     auto odd = folder.root.getChildFile ("a\"; touch x; $(echo) 'b'");
+#endif
     ASSERT_TRUE (odd.createDirectory().wasOk());
 
 #if JUCE_LINUX

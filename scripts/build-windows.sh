@@ -1,0 +1,362 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows plug-ins with MinGW-w64: x64 VST3, VST2 and
+# Standalone, x86 VST3 and VST2, each statically linked so it needs only the
+# DLLs that every Windows has.
+#
+#   scripts/build-windows.sh            build every Windows deliverable
+#   scripts/build-windows.sh --check    what CI checks: build the x64 plug-ins
+#                                       and tests, run the tests once under
+#                                       Wine, build the x86 plug-ins
+#
+# The codec and image libraries (zlib, libpng, libjpeg-turbo, libogg,
+# libvorbis, FLAC) come from Debian's own source packages and are built once
+# into a cache folder (TEMBRIX_WINDOWS_CACHE, default build/windows/deps),
+# reused while it is there.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${TEMBRIX_WINDOWS_BUILD_DIR:-$root/build/windows}"
+cache="${TEMBRIX_WINDOWS_CACHE:-$out/deps}"
+jobs="${TEMBRIX_JOBS:-$(nproc)}"
+
+check=0
+for arg in "$@"; do
+    case "$arg" in
+        --check) check=1 ;;
+        *) echo "usage: $0 [--check]" >&2; exit 2 ;;
+    esac
+done
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+log() { echo "== [${SECONDS}s] $*"; }
+
+install_packages()
+{
+    "$root/scripts/install-deps.sh"
+
+    local packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 nasm dpkg-dev googletest)
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+
+    if ((${#missing[@]})); then
+        log "installing ${missing[*]}"
+        $SUDO apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# apt-get source needs the source index of the archive the machine already
+# installs from. Where it is not configured, each binary entry is copied with
+# its type changed, so the sources come from the very same archive.
+ensure_source_index()
+{
+    if ! apt-get indextargets --format '$(CREATED_BY)' | grep -qx Sources; then
+        log "adding the source index of the configured archive"
+        local added=0 f
+        shopt -s nullglob
+        for f in /etc/apt/sources.list.d/*.sources; do
+            if grep -q '^Types:.*\bdeb\b' "$f"; then
+                sed -e '/^Types:/s/.*/Types: deb-src/' "$f" \
+                    | $SUDO tee "/etc/apt/sources.list.d/tembrix-src-$(basename "$f")" > /dev/null
+                added=1
+            fi
+        done
+        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [ -f "$f" ] || continue
+            case "$f" in */tembrix-src-*) continue ;; esac
+            if grep -q '^deb ' "$f"; then
+                sed -n -e 's/^deb /deb-src /p' "$f" \
+                    | $SUDO tee "/etc/apt/sources.list.d/tembrix-src-$(basename "$f")" > /dev/null
+                added=1
+            fi
+        done
+        shopt -u nullglob
+
+        if ((! added)); then
+            echo "no apt source entry to copy; add a deb-src entry by hand" >&2
+            exit 1
+        fi
+    fi
+
+    # The index may be configured but not downloaded yet.
+    if [ -z "$(apt-cache showsrc zlib 2> /dev/null)" ]; then
+        $SUDO apt-get update -qq
+    fi
+}
+
+codec_packages=(zlib libpng1.6 libjpeg-turbo libogg libvorbis flac)
+
+fetch_sources()
+{
+    local src="$cache/src"
+    [ -f "$src/.complete" ] && return
+
+    ensure_source_index
+    log "fetching the codec sources"
+    rm -rf "$src"
+    mkdir -p "$src"
+    # A fix published only on a side archive may not be fetchable there; the
+    # release's own version of the package is the fallback.
+    local codename p
+    codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    for p in "${codec_packages[@]}"; do
+        (cd "$src" && { apt-get source -qq -o APT::Sandbox::User=root "$p" > "$p.log" 2>&1 \
+                        || apt-get source -qq -o APT::Sandbox::User=root "$p/$codename" > "$p.log" 2>&1 \
+                        || { cat "$p.log" >&2; exit 1; }; })
+    done
+    touch "$src/.complete"
+}
+
+# Bump when the way the libraries are built changes, so stale caches rebuild.
+codec_recipe=2
+
+toolchain() { echo "$root/cmake/toolchains/windows-$1.cmake"; }
+
+triple()
+{
+    case "$1" in
+        x64) echo x86_64-w64-mingw32 ;;
+        x86) echo i686-w64-mingw32 ;;
+    esac
+}
+
+# Configures, builds and installs one codec source tree with CMake.
+cmake_codec()
+{
+    local arch="$1" name="$2" source="$3"; shift 3
+    local prefix="$cache/$arch" work="$cache/work-$arch/$name"
+    rm -rf "$work"
+    cmake -S "$source" -B "$work" -G Ninja -Wno-dev \
+          -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" -DTEMBRIX_WINDOWS_DEPS="$prefix" \
+          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+          -DBUILD_SHARED_LIBS=OFF "$@" > "$work.log" 2>&1 \
+        || { cat "$work.log"; return 1; }
+    cmake --build "$work" -j "$jobs" >> "$work.log" 2>&1 \
+        && cmake --install "$work" >> "$work.log" 2>&1 \
+        || { tail -40 "$work.log"; return 1; }
+}
+
+build_codecs()
+{
+    local arch="$1" prefix="$cache/$1" src="$cache/src" stamp="$cache/$1/.complete"
+    [ "$(cat "$stamp" 2>/dev/null)" = "$codec_recipe" ] && return
+
+    log "building the $arch codec libraries"
+    rm -rf "$prefix" "$cache/work-$arch"
+    mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$cache/work-$arch"
+    local cc cflags=(-O2)
+    cc="$(triple "$arch")-gcc-posix"
+    [ "$arch" = x86 ] && cflags+=(-msse2 -mfpmath=sse -mstackrealign)
+
+    # zlib: Debian's source leaves out the Windows resource files its CMake
+    # wants for the DLL, so the static library is compiled directly.
+    (
+        cd "$src"/zlib-*/
+        local objects=() f
+        for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback \
+                 inffast inflate inftrees trees uncompr zutil; do
+            "$cc" "${cflags[@]}" -c "$f.c" -o "$cache/work-$arch/$f.o"
+            objects+=("$cache/work-$arch/$f.o")
+        done
+        "$(triple "$arch")-ar" rcs "$prefix/lib/libz.a" "${objects[@]}"
+        cp zlib.h zconf.h "$prefix/include/"
+        printf '%s\n' "prefix=$prefix" 'Name: zlib' 'Description: zlib compression library' \
+            "Version: $(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' zlib.h)" \
+            'Libs: -L${prefix}/lib -lz' 'Cflags: -I${prefix}/include' > "$prefix/lib/pkgconfig/zlib.pc"
+    )
+
+    cmake_codec "$arch" libpng "$(echo "$src"/libpng1.6-*/)" \
+        -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON
+
+    cmake_codec "$arch" libjpeg "$(echo "$src"/libjpeg-turbo-*/)" \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm
+    # The framework reads the library's internal header when it includes it
+    # with JPEG_INTERNALS, and it needs the 'boolean' type declared inside its
+    # own namespace even when the Windows headers came first.
+    cp "$src"/libjpeg-turbo-*/jpegint.h "$prefix/include/"
+    sed -i -e 's/^#ifndef __RPCNDR_H__.*/#if 1/' "$prefix/include/jconfig.h"
+
+    cmake_codec "$arch" libogg "$(echo "$src"/libogg-*/)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+
+    cmake_codec "$arch" libvorbis "$(echo "$src"/libvorbis-*/)" -DBUILD_TESTING=OFF
+
+    # The Windows C runtime has no stack-protector or fortify support
+    # functions to link statically.
+    cmake_codec "$arch" flac "$(echo "$src"/flac-*/)" \
+        -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF \
+        -DBUILD_CXXLIBS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF \
+        -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF
+
+    rm -rf "$cache/work-$arch"
+    echo "$codec_recipe" > "$stamp"
+}
+
+# GoogleTest for the Windows test executable, from Debian's copy of its source.
+build_test_libraries()
+{
+    local arch="$1" stamp="$cache/$1/.gtest-complete"
+    [ "$(cat "$stamp" 2>/dev/null)" = "$codec_recipe" ] && return
+
+    log "building GoogleTest for $arch"
+    mkdir -p "$cache/work-$arch"
+    cmake_codec "$arch" googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+    rm -rf "$cache/work-$arch"
+    echo "$codec_recipe" > "$stamp"
+}
+
+# Debian's JUCE refuses 32-bit builds in its package version file, and its
+# COM helper header breaks under 32-bit MinGW, whose compiler already knows
+# __uuidof. The 32-bit build loads a copy of the modules with that one
+# condition dropped, made here, never committed.
+prepare_x86_modules()
+{
+    local copy="$out/juce-x86/modules" header="juce_core/native/juce_win32_ComSmartPtr.h"
+    local condition='#if (JUCE_MINGW \&\& JUCE_32BIT) || (! defined (_MSC_VER) \&\& ! defined (__uuidof))'
+    [ -f "$copy/.complete" ] && return
+
+    rm -rf "$out/juce-x86"
+    mkdir -p "$out/juce-x86"
+    cp -r "$juce_modules" "$copy"
+    sed -i -e "s/^$condition/#if ! defined (_MSC_VER) \&\& ! defined (__uuidof)/" "$copy/$header"
+    if grep -q 'JUCE_MINGW && JUCE_32BIT' "$copy/$header"; then
+        echo "the JUCE COM header changed; the 32-bit fix no longer applies" >&2
+        exit 1
+    fi
+    touch "$copy/.complete"
+}
+
+configure()
+{
+    local arch="$1" tests="$2"
+    local args=(
+        -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" -DTEMBRIX_WINDOWS_DEPS="$cache/$arch"
+        -DJUCE_DIR="$juce_dir" -DCMAKE_BUILD_TYPE=Release
+        -DTEMBRIX_BUILD_BENCH=OFF -DTEMBRIX_BUILD_TESTS="$tests"
+    )
+    if [ "$arch" = x86 ]; then
+        prepare_x86_modules
+        args+=(-DTEMBRIX_JUCE_MODULES_DIR="$out/juce-x86/modules")
+    fi
+    if [ "$tests" = ON ] && ((check)); then
+        # The signal-processing tests compute the same on every platform and
+        # run in the Linux build; the Windows check compiles the rest.
+        args+=(-DTEMBRIX_TEST_EXCLUDE_DIRS="dsp;effects")
+    else
+        args+=(-DTEMBRIX_TEST_EXCLUDE_DIRS=)
+    fi
+    cmake -S "$root" -B "$out/$arch" -G Ninja "${args[@]}" > "$out/$arch-configure.log" 2>&1 \
+        || { cat "$out/$arch-configure.log"; return 1; }
+}
+
+# A plug-in that needed a MinGW runtime DLL would not load on a machine
+# without one, and a 32-bit VST3 whose factory name is decorated is never
+# found: both are checked on the binaries themselves.
+system_dlls="advapi32 comdlg32 dxgi gdi32 imm32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
+             user32 version wininet winmm ws2_32 wsock32 opengl32 rpcrt4 uuid winspool comctl32"
+
+check_binary()
+{
+    local arch="$1" file="$2"; shift 2
+    local dump dll entry
+    dump="$("$(triple "$arch")-objdump" -p "$file")"
+    for dll in $(sed -n 's/.*DLL Name: //p' <<< "$dump"); do
+        dll="${dll,,}"
+        if ! grep -qw "${dll%.dll}" <<< "$system_dlls"; then
+            echo "$file needs $dll, which Windows does not have" >&2
+            return 1
+        fi
+    done
+    for entry in "$@"; do
+        if ! grep -qE "^[[:space:]]*\[ *[0-9]+\] $entry\$" <<< "$dump"; then
+            echo "$file does not export $entry" >&2
+            return 1
+        fi
+    done
+}
+
+build_arch()
+{
+    local arch="$1"; shift
+    log "building $* for Windows $arch"
+    cmake --build "$out/$arch" -j "$jobs" --target "$@"
+
+    local artefacts="$out/$arch/Tembrix_artefacts/Release" folder
+    folder="$([ "$arch" = x64 ] && echo x86_64-win || echo x86-win)"
+    check_binary "$arch" "$artefacts/VST3/Tembrix.vst3/Contents/$folder/Tembrix.vst3" GetPluginFactory
+    check_binary "$arch" "$artefacts/VST/Tembrix.dll" VSTPluginMain
+    if [ -f "$artefacts/Standalone/Tembrix.exe" ]; then
+        check_binary "$arch" "$artefacts/Standalone/Tembrix.exe"
+    fi
+}
+
+wine_binary()
+{
+    local name="$1"
+    command -v "$name" || { [ -x "/usr/lib/wine/$name" ] && echo "/usr/lib/wine/$name"; } \
+        || { echo "$name not found" >&2; return 1; }
+}
+
+# The test executable runs once, in a fresh Wine prefix: the prefix is the
+# throwaway user profile whose application-data folder the settings tests
+# may fill, and one process spares Wine's start-up cost per test.
+run_windows_tests()
+{
+    local wine wineserver status=0
+    wine="$(wine_binary wine64)"
+    wineserver="$(wine_binary wineserver)"
+
+    export WINEPREFIX="$out/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    rm -rf "$WINEPREFIX"
+    log "running the Windows tests under Wine"
+    "$wine" wineboot --init > /dev/null 2>&1
+    # The prefix is finished only when its first server stops.
+    "$wineserver" --wait
+
+    cd "$out/x64/tests"
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$wine" ./tembrix_tests.exe || status=$?
+    else
+        "$wine" ./tembrix_tests.exe || status=$?
+    fi
+    "$wineserver" --kill 2> /dev/null || true
+    cd "$root"
+    return "$status"
+}
+
+main()
+{
+    install_packages
+    fetch_sources
+    build_codecs x64
+    build_codecs x86
+
+    juce_dir="$(dirname "$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig.cmake$')")"
+    juce_modules="$(sed -n 's/^set *(JUCE_MODULES_DIR "\([^"]*\)".*/\1/p' "$juce_dir/JUCEConfig.cmake")"
+
+    if ((check)); then
+        build_test_libraries x64
+        configure x64 ON
+        build_arch x64 Tembrix_VST3 Tembrix_VST tembrix_tests
+        configure x86 OFF
+        build_arch x86 Tembrix_VST3 Tembrix_VST
+        run_windows_tests
+    else
+        configure x64 OFF
+        build_arch x64 Tembrix_VST3 Tembrix_VST Tembrix_Standalone
+        configure x86 OFF
+        build_arch x86 Tembrix_VST3 Tembrix_VST
+
+        local a
+        for a in x64 x86; do
+            echo "$a: $out/$a/Tembrix_artefacts/Release/VST3/Tembrix.vst3"
+            echo "$a: $out/$a/Tembrix_artefacts/Release/VST/Tembrix.dll"
+        done
+        echo "x64: $out/x64/Tembrix_artefacts/Release/Standalone/Tembrix.exe"
+    fi
+}
+
+main
