@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gui/widgets/KelGuiBase.h"
+
+// Holds the place of a panel that the editor shows but that is not built
+// yet (the sample browser, the slicer displays, the unit selector, the
+// step-mode panel). It keeps the panel's name and bounds in the layout,
+// draws nothing, so the panel background shows through, and lets clicks pass.
+// It notes each request the editor makes of the panel, so the shell's wiring
+// can be followed before the panel itself exists.
+class ReservedArea : public KelGuiBase
+{
+public:
+    explicit ReservedArea (const juce::String& panelName)
+    {
+        setName (panelName);
+        setComponentID (panelName);
+        setInterceptsMouseClicks (false, false);
+    }
+
+    void refreshPanel() override { note ("refresh"); }
+
+    void rebindToTree (juce::ValueTree tree) override
+    {
+        boundTree = tree;
+        note ("bind");
+    }
+
+    void note (const juce::String& request) { requests.add (request); }
+
+    juce::StringArray requests;
+    juce::ValueTree boundTree;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReservedArea)
+};
