@@ -327,8 +327,12 @@ void TembrixAudioProcessorEditor::savePreset (int mode, bool withSamples)
 void TembrixAudioProcessorEditor::launchSaveChooser (bool withSamples)
 {
     launchSaveAsChooser (saveChooser, *this, presets.saveAsStartFolder(),
-                         [this, withSamples] (const juce::File& chosen)
-                         { handleSaveResult (presets.saveChosenPreset (chosen, withSamples)); });
+                         [this, withSamples] (const juce::File& chosen) { saveChosenPreset (chosen, withSamples); });
+}
+
+void TembrixAudioProcessorEditor::saveChosenPreset (const juce::File& chosen, bool withSamples)
+{
+    handleSaveResult (presets.saveChosenPreset (chosen, withSamples));
 }
 
 void TembrixAudioProcessorEditor::confirmPendingSave()

@@ -99,6 +99,8 @@ public:
     // Presets.
     void openPresetArchive (const juce::File& archive);
     void savePreset (int mode, bool withSamples);
+    // The "Save preset as..." chooser's answer.
+    void saveChosenPreset (const juce::File& chosen, bool withSamples);
     void confirmPendingSave();
     void showPresetMenu (juce::Component& presetButton);
     void showSaveMenu (juce::Component& button, bool saveAs);
