@@ -15,7 +15,7 @@ TEST (KelOverWritePresetWndw2, LayoutOfTheMessageAndButtons)
 
     // 243 x 108 is the dialog of a 1280-wide editor.
     const Case cases[] = {
-        { 243, 108, { 16, 22, 211, 16 }, { 24, 65, 84, 22 }, { 111, 65, 84, 22 } },
+        { 243, 108, { 16, 22, 211, 16 }, { 24, 59, 84, 31 }, { 135, 59, 84, 31 } },
         { 100, 10, { 1, 2, 98, 1 }, { 10, 5, 34, 3 }, { 56, 5, 34, 3 } },
     };
 
