@@ -18,7 +18,10 @@ MainModeButton::MainModeButton()
         auto& button = modeButtons[i];
         setupModeButton (button, texts[i]);
         button.addListener (this);
-        setHoverFade (button, (*palette)[22], (*palette)[23], 0.2f, 0.09f);
+        button.onColour = (*palette)[22];
+        button.offColour = (*palette)[23];
+        button.onAmount = 0.2f;
+        button.offAmount = 0.09f;
     }
 
     modeButtons[0].setConnectedEdges (juce::Button::ConnectedOnRight);
@@ -41,7 +44,7 @@ MainModeButton::~MainModeButton()
     }
 }
 
-void MainModeButton::setupModeButton (ShellAniButton& button, const juce::String& text)
+void MainModeButton::setupModeButton (AniButton& button, const juce::String& text)
 {
     addAndMakeVisible (button);
     button.setButtonText (text);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/editor/ShellWidgets.h"
 #include "gui/look/KelCLAF_BankButton.h"
+#include "gui/widgets/AniControls.h"
 #include "gui/widgets/KelGuiBase.h"
 #include "gui/widgets/KelTreeBinder.h"
 
@@ -35,7 +35,7 @@ public:
     void valueChanged (juce::Value&) override;
     void handleAsyncUpdate() override;
 
-    void setupModeButton (ShellAniButton& button, const juce::String& text);
+    void setupModeButton (AniButton& button, const juce::String& text);
 
     int getCurrentMode() const noexcept { return currentMode; }
 
@@ -45,7 +45,7 @@ private:
     int currentMode = 0;
 
 public:
-    std::array<ShellAniButton, 2> modeButtons;
+    std::array<AniButton, 2> modeButtons;
     juce::Slider modeSlider { "MainMode" };
 
 private:

@@ -3,10 +3,11 @@
 #include "gui/editor/MainModeButton.h"
 #include "gui/editor/MenuPanel.h"
 #include "gui/editor/ReservedArea.h"
-#include "gui/editor/ShellWidgets.h"
 #include "gui/look/KelBgComp.h"
 #include "gui/look/KelCLAF_MasterVolBox.h"
 #include "gui/slicer/MyAudioThumbnail.h"
+#include "gui/widgets/AniControls.h"
+#include "gui/widgets/TooltipPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,8 +85,8 @@ public:
     ReservedArea slicerMainPanel { "SlicerMainPanel" };
     CenterMainPanel centerMainPanel;
     MenuPanel menuPanel;
-    ReservedArea tooltipPanel { "TooltipPanel" };   // SHELL-WIDGET: TooltipPanel
-    ShellAniSlider masterVolSlider;
+    TooltipPanel tooltipPanel;
+    AniSlider masterVolSlider;
     juce::DrawablePath proportionalBand, stepModeBand;
     juce::DrawablePath gripIcon;
 
