@@ -54,6 +54,11 @@ TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor&
     setSize ((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
 
     background.toBack();
+
+    // The processor tells only the editor open when its start-up ends; one
+    // opened later binds its panels to the model itself.
+    if (processor.editorBindingReady)
+        postCommandMessage (commandRebindTree);
 }
 
 TembrixAudioProcessorEditor::~TembrixAudioProcessorEditor()

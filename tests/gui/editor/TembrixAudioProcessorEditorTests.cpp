@@ -209,6 +209,16 @@ TEST_F (EditorFixture, RebindingFollowsTheProcessorsModelAndTheSelectedUnit)
     EXPECT_TRUE (processor.modelTree.getChildWithName ("slicertree").hasProperty ("Z_m")) << "the mode selector is bound";
 }
 
+TEST_F (EditorFixture, AnEditorOpenedAfterTheStartUpBindsItself)
+{
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 3000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree().isValid(); }, 1000));
+
+    openEditor (1.0f);
+    EXPECT_FALSE (mainPanel().getModelTree().isValid()) << "not during construction";
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree() == processor.modelTree; }, 1000));
+}
+
 //==============================================================================
 namespace
 {
