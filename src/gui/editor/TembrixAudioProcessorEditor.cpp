@@ -47,7 +47,7 @@ TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor&
     // host resize again.
     setResizeLimits ((int) (baseWidth * minScale), (int) (baseHeight * minScale), (int) (baseWidth * maxScale),
                      (int) (baseHeight * maxScale));
-    getConstrainer()->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+    getConstrainer()->setFixedAspectRatio (aspectRatio);
     setResizable (processor.hostInfo.hostMayResizeEditor(), true);
 
     const float scale = openingScale (processor.windowScale);
