@@ -26,7 +26,17 @@ public:
         note ("bind");
     }
 
-    void note (const juce::String& request) { requests.add (request); }
+    // Only the latest requests are kept: the editor refreshes for as long as
+    // it is open.
+    void note (const juce::String& request)
+    {
+        if (requests.size() >= maxRequests)
+            requests.remove (0);
+
+        requests.add (request);
+    }
+
+    static constexpr int maxRequests = 32;
 
     juce::StringArray requests;
     juce::ValueTree boundTree;
