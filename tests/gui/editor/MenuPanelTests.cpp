@@ -150,11 +150,12 @@ TEST_F (EditorFixture, SaveOffersOverwriteAndSaveAsNewAndOverwriteRewritesTheCur
     current.replaceWithText ("old");
     processor.setCurrentPresetFile (current.getFullPathName());
 
-    auto& bar = mainPanel().menuPanel;
-    bar.saveButton.triggerClick();
-
-    juce::Component* popup = nullptr;
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (popup = findPopup (*editor)) != nullptr; }, 2000));
+    // The Save button's pop-up, chosen from before the message loop runs
+    // again: a window without the keyboard focus (as under a shared test
+    // display) closes its menus on the loop's next turns.
+    mainPanel().menuPanel.showSaveMenu();
+    auto* popup = findPopup (*editor);
+    ASSERT_NE (popup, nullptr);
 
     // The first item, "Overwrite".
     choose (*popup, 1);
