@@ -1,8 +1,45 @@
 #include "core/TembrixAudioProcessor.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr float clipLimit = 20.0f;
+
+// The slice preview's request word (see previewRequest).
+namespace PreviewRequest
+{
+constexpr juce::uint64 armedBit = (juce::uint64) 1 << 63;
+constexpr int unitShift = 60, startShift = 30;
+constexpr juce::uint64 fractionMask = ((juce::uint64) 1 << 30) - 1;
+
+// Fractions outside 0..1 (NaN included) become 0 or 1 here, so that their
+// bits fit.
+juce::uint64 fractionBits (float fraction) noexcept
+{
+    const float limited = fraction >= 0.0f ? juce::jmin (fraction, 1.0f) : 0.0f;
+    juce::uint32 bits;
+    std::memcpy (&bits, &limited, sizeof (bits));
+    return bits & fractionMask;
+}
+
+float fractionOf (juce::uint64 bits) noexcept
+{
+    const auto word = (juce::uint32) (bits & fractionMask);
+    float fraction;
+    std::memcpy (&fraction, &word, sizeof (fraction));
+    return fraction;
+}
+
+juce::uint64 encode (int unit, float start, float end) noexcept
+{
+    return armedBit | ((juce::uint64) (unit & 7) << unitShift) | (fractionBits (start) << startShift) | fractionBits (end);
+}
+
+int unitOf (juce::uint64 request) noexcept { return (int) ((request >> unitShift) & 7); }
+float startOf (juce::uint64 request) noexcept { return fractionOf (request >> startShift); }
+float endOf (juce::uint64 request) noexcept { return fractionOf (request); }
+} // namespace PreviewRequest
 
 // A sub-range of the host buffer, channel pointers offset, no copy.
 juce::AudioBuffer<float> chunkOf (juce::AudioBuffer<float>& buffer, int start, int length)
@@ -20,7 +57,7 @@ void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
     // Never during a block: units waiting are taken over now, the engines get
     // the live table, and loads decode at the prepared rate from now on.
-    unitSamples.prepare (sampleRate);
+    const bool unitsAtOtherRate = unitSamples.prepare (sampleRate);
     takeOverLoadedUnits();
     mainEngine->setUnitBlocks (unitSamples.liveBlocks());
 
@@ -40,7 +77,10 @@ void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     previewRamp.reset ((int) std::floor (sampleRate * (double) 0.01f));
     previewRamp.setCurrentAndTargetValue (1.0f);
 
-    if (! firstRestorePending && rateChanged)
+    // Audio decoded at another rate would play at the wrong speed: a sample
+    // loaded before the first prepare (some hosts open the editor before they
+    // activate the plug-in) or before the rate changed is read again now.
+    if (unitsAtOtherRate || (! firstRestorePending && rateChanged))
         unitSamples.reloadUnitSamples();
 }
 
@@ -248,21 +288,19 @@ void TembrixAudioProcessor::startSlotPreview (int unit, float startFraction, flo
     if (! juce::isPositiveAndBelow (unit, numUnits) || ! (endFraction > startFraction))
         return;
 
-    previewStartFraction = startFraction;
-    previewEndFraction = endFraction;
-    previewArmedUnit.store (unit, std::memory_order_release);
+    previewRequest.store (PreviewRequest::encode (unit, startFraction, endFraction), std::memory_order_release);
 }
 
 void TembrixAudioProcessor::renderSlicePreview (juce::AudioBuffer<float>& buffer) noexcept
 {
     // The unit's length is read here, on the thread that replaces unit
     // buffers, so the preview always fits the sample the unit holds now.
-    const int armed = previewArmedUnit.exchange (-1, std::memory_order_acquire);
-    if (armed >= 0)
+    if (const auto request = previewRequest.exchange (0, std::memory_order_acquire); request != 0)
     {
+        const int armed = PreviewRequest::unitOf (request);
         const int length = (int) unitSamples.liveBlocks()[(size_t) armed].getNumSamples();
-        const float startFraction = juce::jmax (0.0f, previewStartFraction.load());
-        const float endFraction = previewEndFraction;
+        const float startFraction = PreviewRequest::startOf (request);
+        const float endFraction = PreviewRequest::endOf (request);
 
         if (length >= 64)
         {

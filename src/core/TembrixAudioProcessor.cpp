@@ -73,7 +73,7 @@ TembrixAudioProcessor::TembrixAudioProcessor()
 
     // These hosts start their transport a little before the beat; waiting for
     // the beat keeps the first step on time.
-    if (StartGate::hostStartsEarly (juce::PluginHostType()))
+    if (hostInfo.startsTransportEarly())
         mainEngine->startOnBeat = true;
 
     startTimer (restorePhaseTimer, 2000);

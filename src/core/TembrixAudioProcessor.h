@@ -3,6 +3,7 @@
 #include "core/GuiNoteQueue.h"
 #include "core/HostStateExchange.h"
 #include "core/KelParamBase.h"
+#include "core/PluginHostInfo.h"
 #include "core/PluginSettingState.h"
 #include "core/SharedText.h"
 #include "core/UnitSampleBank.h"
@@ -92,6 +93,8 @@ public:
     //==============================================================================
     // Block processing.
     void handleMidiTriggers (const juce::MidiBuffer& hostMidi, int chunkStart, int chunkLength);
+    // Message thread: arms the slice preview of a unit between two fractions
+    // of its length (0..1). The block loop takes the request whole.
     void startSlotPreview (int unit, float startFraction, float endFraction);
     BusOffsets outputBusOffsets (int numChannels) const noexcept;
 
@@ -149,6 +152,9 @@ public:
     juce::Value browsePath;
     SharedText initialBrowsePath;
 
+    // The host, detected once; the editor and the engine adjust to it.
+    PluginHostInfo hostInfo = PluginHostInfo::detect();
+
     //==============================================================================
     // The units' samples and the audition; the editor, the engines' hand-over
     // and the state code reach them here.
@@ -201,9 +207,12 @@ private:
     int restoreFadeLength = 0;
 
     // The slice preview is armed on the message thread and taken over by the
-    // block loop: the fractions first, then the unit as the release.
-    std::atomic<int> previewArmedUnit { -1 };
-    std::atomic<float> previewStartFraction { 0.0f }, previewEndFraction { 0.0f };
+    // block loop as one word, so a request is never read half old, half new:
+    // 0 when none waits, else a flag, the unit (3 bits) and the bits of the
+    // two fractions. A float in 0..1 has its two top bits clear, so its other
+    // 30 bits carry it exactly.
+    std::atomic<juce::uint64> previewRequest { 0 };
+    static_assert (std::atomic<juce::uint64>::is_always_lock_free, "the block loop never waits for a lock");
 
     juce::MidiBuffer blockMidi;
     GuiNoteQueue guiNoteQueue;

@@ -226,7 +226,7 @@ void UnitSampleBank::installUnitSample (int unit, std::unique_ptr<UnitSample> sa
         onsets = onsetDetector.getOnsets();
     }
 
-    publishUnitSample (unit, std::move (sample));
+    publishUnitSample (unit, std::move (sample), true);
 
     if (clearSlicePoints)
     {
@@ -243,10 +243,11 @@ void UnitSampleBank::installUnitSample (int unit, std::unique_ptr<UnitSample> sa
     }
 }
 
-void UnitSampleBank::publishUnitSample (int unit, std::unique_ptr<UnitSample> sample)
+void UnitSampleBank::publishUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool decoded)
 {
     {
         const juce::ScopedLock sl (unitLock);
+        decodedRates[(size_t) unit] = decoded ? sample->getSampleRate() : 0.0;
         unitBlocks[(size_t) unit] = sample->getBlock();
         unitSlots[(size_t) unit].publish (std::move (sample));
     }
@@ -268,7 +269,7 @@ void UnitSampleBank::silenceUnit (int unit)
     }
 
     if (auto silence = UnitSample::allocate (length, rate))
-        publishUnitSample (unit, std::move (silence));
+        publishUnitSample (unit, std::move (silence), false);
 }
 
 void UnitSampleBank::feedThumbnail (int unit, const UnitSample& sample)
@@ -376,12 +377,16 @@ void UnitSampleBank::handOver (const std::function<void (const Blocks&)>& receiv
         handOverPending = false;
 }
 
-void UnitSampleBank::prepare (double sampleRate)
+bool UnitSampleBank::prepare (double sampleRate)
 {
     unitSampleRate = sampleRate;
 
     auditionGain.reset ((int) std::floor (sampleRate * 0.005));
     auditionGain.setCurrentAndTargetValue (auditionGain.getTargetValue());
+
+    const juce::ScopedLock sl (unitLock);
+    return std::any_of (decodedRates.begin(), decodedRates.end(),
+                        [sampleRate] (double rate) { return rate > 0.0 && rate != sampleRate; });
 }
 
 juce::uint32 UnitSampleBank::commitPendingUnits() noexcept

@@ -87,8 +87,10 @@ public:
 
     //==============================================================================
     // prepareToPlay, never during a block: decodes at `sampleRate` from now on
-    // and sizes the audition's ramp.
-    void prepare (double sampleRate);
+    // and sizes the audition's ramp. True when a unit holds audio decoded at
+    // another rate (a host may open the editor, and a sample be loaded,
+    // before it first prepares): that unit has to be read again.
+    bool prepare (double sampleRate);
 
     // Audio thread, first thing in every block: makes freshly loaded units
     // live. Returns one bit per unit that changed.
@@ -128,7 +130,9 @@ private:
     LoadResult readAudioStream (std::unique_ptr<juce::InputStream> stream, std::unique_ptr<UnitSample>& result);
     LoadResult decode (juce::AudioFormatReader& reader, std::unique_ptr<UnitSample>& result) const;
     void installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints, bool analyse);
-    void publishUnitSample (int unit, std::unique_ptr<UnitSample> sample);
+    // `decoded`: the sample was read from audio (and so at the rate it was
+    // decoded at), not made as silence.
+    void publishUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool decoded);
     void silenceUnit (int unit);
     void feedThumbnail (int unit, const UnitSample& sample);
     void reloadUnitFromArchive (juce::ZipFile& archive, int entry, int unit);
@@ -152,6 +156,10 @@ private:
     juce::dsp::AudioBlock<float> auditionView;   // audio thread: the audition being played
     int auditionPlayPosition = 0;                // audio thread
     juce::SmoothedValue<float> auditionGain;
+
+    // Under unitLock: the rate each unit's audio was decoded at, 0 while it
+    // holds silence that no file gave.
+    std::array<double, numUnits> decodedRates {};
 
     std::atomic<bool> unitLoadPending { false };
     std::atomic<double> unitSampleRate;

@@ -119,8 +119,9 @@ TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto* tembrixEditor = dynamic_cast<TembrixAudioProcessorEditor*> (editor.get());
     ASSERT_NE (tembrixEditor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 1280);
-    EXPECT_EQ (editor->getHeight(), 980);
+    const float scale = TembrixAudioProcessorEditor::openingScale (processor.windowScale);
+    EXPECT_EQ (editor->getWidth(), (int) (1280.0f * scale));
+    EXPECT_EQ (editor->getHeight(), (int) (980.0f * scale));
 
     testhelpers::runMessageLoopFor (500);
     EXPECT_FALSE (processor.editorBindingReady);

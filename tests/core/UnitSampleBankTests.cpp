@@ -318,6 +318,25 @@ TEST_F (UnitSamples, DecodesAtThePlaceholderRateBeforePrepare)
     EXPECT_EQ (length (1), 2000);
 }
 
+TEST_F (UnitSamples, ASampleLoadedBeforeTheFirstPrepareIsReadAgainAtThePreparedRate)
+{
+    // As the editor loads a file: the unit's file name is stored with it.
+    const auto file = writeSine ("early.wav", 44100.0, 44100);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 1, true), Result::loaded);
+    unitTree (1).setProperty ("E_0_fname", file.getFullPathName(), nullptr);
+    ASSERT_EQ (length (1), 2000);
+    ASSERT_TRUE (processor.firstRestorePending);
+
+    processor.prepareToPlay (48000.0, 256);
+    EXPECT_EQ (length (1), 48000);
+    EXPECT_EQ (processor.unitSamples.newestBlocks()[0].getNumSamples(), 512u) << "an empty unit is not read";
+
+    // At the rate the units already have, a prepare reads nothing again.
+    const auto* before = processor.unitSamples.newestBlocks()[1].getChannelPointer (0);
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (processor.unitSamples.newestBlocks()[1].getChannelPointer (0), before);
+}
+
 TEST_F (UnitSamples, RefusalsLeaveTheUnitAsItWas)
 {
     processor.prepareToPlay (1000.0, 256);

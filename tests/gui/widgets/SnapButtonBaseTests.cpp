@@ -42,6 +42,8 @@ struct SlotMenu : ::testing::Test
     {
         processor.stopTimer (TembrixAudioProcessor::restorePhaseTimer);
         processor.restorePhase = false;
+        // The menu sizes below are those of a full-size (1280 px) window.
+        processor.windowScale = 1.0f;
         editor.reset (processor.createEditorIfNeeded());
         editor->addAndMakeVisible (panel);
         for (int i = 0; i < 8; ++i)

@@ -1,0 +1,232 @@
+#include "gui/editor/PluginMainPanel.h"
+
+#include "gui/look/KelControlProps.h"
+
+#include <cmath>
+
+namespace
+{
+// Six squares in a staircase towards the lower right corner, in a box from
+// 512 to 938.667 on both axes.
+juce::Path gripShape()
+{
+    constexpr float side = 256.0f / 3.0f;
+    const float columns[] = { 512.0f, 682.667f, 853.333f };
+
+    juce::Path path;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 2 - row; column < 3; ++column)
+            path.addRectangle (columns[column], columns[row], side, side);
+
+    path.setUsingNonZeroWinding (true);
+    return path;
+}
+
+// Each coordinate to the nearest integer, halves to even.
+juce::Rectangle<int> nearest (juce::Rectangle<float> r)
+{
+    const auto round = [] (float v) { return (int) std::nearbyint (v); };
+    return { round (r.getX()), round (r.getY()), round (r.getWidth()), round (r.getHeight()) };
+}
+
+juce::Path rectanglePath (juce::Rectangle<float> r)
+{
+    juce::Path path;
+    path.addRectangle (r);
+    return path;
+}
+} // namespace
+
+//==============================================================================
+CenterMainPanel::CenterMainPanel()
+{
+    addAndMakeVisible (stepModePanel);
+}
+
+void CenterMainPanel::resized()
+{
+    stepModePanel.setBounds (getLocalBounds());
+}
+
+void CenterMainPanel::refreshStepSamples()
+{
+    stepModePanel.note ("repaint step slots");
+}
+
+//==============================================================================
+PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, std::array<MyAudioThumbnail*, 8>,
+                                  MasterData&, const juce::Value& presetName)
+    : parameters (params)
+{
+    addAndMakeVisible (background);
+    background.toBack();
+
+    const auto bandColour = (*palette)[4];
+    proportionalBand.setFill (bandColour);
+    stepModeBand.setFill (bandColour);
+    gripIcon.setFill (juce::Colour (0xffcccccc));
+
+    for (auto* path : { &proportionalBand, &stepModeBand, &gripIcon })
+    {
+        path->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (path);
+    }
+
+    addAndMakeVisible (menuPanel);
+    menuPanel.setPresetNameSource (presetName);
+
+    addAndMakeVisible (tooltipPanel);
+    addAndMakeVisible (unitSelButton);
+    addAndMakeVisible (modeButton);
+    addAndMakeVisible (slicerMainPanel);
+    addAndMakeVisible (centerMainPanel);
+
+    setupRotaryKnob (masterVolSlider, "masterVolSlider", (*palette)[9], juce::Colour (0xff656565), 0.71f, *this);
+    masterVolSlider.setLookAndFeel (&volumeLook.get());
+    masterVolSlider.setTooltip ("sets the master volume");
+    masterVolAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, "Z_d",
+                                                                                                    masterVolSlider);
+
+    juce::Timer::callAfterDelay (300, [safe = juce::Component::SafePointer<PluginMainPanel> (this)]
+    {
+        if (safe != nullptr)
+        {
+            safe->showSelectedUnitTab();
+            safe->showStepModeBackground();
+        }
+    });
+}
+
+PluginMainPanel::~PluginMainPanel()
+{
+    modelTree = {};
+    masterVolAttachment.reset();
+    masterVolSlider.setLookAndFeel (nullptr);
+}
+
+void PluginMainPanel::resized()
+{
+    const auto W = (float) getWidth(), H = (float) getHeight();
+
+    background.setBounds (getLocalBounds());
+
+    const float t = juce::jmin (H, 0.03f * H);
+    juce::Rectangle<float> header (0.0f, 0.0f, W, t);
+    header = header.withTrimmedLeft (2.0f).withWidth (juce::jmax (0.0f, W - 4.0f));
+    header.removeFromTop (1.0f);
+
+    auto unitArea = header.removeFromLeft (0.2f * header.getWidth());
+    unitSelButton.setBounds (nearest (unitArea.reduced (0.0f, 0.13f * unitArea.getHeight())));
+
+    auto volumeArea = header.removeFromRight (0.12f * header.getWidth());
+    volumeArea.removeFromRight (0.035f * volumeArea.getWidth());
+    masterVolSlider.setBounds (nearest (volumeArea.reduced (0.0f, 0.15f * volumeArea.getHeight())));
+
+    menuPanel.setBounds (nearest (header.reduced (0.01f * header.getWidth(), 2.0f)));
+
+    juce::Rectangle<float> body (0.0f, t, W, H - t);
+    const float b = 0.023f * body.getHeight();
+    auto bottom = body.removeFromBottom (b);
+
+    auto grip = bottom.removeFromRight (b);
+    grip.removeFromTop (5.0f);
+    grip.removeFromBottom (1.0f);
+    auto gripPath = gripShape();
+    gripPath.applyTransform (gripPath.getTransformToScaleToFit (grip, true, juce::Justification::centred));
+    gripIcon.setPath (gripPath);
+
+    tooltipPanel.setBounds (nearest (bottom).reduced (2, 1));
+
+    const float a = 0.81f * body.getHeight();
+    const float slicerHeight = a - 0.85f * a;
+    slicerMainPanel.setBounds (nearest (juce::Rectangle<float> (0.0f, t, W, slicerHeight).reduced (1.0f)));
+
+    const float bottomEdge = H - b;
+    const float y0 = juce::jmin (bottomEdge, t + slicerHeight);
+    const float hc = bottomEdge - y0;
+    centerMainPanel.setBounds (nearest (juce::Rectangle<float> (0.0f, y0, W, hc).reduced (0.0f, 1.0f)));
+
+    const float c = 0.2155f * hc;
+    const float d = juce::jmin (hc, 190.0f);
+    proportionalBand.setPath (rectanglePath ({ 0.0f, bottomEdge - c, W, c }));
+    stepModeBand.setPath (rectanglePath ({ 0.0f, bottomEdge - d, W, d }));
+}
+
+void PluginMainPanel::setTree (juce::ValueTree model)
+{
+    modelTree = model;
+
+    const auto slicerTree = model.getChildWithName ("slicertree");
+    if (slicerTree.isValid())
+        modeButton.bindToTree (slicerTree, "Z_m");
+
+    slicerMainPanel.rebindToTree (model);
+    slicerMainPanel.repaint();
+    centerMainPanel.stepModePanel.rebindToTree (model);
+
+    showSelectedUnitTab();
+    showStepModeBackground();
+    updateLoadedMarks();
+}
+
+void PluginMainPanel::refreshAll()
+{
+    slicerMainPanel.note ("file names");
+    centerMainPanel.refreshStepSamples();
+    updateLoadedMarks();
+}
+
+int PluginMainPanel::selectedUnit() const
+{
+    const auto* value = parameters.getRawParameterValue ("Z_a");
+    return value != nullptr ? juce::jlimit (0, 7, (int) value->load()) : 0;
+}
+
+void PluginMainPanel::showSelectedUnitTab()
+{
+    slicerMainPanel.note ("tab " + juce::String (selectedUnit()));
+}
+
+void PluginMainPanel::showStepModeBackground()
+{
+    proportionalBand.setVisible (false);
+    stepModeBand.setVisible (true);
+}
+
+std::array<bool, 8> PluginMainPanel::getUnitsLoaded() const
+{
+    std::array<bool, 8> loaded {};
+    const auto slicerTree = modelTree.getChildWithName ("slicertree");
+
+    for (size_t n = 0; n < loaded.size(); ++n)
+        loaded[n] = slicerTree.getChildWithName ("unit" + juce::String ((int) n + 1) + "tree")
+                        .getProperty ("E_0_fname")
+                        .toString()
+                        .isNotEmpty();
+
+    return loaded;
+}
+
+void PluginMainPanel::updateLoadedMarks()
+{
+    juce::String marks;
+    for (const bool loaded : getUnitsLoaded())
+        marks << (loaded ? "1" : "0");
+
+    unitSelButton.note ("marks " + marks);
+}
+
+void PluginMainPanel::reloadSlicePoints()
+{
+    slicerMainPanel.note ("slice points");
+}
+
+void PluginMainPanel::refreshTrackRows()
+{
+    centerMainPanel.stepModePanel.note ("track rows");
+}
+
+void PluginMainPanel::refreshCurrentTrackSlots()
+{
+    centerMainPanel.stepModePanel.note ("current track slots");
+}

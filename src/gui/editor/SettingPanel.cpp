@@ -1,0 +1,81 @@
+#include "gui/editor/SettingPanel.h"
+
+#include "gui/editor/ReservedArea.h"
+
+namespace
+{
+constexpr int applyDelayMs = 200;
+} // namespace
+
+SettingPanel::SettingPanel (juce::Component* ownerComponent) : owner (ownerComponent)
+{
+    captionShape.setFill (juce::Colour (0xff808080));
+    captionShape.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (captionShape);
+
+    addAndMakeVisible (modeButton);
+    modeButton.setButtonText ("E");
+    modeButton.setLookAndFeel (&look.get());
+    modeButton.getProperties().set ("fontsize", 0.6);
+    modeButton.getProperties().set ("fontface", "Medium");
+    modeButton.getProperties().set ("corner", 2.0);
+    modeButton.setColour (juce::TextButton::buttonOnColourId, (*palette)[22]);
+    modeButton.setColour (juce::TextButton::buttonColourId, (*palette)[23].brighter (0.2f));
+    modeButton.setColour (juce::TextButton::textColourOnId, (*palette)[24]);
+    modeButton.setColour (juce::TextButton::textColourOffId, (*palette)[25].brighter (0.1f));
+    modeButton.setClickingTogglesState (true);
+    modeButton.setTooltip ("Selects the step slice preview mode");
+    modeButton.onClick = [this] { applyStepPreviewMode(); };
+}
+
+SettingPanel::~SettingPanel()
+{
+    stopTimer (0);
+    modeButton.setLookAndFeel (nullptr);
+}
+
+void SettingPanel::setTree (juce::ValueTree model)
+{
+    binder->bindButton (model.getChildWithName ("stepmodetree"), "Z_w", false, modeButton);
+
+    juce::Timer::callAfterDelay (applyDelayMs, [safe = juce::Component::SafePointer<SettingPanel> (this)]
+    {
+        if (safe != nullptr)
+            safe->applyStepPreviewMode();
+    });
+}
+
+void SettingPanel::applyStepPreviewMode()
+{
+    // The track rows belong to the step-mode panel that holds the page's
+    // owner; until that panel is built, its reserved area takes the request.
+    for (auto* c = owner != nullptr ? owner->getParentComponent() : nullptr; c != nullptr; c = c->getParentComponent())
+    {
+        if (auto* area = dynamic_cast<ReservedArea*> (c); area != nullptr && area->getName() == "StepMode_MainPanel")
+        {
+            area->note (modeButton.getToggleState() ? "step preview repeat" : "step preview oneshot");
+            return;
+        }
+    }
+}
+
+void SettingPanel::resized()
+{
+    const int width = juce::jmax (0, getWidth() - 12);
+    const int h = juce::jmax (0, getHeight() - 4);
+    const int t = juce::jmin (h, (int) (0.25 * h));
+    const int c = juce::jmin (width, (int) (0.2 * width));
+    const int g = juce::jmin (h - t, 4);
+    const int below = h - t - g;
+    const int r = below - (int) (0.1 * below);
+
+    modeButton.setBounds (6, 2 + t + g + 20, juce::jmax (0, c), juce::jmax (0, r - 40));
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (juce::Font ("Medium", 14.0f, juce::Font::plain).withPointHeight (14.0f), captionText,
+                          6.0f, 2.0f, (float) c, (float) t, juce::Justification::centred, 1, 0.95f);
+
+    juce::Path caption;
+    glyphs.createPath (caption);
+    captionShape.setPath (caption);
+}

@@ -1,0 +1,415 @@
+#include "gui/editor/EditorTestHelpers.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace editortest;
+
+namespace
+{
+juce::MouseEvent clickOn (juce::Component& component)
+{
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    return { juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1, false };
+}
+
+// What each reserved area heard since the last call, joined.
+struct Heard
+{
+    juce::String slicer, centre, unitSelector, browser;
+
+    bool operator== (const Heard& other) const
+    {
+        return slicer == other.slicer && centre == other.centre && unitSelector == other.unitSelector
+            && browser == other.browser;
+    }
+};
+
+void PrintTo (const Heard& h, std::ostream* out)
+{
+    *out << "{ slicer \"" << h.slicer << "\", centre \"" << h.centre << "\", unit selector \"" << h.unitSelector
+         << "\", browser \"" << h.browser << "\" }";
+}
+
+juce::String take (ReservedArea& area)
+{
+    const auto text = area.requests.joinIntoString ("; ");
+    area.requests.clear();
+    return text;
+}
+
+Heard takeHeard (TembrixAudioProcessorEditor& editor)
+{
+    auto& panel = *editor.getMainPanel();
+    return { take (panel.slicerMainPanel), take (panel.centerMainPanel.stepModePanel), take (panel.unitSelButton),
+             take (editor.getBrowser()) };
+}
+} // namespace
+
+//==============================================================================
+TEST_F (EditorFixture, OpensAtTheStoredScaleWithinItsLimits)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    struct Case { float stored; int width, height; };
+    const Case cases[] = {
+        { 0.1f, 320, 245 },   { 0.25f, 320, 245 },  { 0.5f, 640, 490 },   { 0.6f, 768, 588 },
+        { 1.0f, 1280, 980 },  { 4.0f, 5120, 3920 }, { 8.0f, 5120, 3920 }, { nan, 768, 588 },
+        { inf, 768, 588 },    { -inf, 768, 588 },
+    };
+
+    for (auto c : cases)
+    {
+        openEditor (c.stored);
+        EXPECT_EQ (editor->getWidth(), c.width) << c.stored;
+        EXPECT_EQ (editor->getHeight(), c.height) << c.stored;
+    }
+}
+
+TEST_F (EditorFixture, ResizingKeepsTheAspectRatioWithinTheLimits)
+{
+    struct Case { juce::Rectangle<int> asked; int width, height; };
+    const Case cases[] = {
+        { { 0, 0, 100, 100 }, 320, 245 },
+        { { 0, 0, 9000, 9000 }, 5120, 3920 },
+        { { 0, 0, 1000, 1000 }, 1306, 1000 },
+        { { 0, 0, 1000, 500 }, 1000, 766 },
+        { { 0, 0, 640, 490 }, 640, 490 },
+    };
+
+    for (auto c : cases)
+    {
+        editor->setBoundsConstrained (c.asked);
+        EXPECT_EQ (editor->getWidth(), c.width) << c.asked.toString();
+        EXPECT_NEAR (editor->getHeight(), c.height, 1) << c.asked.toString();
+    }
+}
+
+TEST_F (EditorFixture, OnlyFlStudioMayNotResizeTheWindowButTheCornerGripAlwaysCan)
+{
+    using Kind = PluginHostInfo::Kind;
+
+    for (auto kind : { Kind::other, Kind::flStudio, Kind::reaper, Kind::steinberg })
+    {
+        processor.hostInfo.kind = kind;
+        openEditor (1.0f);
+
+        EXPECT_EQ (editor->isResizable(), kind != Kind::flStudio) << (int) kind;
+
+        int corners = 0;
+        for (auto* child : editor->getChildren())
+            corners += dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr ? 1 : 0;
+        EXPECT_EQ (corners, 1) << (int) kind;
+    }
+}
+
+TEST_F (EditorFixture, TheBaseCanvasIsScaledByOneTransform)
+{
+    openEditor (0.5f);
+    const auto half = juce::AffineTransform::scale (0.5f);
+
+    EXPECT_EQ (mainPanel().getBounds(), juce::Rectangle<int> (230, 0, 1050, 980));
+    EXPECT_EQ (editor->getBrowser().getBounds(), juce::Rectangle<int> (1, 1, 228, 978));
+    EXPECT_EQ (mainPanel().getTransform(), half);
+    EXPECT_EQ (editor->getBrowser().getTransform(), half);
+
+    // The canvas fills the window exactly.
+    EXPECT_EQ (editor->getLocalArea (&mainPanel(), mainPanel().getLocalBounds()), juce::Rectangle<int> (115, 0, 525, 490));
+
+    // A window 300 wide or less leaves the children as they were.
+    editor->setSize (300, 230);
+    EXPECT_EQ (mainPanel().getTransform(), half);
+}
+
+TEST_F (EditorFixture, StoresTheWindowSizeHalfASecondAfterTheLastResize)
+{
+    struct Case { int width, height; float scale; };
+    const Case cases[] = { { 1024, 784, 0.8f }, { 300, 230, 0.25f } };
+
+    for (auto c : cases)
+    {
+        editor->setSize (c.width, c.height);
+        EXPECT_NE (processor.windowWidth, c.width) << "not at once";
+
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.windowWidth == c.width; }, 3000)) << c.width;
+        EXPECT_EQ (processor.windowHeight, c.height);
+        EXPECT_FLOAT_EQ (processor.windowScale, c.scale);
+
+        PluginSettingState stored;
+        stored.loadSettings();
+        EXPECT_EQ (stored.windowWidth, c.width);
+        EXPECT_FLOAT_EQ (stored.windowScale, c.scale);
+    }
+}
+
+TEST_F (EditorFixture, ClosingTheWindowStoresItsSize)
+{
+    editor->setSize (896, 686);
+    editor.reset();
+
+    EXPECT_EQ (processor.windowWidth, 896);
+    EXPECT_FLOAT_EQ (processor.windowScale, 0.7f);
+
+    PluginSettingState stored;
+    stored.loadSettings();
+    EXPECT_EQ (stored.windowWidth, 896);
+}
+
+TEST_F (EditorFixture, MenuSizeCommandsResizeTheWindow)
+{
+    struct Case { int id, width, height; };
+    const Case cases[] = { { MainMenuItem::firstResize + 5, 768, 588 }, { MainMenuItem::lastResize, 1536, 1176 },
+                           { MainMenuItem::resetWindowSize, 768, 588 } };
+
+    for (auto c : cases)
+    {
+        editor->handleMenuCommand (c.id);
+        EXPECT_EQ (editor->getBounds().getWidth(), c.width) << c.id;
+        EXPECT_EQ (editor->getBounds().getHeight(), c.height) << c.id;
+    }
+}
+
+//==============================================================================
+TEST_F (EditorFixture, CommandsReachThePanelsTheyName)
+{
+    takeHeard (*editor);
+
+    struct Case { int command; Heard heard; };
+    const Case cases[] = {
+        { 1000, { "file names", "repaint step slots", "marks 00000000", "" } },
+        { 1001, { "slice points", "", "", "" } },
+        { 2000, {} },
+        { 3000, { "", "track rows", "", "" } },
+        { 4000, { "bind; tab 0", "bind", "marks 00000000", "bind" } },
+        { 5000, { "", "current track slots", "", "" } },
+        { 0, {} }, { 999, {} }, { 1002, {} }, { 6000, {} }, { -1, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        editor->handleCommandMessage (c.command);
+        EXPECT_EQ (takeHeard (*editor), c.heard) << "command " << c.command;
+    }
+}
+
+TEST_F (EditorFixture, RebindingFollowsTheProcessorsModelAndTheSelectedUnit)
+{
+    selectUnit (5);
+    processor.modelTree.getChildWithName ("slicertree").removeProperty ("Z_m", nullptr);
+    unitTree (2).setProperty ("E_0_fname", "/somewhere/c.wav", nullptr);
+    takeHeard (*editor);
+
+    editor->handleCommandMessage (4000);
+
+    EXPECT_EQ (editor->getModelTree(), processor.modelTree);
+    EXPECT_EQ (mainPanel().getModelTree(), processor.modelTree);
+    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 5", "bind", "marks 00100000", "bind" }));
+    EXPECT_TRUE (processor.modelTree.getChildWithName ("slicertree").hasProperty ("Z_m")) << "the mode selector is bound";
+}
+
+TEST_F (EditorFixture, AnEditorOpenedAfterTheStartUpBindsItself)
+{
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 3000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree().isValid(); }, 1000));
+
+    openEditor (1.0f);
+    EXPECT_FALSE (mainPanel().getModelTree().isValid()) << "not during construction";
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree() == processor.modelTree; }, 1000));
+}
+
+//==============================================================================
+namespace
+{
+struct Drop : EditorFixture
+{
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        processor.prepareToPlay (8000.0, 64);
+    }
+
+    juce::String path (const juce::String& name) const { return folder.root.getChildFile (name).getFullPathName(); }
+};
+} // namespace
+
+TEST_F (Drop, LoadsOnlyAReadableAudioFileUnderTheLengthLimitAndStoresItsNameAfterwards)
+{
+    const auto wavA = writeWav (folder.root.getChildFile ("a.wav"), 8000.0, 0.5);
+    const auto wavB = writeWav (folder.root.getChildFile ("b.wav"), 8000.0, 0.25);
+    const auto tooLong = writeWav (folder.root.getChildFile ("long.wav"), 1000.0, 301.0);
+    folder.root.getChildFile ("text.wav").replaceWithText ("not audio");
+    folder.root.getChildFile ("preset.TMBX2").replaceWithText ("not a preset, not audio");
+    folder.root.getChildFile ("sub").createDirectory();
+
+    struct Case
+    {
+        const char* what;
+        juce::StringArray files;
+        int unit;
+        juce::String stored;   // "" when nothing loads
+        int length;
+    };
+
+    const Case cases[] = {
+        { "a short WAV", { path ("a.wav") }, 0, path ("a.wav"), 4000 },
+        { "into the selected unit", { path ("b.wav") }, 3, path ("b.wav"), 2000 },
+        { "only the first of several", { path ("b.wav"), path ("a.wav") }, 6, path ("b.wav"), 2000 },
+        { "301 seconds", { path ("long.wav") }, 1, {}, 0 },
+        { "not audio", { path ("text.wav") }, 1, {}, 0 },
+        { "a folder", { path ("sub") }, 1, {}, 0 },
+        { "a missing file", { path ("gone.wav") }, 1, {}, 0 },
+        { "capital preset extension, tried as audio", { path ("preset.TMBX2") }, 1, {}, 0 },
+        { "a relative path", { "a.wav" }, 1, {}, 0 },
+        { "nothing", {}, 1, {}, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        selectUnit (c.unit);
+        unitTree (c.unit).setProperty ("E_0_fname", "before", nullptr);
+        const int lengthBefore = unitLength (c.unit);
+
+        editor->filesDropped (c.files, 10, 10);
+
+        if (c.stored.isNotEmpty())
+        {
+            EXPECT_EQ (unitFile (c.unit), c.stored) << c.what;
+            EXPECT_EQ (unitLength (c.unit), c.length) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (unitFile (c.unit), "before") << c.what << ": a failed load stores nothing";
+            EXPECT_EQ (unitLength (c.unit), lengthBefore) << c.what;
+        }
+
+        EXPECT_EQ (editor->getMessageWindow(), nullptr) << c.what;
+    }
+}
+
+TEST_F (Drop, ALoadRefreshesTheMainPanelATenthOfASecondLater)
+{
+    writeWav (folder.root.getChildFile ("a.wav"), 8000.0, 0.1);
+    editor->handleCommandMessage (4000);
+    takeHeard (*editor);
+
+    editor->filesDropped ({ path ("a.wav") }, 0, 0);
+    EXPECT_EQ (takeHeard (*editor), Heard {});
+
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().unitSelButton.requests.size() > 0; }, 2000));
+    EXPECT_EQ (mainPanel().unitSelButton.requests.joinIntoString ("; "), "marks 10000000");
+}
+
+TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
+{
+    writeWav (folder.root.getChildFile ("a.wav"), 8000.0, 0.5);
+    writeWav (folder.root.getChildFile ("long.wav"), 1000.0, 301.0);
+    selectUnit (2);
+
+    for (const auto& name : { "long.wav", "gone.wav", "" })
+    {
+        editor->getBrowser().selectedFile = juce::String (name).isEmpty() ? folder.root : folder.root.getChildFile (name);
+        editor->loadBrowserSelectionIntoUnit();
+        EXPECT_EQ (unitFile (2), "") << name;
+    }
+
+    editor->getBrowser().selectedFile = folder.root.getChildFile ("a.wav");
+    editor->loadBrowserSelectionIntoUnit();
+    EXPECT_EQ (unitFile (2), path ("a.wav"));
+    EXPECT_EQ (unitLength (2), 4000);
+}
+
+TEST_F (Drop, APresetArchiveOpensAndRefreshesTheEditorWhetherOrNotItRestored)
+{
+    folder.root.getChildFile ("broken.zip").replaceWithText ("not an archive");
+
+    // The main panel's own first look at the selected unit comes and goes.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().slicerMainPanel.requests.contains ("tab 0"); }, 2000));
+    takeHeard (*editor);
+
+    editor->filesDropped ({ path ("broken.zip") }, 0, 0);
+
+    ASSERT_NE (editor->getMessageWindow(), nullptr) << "the failure is told";
+    EXPECT_EQ (editor->getMessageWindow()->getText(), PresetArchive::cantOpenText);
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().slicerMainPanel.requests.contains ("slice points"); }, 2000));
+    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 0; file names; slice points", "bind; repaint step slots",
+                                             "marks 00000000; marks 00000000", "bind" }));
+}
+
+//==============================================================================
+TEST_F (Drop, SlicePreviewRequestsAreHeldToTheirRangesAndTakenWhole)
+{
+    for (int unit : { 0, 2, 7 })
+        ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeWav (folder.root.getChildFile ("u" + juce::String (unit) + ".wav"),
+                                                                     8000.0, 0.125).getFullPathName(), unit, false),
+                   UnitSampleBank::LoadResult::loaded);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    struct Request { int unit; float start, end; };
+    struct Case
+    {
+        std::vector<Request> requests;
+        int unit, position, remaining;   // after one block of 64; unit -1 when nothing plays
+    };
+
+    // Every unit holds 1000 samples.
+    const Case cases[] = {
+        { { { 2, 0.25f, 0.5f } }, 2, 314, 186 },
+        { { { 9, -0.5f, 2.0f } }, 7, 64, 935 },
+        { { { -3, 0.5f, 0.75f } }, 0, 564, 186 },
+        { { { 0, 0.1f, 0.2f }, { 7, 0.5f, 0.9f } }, 7, 564, 335 },   // 0.9f - 0.5f is a hair below 0.4
+        { { { 2, nan, 0.5f } }, -1, 0, 0 },
+        { { { 2, 0.2f, inf } }, -1, 0, 0 },
+        { { { 2, 0.5f, 0.5f } }, -1, 0, 0 },
+        { { { 2, 0.6f, 0.2f } }, -1, 0, 0 },
+        { { { 2, -1.0f, -0.5f } }, -1, 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.previewUnit = -1;
+        for (auto r : c.requests)
+            editor->startSlicePreview (r.unit, r.start, r.end);
+
+        processor.processBlock (buffer, midi);
+
+        const auto what = juce::String (c.requests.back().unit) + " " + juce::String (c.requests.back().start) + ".."
+                        + juce::String (c.requests.back().end);
+        EXPECT_EQ (processor.previewUnit, c.unit) << what;
+        if (c.unit >= 0)
+        {
+            EXPECT_EQ (processor.previewPosition, c.position) << what;
+            EXPECT_EQ (processor.previewRemaining, c.remaining) << what;
+        }
+    }
+}
+
+//==============================================================================
+TEST_F (EditorFixture, TheAboutBoxCoversTheWindowUntilClicked)
+{
+    editor->handleMenuCommand (MainMenuItem::about);
+
+    auto* window = editor->getMessageWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getText(), aboutBoxText());
+    EXPECT_EQ (window->getBounds(), editor->getLocalBounds());
+    EXPECT_GT (editor->getIndexOfChildComponent (window), editor->getIndexOfChildComponent (&mainPanel())) << "on top";
+
+    // A second one replaces the first.
+    editor->showMessage ("second");
+    window = editor->getMessageWindow();
+    EXPECT_GT (editor->getIndexOfChildComponent (window), editor->getIndexOfChildComponent (&mainPanel()));
+
+    window->mouseDown (clickOn (*window));
+    EXPECT_EQ (editor->getMessageWindow(), nullptr);
+
+    for (auto* child : editor->getChildren())
+        EXPECT_EQ (dynamic_cast<KelMessageWindow*> (child), nullptr);
+}
