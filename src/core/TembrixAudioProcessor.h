@@ -92,6 +92,9 @@ public:
     //==============================================================================
     // Block processing.
     void handleMidiTriggers (const juce::MidiBuffer& hostMidi, int chunkStart, int chunkLength);
+    // Message thread: copies the settings' trigger notes into the fields the
+    // MIDI scan reads in its next block.
+    void updateMidiTriggerNotes();
     void startSlotPreview (int unit, float startFraction, float endFraction);
     BusOffsets outputBusOffsets (int numChannels) const noexcept;
 
