@@ -1,6 +1,8 @@
 #include "gui/editor/TembrixAudioProcessorEditor.h"
 
+#include "core/RegularFile.h"
 #include "core/TembrixAudioProcessor.h"
+#include "model/ModelKey.h"
 
 TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor& p,
                                                           juce::ValueTree tree,
@@ -16,24 +18,77 @@ TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor&
       bookmarkTree (bookmarks),
       thumbnails (thumbs),
       masterData (md),
-      browserRoot (root)
+      browserRoot (root),
+      browser (bookmarks, browse, root)
 {
     browsePath.referTo (browse);
     presetName.referTo (name);
     addAndMakeVisible (background);
+    addAndMakeVisible (browser);
     setSize (baseWidth, baseHeight);
 }
 
-TembrixAudioProcessorEditor::~TembrixAudioProcessorEditor() = default;
+TembrixAudioProcessorEditor::~TembrixAudioProcessorEditor()
+{
+    for (auto id : { refreshAfterLoadTimer, selectedUnitTabTimer })
+        stopTimer (id);
+}
 
 void TembrixAudioProcessorEditor::paint (juce::Graphics&) {}
 
 void TembrixAudioProcessorEditor::resized()
 {
     background.setBounds (getLocalBounds());
+
+    // The browser is laid out once on the base canvas and scaled with it.
+    if (getWidth() > 300 && getHeight() > 0)
+    {
+        const auto scale = (float) getWidth() / (float) baseWidth;
+        browser.setBounds (1, 1, 228, 978);
+        browser.setTransform (juce::AffineTransform::scale (scale));
+    }
 }
 
 void TembrixAudioProcessorEditor::handleCommandMessage (int commandId)
 {
     lastCommand = commandId;
+
+    if (commandId == 4000)
+    {
+        modelTree = processor.modelTree;
+        browser.setModelTree (modelTree);
+    }
+}
+
+void TembrixAudioProcessorEditor::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    // Both refresh panels of the main panel, which is not built yet.
+    if (timerId == refreshAfterLoadTimer)
+        lastCommand = 1000;
+}
+
+void TembrixAudioProcessorEditor::setAuditionFile (const juce::String& path, bool play)
+{
+    processor.unitSamples.setAuditionFile (path, play);
+}
+
+void TembrixAudioProcessorEditor::loadBrowserSelectionIntoUnit()
+{
+    const auto file = browser.getSelectedFile();
+
+    if (! isRegularFile (file.getFullPathName()))
+        return;
+
+    const auto unit = juce::jlimit (0, 7, (int) processor.getParameterValue (0));
+
+    if (processor.unitSamples.loadSlicerSample (file.getFullPathName(), -1, true) != UnitSampleBank::LoadResult::loaded)
+        return;
+
+    modelTree.getChildWithName ("slicertree")
+        .getChildWithName (ModelKeys::unitTreeType (unit))
+        .setProperty ("E_0_fname", file.getFullPathName(), nullptr);
+
+    startTimer (refreshAfterLoadTimer, 100);
 }

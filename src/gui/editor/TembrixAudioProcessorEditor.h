@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editor/BrowserMainPanel.h"
 #include "gui/look/KelBgComp.h"
 #include "gui/look/KelEditorLook.h"
 #include "gui/slicer/MyAudioThumbnail.h"
@@ -12,11 +13,19 @@
 class TembrixAudioProcessor;
 class MasterData;
 
-class TembrixAudioProcessorEditor : public juce::AudioProcessorEditor
+class TembrixAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::DragAndDropContainer,
+                                    public juce::MultiTimer
 {
 public:
     static constexpr int baseWidth = 1280;
     static constexpr int baseHeight = 980;
+
+    enum TimerId
+    {
+        refreshAfterLoadTimer = 0,
+        selectedUnitTabTimer = 3
+    };
 
     TembrixAudioProcessorEditor (TembrixAudioProcessor& processor,
                                  juce::ValueTree modelTree,
@@ -31,8 +40,21 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void handleCommandMessage (int commandId) override;
+    void timerCallback (int timerId) override;
 
     int getLastCommand() const noexcept { return lastCommand; }
+
+    TembrixAudioProcessor& getProcessor() noexcept { return processor; }
+    BrowserMainPanel& getBrowser() noexcept { return browser; }
+
+    // Panels reach the audition through here: with play, the file is decoded
+    // now (on this thread) and started by the next block; without, the
+    // audition stops.
+    void setAuditionFile (const juce::String& path, bool play);
+
+    // Loads the file the browser has selected into the selected slicer unit;
+    // the unit's file name is stored only once the load succeeded.
+    void loadBrowserSelectionIntoUnit();
 
 private:
     // First, so the default look-and-feel is in place before any font exists.
@@ -40,7 +62,7 @@ private:
     juce::SharedResourcePointer<KelGuiPalette> palette;
     KelBgComp background { (*palette)[0] };
 
-    [[maybe_unused]] TembrixAudioProcessor& processor;
+    TembrixAudioProcessor& processor;
     juce::ValueTree modelTree;
     juce::ValueTree bookmarkTree;
     juce::Value browsePath;
@@ -48,6 +70,7 @@ private:
     [[maybe_unused]] std::array<MyAudioThumbnail*, 8> thumbnails;
     [[maybe_unused]] MasterData& masterData;
     juce::String browserRoot;
+    BrowserMainPanel browser;
     int lastCommand = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TembrixAudioProcessorEditor)
