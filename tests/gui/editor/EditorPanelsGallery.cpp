@@ -3,6 +3,8 @@
 // midi-map-panel.png): the pictures a reviewer looks at. The tests fail only
 // when a file cannot be written.
 #include "gui/editor/BrowserMainPanel.h"
+#include "gui/editor/KelMidiMapPanel.h"
+#include "gui/look/KelEditorLook.h"
 
 #include "gui/editor/EditorTestHelpers.h"
 
@@ -97,5 +99,34 @@ TEST (EditorPanelsGallery, WritesTheBrowser)
     }
 
     const auto file = besideTheTests ("browser-panel.png");
+    EXPECT_TRUE (writePng (sheet, file)) << file.getFullPathName();
+}
+
+TEST (EditorPanelsGallery, WritesTheMidiMap)
+{
+    KelEditorLook look;
+    juce::Component opener;
+
+    // The default notes, then a window at the top with keys on both halves.
+    const int defaultFx[] = { 72, 73, 74, 75 };
+    const int spreadFx[] = { 10, 50, 70, 127 };
+    KelMidiMapPanel first (36, 35, defaultFx, &opener, MidiOctaveNumbering::middleC3);
+    KelMidiMapPanel second (96, 95, spreadFx, &opener, MidiOctaveNumbering::middleC4);
+
+    juce::Image sheet (juce::Image::ARGB, 1044, 2 * 294 + 30, true);
+    {
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colours::black);
+        int y = 10;
+
+        for (auto* panel : { &first, &second })
+        {
+            panel->setBounds (0, 0, 1024, 294);
+            g.drawImageAt (snapshot (*panel, 1.0f), 10, y);
+            y += 294 + 10;
+        }
+    }
+
+    const auto file = besideTheTests ("midi-map-panel.png");
     EXPECT_TRUE (writePng (sheet, file)) << file.getFullPathName();
 }
