@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/look/KelCLAF_Base.h"
 #include "gui/look/KelCLAF_FlatMenu.h"
+#include "gui/look/KelCLAF_TextLabelLooks.h"
 #include "gui/widgets/KelGuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -86,9 +86,7 @@ private:
     juce::MidiKeyboardState keyboardState;
     juce::MidiKeyboardComponent keyboard { keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
 
-    // Caption look until the MIDI map's own label look is on this branch:
-    // switch to KelCLAF_Label here.
-    juce::SharedResourcePointer<KelCLAF_Base> captionLook;
+    juce::SharedResourcePointer<KelCLAF_Label> captionLook;
     juce::SharedResourcePointer<KelCLAF_FlatMenu> menuLook;
 
     juce::Rectangle<int> selectorArea;
