@@ -64,9 +64,9 @@ void TembrixAudioProcessorEditor::timerCallback (int timerId)
 {
     stopTimer (timerId);
 
-    // Both refresh panels of the main panel, which is not built yet.
+    // A loaded unit shows in the step slots and the main panel.
     if (timerId == refreshAfterLoadTimer)
-        lastCommand = 1000;
+        handleCommandMessage (1000);
 }
 
 void TembrixAudioProcessorEditor::setAuditionFile (const juce::String& path, bool play)
