@@ -1,8 +1,7 @@
 #include "gui/editor/BrowserMainPanel.h"
 
 #include "core/RegularFile.h"
-#include "core/TembrixAudioProcessor.h"
-#include "gui/editor/TembrixAudioProcessorEditor.h"
+#include "gui/editor/EditorAccess.h"
 #include "gui/look/KelControlProps.h"
 #include "gui/look/KelFonts.h"
 #include "model/ModelKey.h"
@@ -189,7 +188,7 @@ BrowserMainPanel::BrowserMainPanel (juce::ValueTree bookmarks, const juce::Value
     playButton.onClick = [this] { previewSelectedFile(); };
     stopButton.onClick = [this]
     {
-        if (auto* editor = findEditor())
+        if (auto* editor = findEditorAbove (*this))
             editor->setAuditionFile ({}, false);
     };
     menuButton.onClick = [this] { showBrowserMenu(); };
@@ -252,11 +251,6 @@ void BrowserMainPanel::setupButton (juce::TextButton& button, const juce::String
     button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffeeeeee));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff505050));
     button.setTooltip (tooltip);
-}
-
-TembrixAudioProcessorEditor* BrowserMainPanel::findEditor() const
-{
-    return findParentComponentOfClass<TembrixAudioProcessorEditor>();
 }
 
 void BrowserMainPanel::listFolder (const juce::File& folder)
@@ -458,21 +452,19 @@ void BrowserMainPanel::timerCallback (int timerId)
     switch (timerId)
     {
         case storePreviewSettingsTimer:
-            if (auto* editor = findEditor())
+            if (auto* settings = findProcessorAbove (*this))
             {
-                auto& settings = editor->getProcessor();
-                settings.browserVolume = (float) previewVolume.getValue();
-                settings.browserAutoPlay = autoButton.getToggleState();
-                settings.saveSettings();
+                settings->browserVolume = (float) previewVolume.getValue();
+                settings->browserAutoPlay = autoButton.getToggleState();
+                settings->saveSettings();
             }
             break;
 
         case loadPreviewSettingsTimer:
-            if (auto* editor = findEditor())
+            if (auto* settings = findProcessorAbove (*this))
             {
-                auto& settings = editor->getProcessor();
-                previewVolume.setValue (settings.browserVolume.load(), juce::sendNotificationAsync);
-                autoButton.setToggleState (settings.browserAutoPlay, juce::dontSendNotification);
+                previewVolume.setValue (settings->browserVolume.load(), juce::sendNotificationAsync);
+                autoButton.setToggleState (settings->browserAutoPlay, juce::dontSendNotification);
                 playButton.setVisible (! autoButton.getToggleState());
             }
             break;
@@ -548,7 +540,7 @@ void BrowserMainPanel::previewSelectedFile()
     const auto file = getSelectedFile();
 
     if (file.getFullPathName().isNotEmpty() && ! file.isDirectory() && isRegularFile (file.getFullPathName()))
-        if (auto* editor = findEditor())
+        if (auto* editor = findEditorAbove (*this))
             editor->setAuditionFile (file.getFullPathName(), true);
 }
 
@@ -563,7 +555,7 @@ juce::PopupMenu::Options BrowserMainPanel::menuOptions() const
 
 void BrowserMainPanel::showMenuAt (juce::PopupMenu menu, juce::PopupMenu::Options options)
 {
-    if (auto* editor = findEditor())
+    if (auto* editor = findEditorAbove (*this))
         options = options.withParentComponent (editor);
 
     menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<BrowserMainPanel> (this)] (int id)
@@ -693,10 +685,12 @@ void BrowserMainPanel::handleMenuResult (int id)
     }
     else if (id >= firstSlotItem && id <= lastSlotItem)
     {
-        if (auto* editor = findEditor())
+        auto* editor = findEditorAbove (*this);
+
+        if (auto* processor = findProcessorAbove (*this))
         {
-            editor->getProcessor().setParameterValue (0, (float) juce::jlimit (0, numUnits - 1, id - firstSlotItem));
-            editor->startTimer (TembrixAudioProcessorEditor::selectedUnitTabTimer, 100);
+            processor->setParameterValue (0, (float) juce::jlimit (0, numUnits - 1, id - firstSlotItem));
+            editor->startTimer (TembrixAudioProcessorEditor::unitTabTimer, 100);
             editor->loadBrowserSelectionIntoUnit();
         }
     }
@@ -741,11 +735,10 @@ void BrowserMainPanel::rootFolderChosen (const juce::File& chosen)
 
     listFolder (chosen);
 
-    if (auto* editor = findEditor())
+    if (auto* settings = findProcessorAbove (*this))
     {
-        auto& settings = editor->getProcessor();
-        settings.browserRoot = chosen.getFullPathName();
-        settings.saveSettings();
+        settings->browserRoot = chosen.getFullPathName();
+        settings->saveSettings();
     }
 
     startTimer (rememberFolderTimer, 100);

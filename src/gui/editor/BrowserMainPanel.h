@@ -11,8 +11,6 @@
 #include <array>
 #include <memory>
 
-class TembrixAudioProcessorEditor;
-
 //==============================================================================
 // What the information area shows for one audio file: name, sample rate,
 // length and channels, and whether the file is short enough to audition.
@@ -146,7 +144,6 @@ public:
     const juce::Image& getBackgroundImage() const noexcept { return backgroundImage; }
 
 private:
-    TembrixAudioProcessorEditor* findEditor() const;
     void setupButton (juce::TextButton&, const juce::String& text, const juce::String& tooltip);
     void typesetValues (const std::array<juce::String, 4>& texts);
     juce::PopupMenu::Options menuOptions() const;

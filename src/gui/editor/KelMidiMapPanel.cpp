@@ -1,7 +1,6 @@
 #include "gui/editor/KelMidiMapPanel.h"
 
-#include "core/TembrixAudioProcessor.h"
-#include "gui/editor/TembrixAudioProcessorEditor.h"
+#include "gui/editor/EditorAccess.h"
 #include "gui/look/KelControlProps.h"
 #include "gui/look/KelFonts.h"
 
@@ -223,9 +222,9 @@ void KelMidiMapPanel::apply()
 
     const auto changed = std::exchange (changedNotes, 0u);
 
-    if (auto* editor = findParentComponentOfClass<TembrixAudioProcessorEditor>())
+    if (auto* found = findProcessorAbove (*this))
     {
-        auto& processor = editor->getProcessor();
+        auto& processor = *found;
 
         if ((changed & noteBit (patternSelector)) != 0)
             processor.midiPatternNote = juce::jlimit (0, numNotes - 1, notes.patternNote);

@@ -30,7 +30,7 @@ TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor&
 
 TembrixAudioProcessorEditor::~TembrixAudioProcessorEditor()
 {
-    for (auto id : { refreshAfterLoadTimer, selectedUnitTabTimer })
+    for (auto id : { unitLoadedTimer, unitTabTimer })
         stopTimer (id);
 }
 
@@ -65,7 +65,7 @@ void TembrixAudioProcessorEditor::timerCallback (int timerId)
     stopTimer (timerId);
 
     // A loaded unit shows in the step slots and the main panel.
-    if (timerId == refreshAfterLoadTimer)
+    if (timerId == unitLoadedTimer)
         handleCommandMessage (1000);
 }
 
@@ -90,5 +90,5 @@ void TembrixAudioProcessorEditor::loadBrowserSelectionIntoUnit()
         .getChildWithName (ModelKeys::unitTreeType (unit))
         .setProperty ("E_0_fname", file.getFullPathName(), nullptr);
 
-    startTimer (refreshAfterLoadTimer, 100);
+    startTimer (unitLoadedTimer, 100);
 }

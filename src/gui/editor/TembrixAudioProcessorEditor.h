@@ -23,8 +23,8 @@ public:
 
     enum TimerId
     {
-        refreshAfterLoadTimer = 0,
-        selectedUnitTabTimer = 3
+        unitLoadedTimer = 0,
+        unitTabTimer = 3
     };
 
     TembrixAudioProcessorEditor (TembrixAudioProcessor& processor,
@@ -44,7 +44,6 @@ public:
 
     int getLastCommand() const noexcept { return lastCommand; }
 
-    TembrixAudioProcessor& getProcessor() noexcept { return processor; }
     BrowserMainPanel& getBrowser() noexcept { return browser; }
 
     // Panels reach the audition through here: with play, the file is decoded
