@@ -65,8 +65,3 @@ StartGate::Result StartGate::evaluate (double position) const noexcept
 
     return r;
 }
-
-bool StartGate::hostStartsEarly (const juce::PluginHostType& host) noexcept
-{
-    return host.isLogic() || host.isSteinberg();
-}

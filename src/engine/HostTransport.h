@@ -31,10 +31,6 @@ struct StartGate
     // after it.
     struct Result;
     Result evaluate (double position) const noexcept;
-
-    // The hosts detected as starting early: Logic and Steinberg's (Cubase in
-    // any version, bridged included, Nuendo, WaveLab and the test host).
-    static bool hostStartsEarly (const juce::PluginHostType& host) noexcept;
 };
 
 struct StartGate::Result
