@@ -238,7 +238,9 @@ void TembrixAudioProcessor::handleMidiTriggers (const juce::MidiBuffer& hostMidi
 
         if (md.midiPatternTriggerOn)
         {
-            if (note >= md.midiPatternFirstNote && note < md.midiPatternEndNote)
+            const auto window = md.midiPatternWindow.load();
+
+            if (window.contains (note))
             {
                 if (! noteOn && stopMode == 1)
                 {
@@ -248,7 +250,7 @@ void TembrixAudioProcessor::handleMidiTriggers (const juce::MidiBuffer& hostMidi
 
                 if (noteOn)
                 {
-                    blockMidiPattern = juce::jlimit (0, 31, note - md.midiPatternFirstNote);
+                    blockMidiPattern = juce::jlimit (0, 31, note - window.first);
                     md.midiStopRequest = false;
                     md.restartRequest = true;
                     md.midiPatternNoteOffset = s;

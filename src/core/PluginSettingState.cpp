@@ -42,17 +42,6 @@ float limitedScale (float scale)
 
 int limitedNote (int note) { return juce::jlimit (0, 127, note); }
 
-// A stop note inside the 32 pattern notes would make one key both select a
-// pattern and stop playback; it moves just below the window, or just above
-// it when the window starts at note 0.
-int stopNoteOutsidePatternWindow (int patternNote, int stopNote)
-{
-    if (stopNote < patternNote || stopNote >= patternNote + patternWindowSize)
-        return stopNote;
-
-    return patternNote - 1 >= 0 ? patternNote - 1 : patternNote + patternWindowSize;
-}
-
 int stepFxNoteOrNone (int note)
 {
     return juce::isPositiveAndBelow (note, 128) ? note : PluginSettingState::noStepFxNote;
@@ -73,6 +62,14 @@ juce::String defaultPresetLocation()
     return documents.getChildFile ("Corvane").getChildFile ("Tembrix").getFullPathName();
 }
 } // namespace
+
+int PluginSettingState::stopNoteOutsidePatternWindow (int patternNote, int stopNote) noexcept
+{
+    if (stopNote < patternNote || stopNote >= patternNote + patternWindowSize)
+        return stopNote;
+
+    return patternNote - 1 >= 0 ? patternNote - 1 : patternNote + patternWindowSize;
+}
 
 PluginSettingState::PluginSettingState()
 {

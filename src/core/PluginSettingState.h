@@ -45,6 +45,11 @@ public:
 
     static juce::PropertiesFile::Options getFileOptions();
 
+    // A stop note inside the 32 pattern notes would make one key both select
+    // a pattern and stop playback; it moves just below the window, or just
+    // above it when the window starts at note 0.
+    static int stopNoteOutsidePatternWindow (int patternNote, int stopNote) noexcept;
+
     static constexpr int defaultWindowWidth = 1280, defaultWindowHeight = 980;
     // The editor cannot be drawn outside this range.
     static constexpr float minWindowScale = 0.25f, maxWindowScale = 4.0f;

@@ -56,12 +56,7 @@ TembrixAudioProcessor::TembrixAudioProcessor()
     initialBrowsePath.set (browserRoot);
     browsePath = browserRoot;
 
-    const auto firstNote = juce::jlimit (0, 127, midiPatternNote);
-    masterData->midiPatternFirstNote = firstNote;
-    masterData->midiPatternEndNote = juce::jmax (firstNote, juce::jlimit (0, 127, midiPatternNote + 32));
-    masterData->midiStopNote = midiPatternStopNote;
-    for (size_t i = 0; i < midiStepFxNotes.size(); ++i)
-        masterData->stepFxNotes[i] = midiStepFxNotes[i];
+    updateMidiTriggerNotes();
 
     masterData->setModelTree (modelTree);
 
@@ -111,6 +106,19 @@ bool TembrixAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
             return false;
 
     return true;
+}
+
+void TembrixAudioProcessor::updateMidiTriggerNotes()
+{
+    // The window's end is exclusive and may reach 128, so a window that
+    // starts at note 96 still lets note 127 select the last pattern.
+    const auto firstNote = juce::jlimit (0, 127, midiPatternNote);
+    const auto endNote = juce::jmax (firstNote, juce::jlimit (0, 128, midiPatternNote + 32));
+    masterData->midiPatternWindow = MasterData::NoteWindow::between (firstNote, endNote);
+    masterData->midiStopNote = midiPatternStopNote;
+
+    for (size_t i = 0; i < midiStepFxNotes.size(); ++i)
+        masterData->stepFxNotes[i] = midiStepFxNotes[i];
 }
 
 juce::AudioProcessorEditor* TembrixAudioProcessor::createEditor()

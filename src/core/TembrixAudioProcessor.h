@@ -93,6 +93,9 @@ public:
     //==============================================================================
     // Block processing.
     void handleMidiTriggers (const juce::MidiBuffer& hostMidi, int chunkStart, int chunkLength);
+    // Message thread: copies the settings' trigger notes into the fields the
+    // MIDI scan reads in its next block.
+    void updateMidiTriggerNotes();
     // Message thread: arms the slice preview of a unit between two fractions
     // of its length (0..1). The block loop takes the request whole.
     void startSlotPreview (int unit, float startFraction, float endFraction);

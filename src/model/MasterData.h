@@ -11,6 +11,7 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <cstdint>
 
 // The data model: the flat, engine-side mirror of the host parameters and the
 // state tree, and the one writer of the records the engines read while they
@@ -80,8 +81,22 @@ public:
     Relaxed<bool> midiWaitForPatternNote { false };
     Relaxed<int> midiStopMode { 0 };
     Relaxed<int> midiSelectedPattern { -1 };
-    Relaxed<int> midiPatternFirstNote { 36 };
-    Relaxed<int> midiPatternEndNote { 68 };    // exclusive
+    // The 32 pattern-trigger keys. First and end travel together, so the MIDI
+    // scan never pairs the start of one window with the end of another.
+    struct NoteWindow
+    {
+        std::int16_t first = 36;
+        std::int16_t end = 68;    // exclusive
+
+        static NoteWindow between (int firstNote, int endNote) noexcept
+        {
+            return { (std::int16_t) firstNote, (std::int16_t) endNote };
+        }
+
+        bool contains (int note) const noexcept { return note >= first && note < end; }
+        bool operator== (const NoteWindow& other) const noexcept { return first == other.first && end == other.end; }
+    };
+    Relaxed<NoteWindow> midiPatternWindow { NoteWindow {} };
     Relaxed<int> midiStopNote { -1 };
     Relaxed<bool> midiStopRequest { false };
     Relaxed<int> midiPatternNoteOffset { -1 };

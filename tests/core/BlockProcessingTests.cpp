@@ -43,8 +43,7 @@ protected:
     void SetUp() override
     {
         md.midiPatternTriggerOn = true;
-        md.midiPatternFirstNote = 36;
-        md.midiPatternEndNote = 68;
+        md.midiPatternWindow = MasterData::NoteWindow::between (36, 68);
         md.midiStopNote = 35;
         md.midiStopMode = 0;
     }
@@ -88,6 +87,30 @@ TEST_F (BlockProcessing, PatternNotesSelectWithinTheWindow)
 
     EXPECT_EQ (md.midiPatternNoteOffset.load(), 9);
     EXPECT_TRUE (md.restartRequest);
+}
+
+TEST_F (BlockProcessing, TheSettingsPatternNoteGivesTheWholeWindow)
+{
+    struct Case { int settingsNote; int first; int end; int lastNote; int lastPattern; };
+    const Case cases[] = {
+        { 36, 36, 68, 67, 31 },
+        { 96, 96, 128, 127, 31 },     // the highest C the MIDI map offers keeps all 32 patterns
+        { 100, 100, 128, 127, 27 },
+        { -40, 0, 0, 0, -1 },         // an empty window selects nothing
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.midiPatternNote = c.settingsNote;
+        processor.updateMidiTriggerNotes();
+
+        const auto window = md.midiPatternWindow.load();
+        EXPECT_EQ (window.first, c.first) << c.settingsNote;
+        EXPECT_EQ (window.end, c.end) << c.settingsNote;
+
+        processor.handleMidiTriggers (midiOf ({ { true, c.lastNote, 100, 0 } }), 0, 64);
+        EXPECT_EQ (processor.blockMidiPattern, c.lastPattern) << c.settingsNote;
+    }
 }
 
 TEST_F (BlockProcessing, StopModesFollowTheirNotes)

@@ -351,7 +351,7 @@ TEST_F (PluginSettingStateTest, TheProcessorTakesItsTriggerNotesFromTheFile)
     writeValues ({ { "midiptrnnote", "40" }, { "midiptrnstpnote", "50" }, { "midistpfxnote3", "90" } });
 
     TembrixAudioProcessor processor;
-    EXPECT_EQ (processor.masterData->midiPatternFirstNote.load(), 40);
+    EXPECT_EQ (processor.masterData->midiPatternWindow.load().first, 40);
     EXPECT_EQ (processor.masterData->midiStopNote.load(), 39);
     EXPECT_EQ (processor.masterData->stepFxNotes[2].load(), 90);
 }

@@ -106,8 +106,8 @@ TEST (TembrixAudioProcessor, CopiesTheMidiTriggerWindowFromTheSettings)
     TembrixAudioProcessor processor;
     auto& md = *processor.masterData;
 
-    EXPECT_EQ (md.midiPatternFirstNote.load(), 36);
-    EXPECT_EQ (md.midiPatternEndNote.load(), 68);
+    EXPECT_EQ (md.midiPatternWindow.load().first, 36);
+    EXPECT_EQ (md.midiPatternWindow.load().end, 68);
     EXPECT_EQ (md.midiStopNote.load(), processor.midiPatternStopNote);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ (md.stepFxNotes[i].load(), processor.midiStepFxNotes[i]);

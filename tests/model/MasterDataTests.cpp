@@ -189,8 +189,8 @@ TEST_F (MasterDataFixture, StartsFromItsDefaults)
 {
     EXPECT_FLOAT_EQ (md.hostTempo.load(), 120.0f);
     EXPECT_FLOAT_EQ (md.hostTempoInverse.load(), 0.008333334f);
-    EXPECT_EQ (md.midiPatternFirstNote.load(), 36);
-    EXPECT_EQ (md.midiPatternEndNote.load(), 68);
+    EXPECT_EQ (md.midiPatternWindow.load().first, 36);
+    EXPECT_EQ (md.midiPatternWindow.load().end, 68);
     EXPECT_FLOAT_EQ (md.masterLevel.load(), 1.0f);
     EXPECT_EQ (md.focusedGridTrack.load(), -1);
     EXPECT_EQ (md.midiSelectedPattern.load(), -1);

@@ -230,3 +230,9 @@ void PluginMainPanel::refreshCurrentTrackSlots()
 {
     centerMainPanel.stepModePanel.note ("current track slots");
 }
+
+void PluginMainPanel::forwardStepFxTriggerNotes (const std::array<int, 4>& notes)
+{
+    centerMainPanel.stepModePanel.note ("step fx notes " + juce::String (notes[0]) + " " + juce::String (notes[1]) + " "
+                                        + juce::String (notes[2]) + " " + juce::String (notes[3]));
+}

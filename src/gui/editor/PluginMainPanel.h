@@ -67,6 +67,8 @@ public:
     void reloadSlicePoints();
     void refreshTrackRows();
     void refreshCurrentTrackSlots();
+    // The MIDI map's step-effect keys (-1 for none), for the trigger pads.
+    void forwardStepFxTriggerNotes (const std::array<int, 4>& notes);
 
     int selectedUnit() const;
 

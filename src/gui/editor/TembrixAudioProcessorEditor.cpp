@@ -20,14 +20,15 @@ constexpr int toolbarColourIds[] = { 0x1003200, 0x1003220, 0x1003230 };
 
 TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor& p,
                                                           juce::ValueTree tree,
-                                                          juce::ValueTree,
-                                                          const juce::Value&,
+                                                          juce::ValueTree bookmarks,
+                                                          const juce::Value& browsePath,
                                                           const juce::Value& presetName,
                                                           std::array<MyAudioThumbnail*, 8> thumbs,
                                                           MasterData& md,
-                                                          const juce::String&)
+                                                          const juce::String& browserRoot)
     : juce::AudioProcessorEditor (p),
       KelMainMenuHandler (p),
+      browser (bookmarks, browsePath, browserRoot),
       stateType (p.stateTypeName),
       thumbnails (thumbs),
       modelTree (tree),
@@ -162,7 +163,7 @@ void TembrixAudioProcessorEditor::handleCommandMessage (int commandId)
         case commandRebindTree:
             mainPanel->setTree (processor.modelTree);
             modelTree = processor.modelTree;
-            browser.rebindToTree (modelTree);
+            browser.setModelTree (modelTree);
             break;
 
         case commandRefreshCurrentTrack:
@@ -226,6 +227,11 @@ void TembrixAudioProcessorEditor::filesDropped (const juce::StringArray& files, 
         loadIntoSelectedUnit (juce::File (path));
 }
 
+void TembrixAudioProcessorEditor::setAuditionFile (const juce::String& path, bool play)
+{
+    processor.unitSamples.setAuditionFile (path, play);
+}
+
 void TembrixAudioProcessorEditor::loadBrowserSelectionIntoUnit()
 {
     const auto file = browser.getSelectedFile();
@@ -269,6 +275,24 @@ void TembrixAudioProcessorEditor::startSlicePreview (int unit, float start, floa
         return;
 
     processor.startSlotPreview (juce::jlimit (0, TembrixAudioProcessor::numUnits - 1, unit), start, end);
+}
+
+//==============================================================================
+juce::CallOutBox& TembrixAudioProcessorEditor::showMidiMapPanel (juce::Component& opener)
+{
+    const int stepFxNotes[] = { processor.midiStepFxNotes[0], processor.midiStepFxNotes[1],
+                                processor.midiStepFxNotes[2], processor.midiStepFxNotes[3] };
+
+    auto panel = std::make_unique<KelMidiMapPanel> (juce::jlimit (0, 127, processor.midiPatternNote),
+                                                    juce::jlimit (0, 127, processor.midiPatternStopNote), stepFxNotes,
+                                                    &opener, octaveNumberingFor (processor.hostInfo));
+    panel->setSize ((int) (0.8 * getWidth()), (int) (0.3 * getHeight()));
+
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (panel), getLocalArea (&opener, opener.getLocalBounds()),
+                                                        this);
+    box.setColour (0x1000af0, juce::Colour (0xff222433));
+    box.setColour (0x1000af1, juce::Colour (0xff909090));
+    return box;
 }
 
 //==============================================================================

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/PresetArchive.h"
+#include "gui/editor/BrowserMainPanel.h"
 #include "gui/editor/KelMessageWindow.h"
+#include "gui/editor/KelMidiMapPanel.h"
 #include "gui/editor/PluginMainPanel.h"
 #include "gui/editor/PresetMenus.h"
-#include "gui/editor/ReservedArea.h"
 #include "gui/look/KelBgComp.h"
 #include "gui/look/KelEditorLook.h"
 #include "gui/slicer/MyAudioThumbnail.h"
@@ -17,18 +18,6 @@
 
 class TembrixAudioProcessor;
 class MasterData;
-
-// The sample browser's place. Until the browser exists its selection is the
-// file set here.
-class BrowserArea : public ReservedArea
-{
-public:
-    BrowserArea() : ReservedArea ("BrowserMainPanel") {}
-
-    juce::File getSelectedFile() const { return selectedFile; }
-
-    juce::File selectedFile;
-};
 
 // The plug-in's window. Its three children (the sample browser, the main
 // panel and the background) are laid out on a base canvas of 1280 x 980 and
@@ -110,8 +99,18 @@ public:
     // As button.
     void showOverwriteDialog (const juce::String& fileName);
 
+    // Plays an audio file once through the processor, at the browser's
+    // preview volume; with play off, the audition stops. The file is decoded
+    // here, on the message thread, and started by the next block.
+    void setAuditionFile (const juce::String& path, bool play);
+
+    // Opens the MIDI map in a call-out box pointing at `opener` (a MIDI map
+    // button), showing the trigger notes of the settings. `opener` hears
+    // command 1000 after every change the map applies.
+    juce::CallOutBox& showMidiMapPanel (juce::Component& opener);
+
     PluginMainPanel* getMainPanel() const noexcept { return mainPanel.get(); }
-    BrowserArea& getBrowser() noexcept { return browser; }
+    BrowserMainPanel& getBrowser() noexcept { return browser; }
     juce::ValueTree getModelTree() const { return modelTree; }
 
 protected:
@@ -133,7 +132,7 @@ private:
     juce::SharedResourcePointer<KelGuiPalette> palette;
     KelBgComp background { (*palette)[0] };
     std::unique_ptr<PluginMainPanel> mainPanel;
-    BrowserArea browser;
+    BrowserMainPanel browser;
     juce::String stateType;
     std::unique_ptr<KelMessageWindow> messageWindow;
     std::array<MyAudioThumbnail*, 8> thumbnails;

@@ -39,6 +39,14 @@ juce::String take (ReservedArea& area)
     return text;
 }
 
+// "bind" when the editor handed the browser a model tree since the last call.
+juce::String take (BrowserMainPanel& browser)
+{
+    const auto bound = browser.getModelTree().isValid();
+    browser.setModelTree ({});
+    return bound ? "bind" : "";
+}
+
 Heard takeHeard (TembrixAudioProcessorEditor& editor)
 {
     auto& panel = *editor.getMainPanel();
@@ -307,14 +315,33 @@ TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
     writeWav (folder.root.getChildFile ("long.wav"), 1000.0, 301.0);
     selectUnit (2);
 
-    for (const auto& name : { "long.wav", "gone.wav", "" })
+    writeWav (folder.root.getChildFile ("gone.wav"), 8000.0, 0.5);
+    folder.root.getChildFile ("sub").createDirectory();
+
+    auto& browser = editor->getBrowser();
+    ASSERT_TRUE (listInBrowser (browser, folder.root, 4));
+    auto& tree = browser.getFileTree();
+
+    // A file deleted after it was listed is still selectable in the tree.
+    tree.setSelectedFile (folder.root.getChildFile ("gone.wav"));
+    folder.root.getChildFile ("gone.wav").deleteFile();
+
+    for (const juce::String name : { "gone.wav", "long.wav", "sub", "" })
     {
-        editor->getBrowser().selectedFile = juce::String (name).isEmpty() ? folder.root : folder.root.getChildFile (name);
+        const auto selected = name.isEmpty() ? juce::File() : folder.root.getChildFile (name);
+
+        if (name.isEmpty())
+            tree.clearSelectedItems();
+        else if (name != "gone.wav")
+            tree.setSelectedFile (selected);
+
+        ASSERT_EQ (browser.getSelectedFile(), selected) << name;
         editor->loadBrowserSelectionIntoUnit();
         EXPECT_EQ (unitFile (2), "") << name;
     }
 
-    editor->getBrowser().selectedFile = folder.root.getChildFile ("a.wav");
+    tree.setSelectedFile (folder.root.getChildFile ("a.wav"));
+    ASSERT_EQ (browser.getSelectedFile(), folder.root.getChildFile ("a.wav"));
     editor->loadBrowserSelectionIntoUnit();
     EXPECT_EQ (unitFile (2), path ("a.wav"));
     EXPECT_EQ (unitLength (2), 4000);
