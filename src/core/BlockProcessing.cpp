@@ -46,6 +46,27 @@ juce::AudioBuffer<float> chunkOf (juce::AudioBuffer<float>& buffer, int start, i
 {
     return juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
 }
+
+// Where a playing transport stands `offset` samples into the host's block:
+// each chunk of a block served in chunks starts its clock there, not again at
+// the block's start.
+juce::Optional<juce::AudioPlayHead::PositionInfo> positionAt (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
+                                                              int offset, double sampleRate)
+{
+    if (offset == 0 || ! position.hasValue() || ! position->getIsPlaying() || ! (sampleRate > 0.0))
+        return position;
+
+    auto info = *position;
+    if (const auto samples = info.getTimeInSamples())
+        info.setTimeInSamples (*samples + offset);
+    if (const auto seconds = info.getTimeInSeconds())
+        info.setTimeInSeconds (*seconds + offset / sampleRate);
+    if (const auto ppq = info.getPpqPosition())
+        if (const auto bpm = info.getBpm())
+            info.setPpqPosition (*ppq + offset * *bpm / 60.0 / sampleRate);
+
+    return info;
+}
 } // namespace
 
 void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -114,7 +135,7 @@ void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     {
         const int length = juce::jmin (maxChunk, numSamples - start);
         auto chunk = chunkOf (buffer, start, length);
-        renderChunk (chunk, hostMidi, start, position);
+        renderChunk (chunk, hostMidi, start, positionAt (position, start, processSpec.sampleRate));
     }
 
     hostMidi.clear();

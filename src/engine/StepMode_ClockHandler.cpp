@@ -351,6 +351,8 @@ void StepMode_ClockHandler::processBlock (bool transportRunning, const float* cl
 
     cycleCount = masterData.barCounter - wrapsInside;
     fxHeldBeforeBlock = fxWasHeld;
+    for (size_t k = 0; k < fxGateBeforeBlock.size(); ++k)
+        fxGateBeforeBlock[k] = masterData.fxSlotGate[k].on;
     cycleCountRestarted = false;
 
     const auto globalStep = [] (float ticks) { return laneStepAt (ticks, 1.0f); };
@@ -488,10 +490,19 @@ void StepMode_ClockHandler::stepFxLane (int pattern, const float* clock, Segment
         for (size_t k = 0; k < masterData.fxSlotGate.size(); ++k)
         {
             const bool on = table.slots[k][(size_t) pattern].stepOn[(size_t) w];
+            auto& gate = masterData.fxSlotGate[k];
+
             // A slot switching on opens 16 samples early so its fade-in is
-            // done when the step starts.
-            masterData.fxSlotGate[k].sampleOffset = on ? juce::jmax (i - 16, 0) : i;
-            masterData.fxSlotGate[k].on = on;
+            // done when the step starts. A block that spans two steps of
+            // the lane holds one gate change: when an earlier step of the
+            // block changed the gate and this one keeps it, the change stays
+            // at the earlier step, or that step would play without (or
+            // with) its effect.
+            const bool changedEarlierInBlock = gate.on != fxGateBeforeBlock[k];
+            if (! (changedEarlierInBlock && gate.on == on))
+                gate.sampleOffset = on ? juce::jmax (i - 16, 0) : i;
+
+            gate.on = on;
             table.slotState[k].step = w;
             table.slotState[k].on = on;
         }

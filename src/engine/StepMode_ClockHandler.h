@@ -108,6 +108,8 @@ private:
     int fxLaneStep = -1;
     std::array<bool, 4> fxWasHeld {};
     std::array<bool, 4> fxHeldBeforeBlock {};
+    // Each slot's gate as the block began.
+    std::array<bool, 4> fxGateBeforeBlock {};
     // The last random step of each lane, for the direction that never
     // repeats a step.
     std::array<int, numTracks + 1> lastRandomStep { { -1, -1, -1, -1, -1, -1 } };

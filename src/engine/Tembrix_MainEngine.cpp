@@ -359,8 +359,15 @@ void Tembrix_MainEngine::renderClock (double p, int n) noexcept
 
     lastClockValue = clock[n - 1];
 
-    const float scale = md.midiPatternTriggerOn && md.midiStopMode == 1 ? ticksPerCycleMidiGate : ticksPerCycle;
-    juce::FloatVectorOperations::multiply (clock + start, scale, length);
+    // 240 ticks a step exactly, so that every step starts on its own grid
+    // line; only the very end of the cycle is held at the top tick, which
+    // keeps every position inside the cycle's sixteenth step. Scaling the
+    // whole cycle to the top tick instead would make step k start k times
+    // 0.34 samples late at one cycle a bar, and 16 times that at the
+    // slowest speed.
+    const float top = md.midiPatternTriggerOn && md.midiStopMode == 1 ? ticksPerCycleMidiGate : ticksPerCycle;
+    juce::FloatVectorOperations::multiply (clock + start, gridTicksPerCycle, length);
+    juce::FloatVectorOperations::min (clock + start, clock + start, top, length);
 
     clockStart = start;
     clockSamples = n;

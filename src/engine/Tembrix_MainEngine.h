@@ -29,9 +29,11 @@ public:
     using UnitBlocks = StepMode_Engine::UnitBlocks;
     using BusOffsets = StepMode_Engine::BusOffsets;
 
+    // 240 ticks a step, 16 steps a cycle.
+    static constexpr float gridTicksPerCycle = 3840.0f;
+    // The highest position a cycle reaches.
     static constexpr float ticksPerCycle = 3839.78f;
-    // Under MIDI pattern trigger with the gate stop mode the cycle is scaled
-    // a little shorter.
+    // The highest position under MIDI pattern trigger with the gate stop mode.
     static constexpr float ticksPerCycleMidiGate = 3839.5f;
     static constexpr float masterGainRampSeconds = 0.03f;
 

@@ -174,6 +174,37 @@ TEST_F (BlockProcessing, ChunkedBlocksSeeTheirOwnEventsAtChunkPositions)
     EXPECT_EQ (processor.blockMidiPattern, -1);
 }
 
+TEST_F (BlockProcessing, AHostBlockLongerThanPreparedClocksEachChunkFromItsOwnPosition)
+{
+    struct PlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            info.setBpm (120.0);
+            info.setPpqPosition (1.0);
+            return info;
+        }
+    } head;
+
+    md.midiPatternTriggerOn = false;
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (48000.0, 128);
+
+    // 512 samples in chunks of 128: the last chunk starts 384 samples on, and
+    // each sample holds the position one sample on. One cycle a bar is
+    // 96000 samples of 3840 ticks; beat 1 is a quarter of the way in.
+    juce::AudioBuffer<float> buffer (16, 512);
+    juce::MidiBuffer midi;
+    render (buffer, midi);
+
+    const auto clock = processor.mainEngine->getClockBlock();
+    ASSERT_EQ (clock.numSamples, 128);
+    EXPECT_NEAR (clock.ticks[0], (24000.0 + 385.0) * 3840.0 / 96000.0, 0.01);
+    processor.setPlayHead (nullptr);
+}
+
 TEST_F (BlockProcessing, RampLengthsFollowTheSampleRate)
 {
     struct Case { double rate; int preview; int audition; int fade; };

@@ -339,6 +339,29 @@ TEST_F (ClockHandler, StepEffectGatesOpenSixteenSamplesEarly)
     }
 }
 
+TEST_F (ClockHandler, ABlockSpanningTwoStepsKeepsTheGateChangeOfTheFirst)
+{
+    // Steps 1 and 2 in one block (at samples 20 and 140): slot 0 is on for
+    // both and must open before step 1, slot 1 only for step 2, slot 2 is
+    // on for step 1 only and closes at step 2.
+    auto& slots = sm.patternTable.slots;
+    slots[0][0].stepOn[1] = slots[0][0].stepOn[2] = true;
+    slots[1][0].stepOn[2] = true;
+    slots[2][0].stepOn[1] = true;
+
+    ticksPerSample = 2.0;
+    moveTo (240.0 - 2.0 * 20.0);
+    block (200);
+
+    const int offsets[] = { 3, 123, 139 };
+    const bool on[] = { true, true, false };
+    for (size_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ ((bool) md.fxSlotGate[k].on, on[k]) << "slot " << k;
+        EXPECT_EQ ((int) md.fxSlotGate[k].sampleOffset, offsets[k]) << "slot " << k;
+    }
+}
+
 TEST_F (ClockHandler, StepEffectNotesGateTheSlotsFromTheirOffset)
 {
     md.stepFxMidiOn = true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace enginetest;
@@ -123,7 +124,33 @@ TEST_F (MainEngine, ShuffleZeroLeavesTheClockBitExact)
     reference.process (juce::dsp::AudioBlock<float> (expected));
 
     for (int i = 0; i < 256; ++i)
-        ASSERT_EQ (clock[(size_t) i], expected.getSample (0, i) * 3839.78f) << i;
+        ASSERT_EQ (clock[(size_t) i], juce::jmin (expected.getSample (0, i) * 3840.0f, 3839.78f)) << i;
+}
+
+TEST_F (MainEngine, EveryStepStartsOnItsGridLineAtEverySpeed)
+{
+    // Clock speeds 0..6 run a 16-step cycle over 16 bars down to a quarter
+    // bar; a step is a sixteenth of that. The block starts 64 samples before
+    // the step, and each sample holds the position one sample on, so sample
+    // 63 is the first of the step.
+    const double cyclesPerBar[] = { 0.0625, 0.125, 0.25, 0.5, 1.0, 2.0, 4.0 };
+
+    for (int speed = 0; speed <= 6; ++speed)
+        for (int midiGate : { 0, 1 })
+            for (int step : { 1, 8, 15 })
+            {
+                prepare (48000.0, 128);
+                md.stepMode.clockSpeed = speed;
+                md.midiPatternTriggerOn = false;
+                md.midiStopMode = midiGate;
+                const double stepStart = 4.0 / cyclesPerBar[speed] / 16.0 * step;   // in beats
+                const double p = stepStart - 64 * beatsPerSample (120.0);
+
+                const auto clock = sync (playingAt (p), 128);
+                const auto first = std::find_if (clock.begin(), clock.end(), [&] (float t) { return t >= 240.0f * (float) step; });
+                EXPECT_EQ ((int) (first - clock.begin()), 63) << "speed " << speed << " step " << step;
+                EXPECT_LT (clock.back(), 3840.0f);
+            }
 }
 
 TEST_F (MainEngine, ShuffleMovesEverySecondStep)
