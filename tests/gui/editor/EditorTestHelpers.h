@@ -193,7 +193,8 @@ inline bool listInBrowser (BrowserMainPanel& browser, const juce::File& folder, 
 }
 
 // One line per item: "-" for a separator, "[name]" for a submenu followed by
-// its items indented, or "id text", with " disabled" where it applies.
+// its items indented, or "id text" with " *" when ticked; " disabled" where it
+// applies.
 inline void describeMenu (const juce::PopupMenu& menu, juce::StringArray& lines, int depth = 0)
 {
     const auto indent = juce::String::repeatedString ("  ", depth);
@@ -210,7 +211,8 @@ inline void describeMenu (const juce::PopupMenu& menu, juce::StringArray& lines,
             describeMenu (*item.subMenu, lines, depth + 1);
         }
         else
-            lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " disabled"));
+            lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isTicked ? " *" : "")
+                       + (item.isEnabled ? "" : " disabled"));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "core/PluginSettingState.h"
 #include "gui/editor/PresetMenus.h"
 
-#include "TestHelpers.h"
+#include "gui/editor/EditorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,36 +9,6 @@
 
 namespace
 {
-// One line per item: depth, then "-" for a separator, "[name]" for a submenu,
-// or "id text" with "*" when ticked.
-void describe (const juce::PopupMenu& menu, juce::StringArray& lines, int depth = 0)
-{
-    const auto indent = juce::String::repeatedString ("  ", depth);
-
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-
-        if (item.isSeparator)
-            lines.add (indent + "-");
-        else if (item.subMenu != nullptr)
-        {
-            lines.add (indent + "[" + item.text + "]" + (item.isEnabled ? "" : " disabled"));
-            describe (*item.subMenu, lines, depth + 1);
-        }
-        else
-            lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isTicked ? " *" : "")
-                       + (item.isEnabled ? "" : " disabled"));
-    }
-}
-
-juce::StringArray describe (const juce::PopupMenu& menu)
-{
-    juce::StringArray lines;
-    describe (menu, lines);
-    return lines;
-}
-
 struct TempFolder
 {
     TempFolder()
@@ -100,7 +70,7 @@ TEST (MainMenu, ItemsAndIdsInOrder)
         "100000013 About",
     };
 
-    EXPECT_EQ (describe (createMainMenu()), expected);
+    EXPECT_EQ (editortest::describeMenu (createMainMenu()), expected);
 }
 
 TEST (MainMenu, WindowSizeCommands)
@@ -127,8 +97,8 @@ TEST (MainMenu, WindowSizeCommands)
 
 TEST (SaveMenus, ItemsAndTheSavesTheyAskFor)
 {
-    EXPECT_EQ (describe (createSaveMenu()), juce::StringArray ({ "1000 Overwrite", "1001 Save as new" }));
-    EXPECT_EQ (describe (createSaveAsMenu()), juce::StringArray ({ "1002 Save as...", "1003 Save as... + samples" }));
+    EXPECT_EQ (editortest::describeMenu (createSaveMenu()), juce::StringArray ({ "1000 Overwrite", "1001 Save as new" }));
+    EXPECT_EQ (editortest::describeMenu (createSaveAsMenu()), juce::StringArray ({ "1002 Save as...", "1003 Save as... + samples" }));
 
     struct Case { int id; int mode; bool withSamples; };
     for (auto c : { Case { 1000, 0, false }, Case { 1001, 1, false }, Case { 1002, 1, false }, Case { 1003, 1, true } })
@@ -175,7 +145,7 @@ TEST (PresetMenu, SubFoldersFirstThenPresetsIdsDepthFirst)
         "6 x",
         "7 y",
     };
-    EXPECT_EQ (describe (menu), expected);
+    EXPECT_EQ (editortest::describeMenu (menu), expected);
 
     const juce::StringArray paths { folder.path ("a/Deep/d1.zip"), folder.path ("a/A1.zip"), folder.path ("a/a2.zip"),
                                     folder.path ("B/b1.zip"), folder.path ("My.Kit.zip"), folder.path ("x.zip"),
