@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "TestHelpers.h"
 #include "core/TembrixAudioProcessor.h"
+#include "host/HostTestHelpers.h"
 #include "model/ModelKey.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -237,7 +238,7 @@ public:
     {
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, juce::File (TEMBRIX_VST3_BUNDLE).getFullPathName());
+        format.findAllTypesForFile (types, hosttest::vst3PluginPath());
         if (types.isEmpty())
             return false;
 
@@ -438,15 +439,7 @@ float levelDb (const juce::AudioBuffer<float>& audio, int bus, int start, int le
     return (float) (10.0 * std::log10 (sum / (2.0 * length) + 1.0e-20));
 }
 
-// JUCE's VST3 client adds a bypass parameter; the others are the plug-in's own.
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
-{
-    juce::Array<juce::AudioProcessorParameter*> own;
-    for (auto* p : plugin.getParameters())
-        if (p != plugin.getBypassParameter())
-            own.add (p);
-    return own;
-}
+using hosttest::ownParameters;
 
 class PlaybackEndToEnd : public ::testing::Test
 {
@@ -456,7 +449,7 @@ protected:
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("tembrix-e2e-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory().wasOk());
-        ASSERT_TRUE (juce::File (TEMBRIX_VST3_BUNDLE).isDirectory());
+        ASSERT_TRUE (hosttest::vst3Bundle().isDirectory());
     }
 
     void TearDown() override { folder.deleteRecursively(); }

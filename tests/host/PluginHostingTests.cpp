@@ -1,5 +1,6 @@
 // Loads the built VST3 bundle through JUCE's own VST3 hosting, as a host would.
 #include "TestHelpers.h"
+#include "host/HostTestHelpers.h"
 #include "core/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -8,22 +9,9 @@
 
 namespace
 {
-juce::File vst3Bundle()
-{
-    return juce::File (TEMBRIX_VST3_BUNDLE);
-}
-
-// JUCE's Windows host is given the DLL inside the bundle, the others the
-// bundle itself.
-juce::String vst3PluginPath()
-{
-   #if JUCE_WINDOWS
-    const char* folder = sizeof (void*) == 8 ? "Contents/x86_64-win" : "Contents/x86-win";
-    return vst3Bundle().getChildFile (folder).getChildFile ("Tembrix.vst3").getFullPathName();
-   #else
-    return vst3Bundle().getFullPathName();
-   #endif
-}
+using hosttest::ownParameters;
+using hosttest::vst3Bundle;
+using hosttest::vst3PluginPath;
 
 class PluginHosting : public ::testing::Test
 {
@@ -45,17 +33,6 @@ protected:
     juce::VST3PluginFormat format;
     juce::PluginDescription description;
 };
-
-// JUCE's VST3 client adds the bypass parameter that VST3 hosts expect when the
-// processor has none; every other parameter is the plug-in's own.
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
-{
-    juce::Array<juce::AudioProcessorParameter*> own;
-    for (auto* p : plugin.getParameters())
-        if (p != plugin.getBypassParameter())
-            own.add (p);
-    return own;
-}
 
 bool allFinite (const juce::AudioBuffer<float>& buffer)
 {
