@@ -274,7 +274,7 @@ public:
                 return true;
             }
             if ((int) (ppq * 24000.0) % 512 < block)
-                juce::Thread::sleep (1);
+                testhelpers::runMessageLoopFor (1);
         }
         return false;
     }
@@ -585,9 +585,10 @@ TEST_F (PlaybackEndToEnd, AutomationOfEveryParameterAndPatternSwitchesNeverAlloc
         params[55]->setValue (0.0f);
         params[56]->setValue ((sample / 24000) % 2 == 0 ? 0.0f : 1.0f / 7.0f);
 
-        // Lets the plug-in's message thread, which runs the switches, keep up.
+        // Lets the plug-in's message thread, which runs the switches, keep up
+        // (on Windows that thread is this one, and only runs when pumped).
         if (blocks % 2 == 0)
-            juce::Thread::sleep (1);
+            testhelpers::runMessageLoopFor (1);
     };
 
     const auto r = host.render ({ { 0.0, 120.0, 4 * (int) sampleRate } }, {}, (juce::int64) sampleRate, automate);
