@@ -32,25 +32,6 @@ int itemIdFor (int note) { return note + 1; }
 } // namespace
 
 //==============================================================================
-MidiOctaveNumbering octaveNumberingFor (juce::PluginHostType::HostType host) noexcept
-{
-    switch (host)
-    {
-        case juce::PluginHostType::FruityLoops:
-            return MidiOctaveNumbering::middleC5;
-
-        case juce::PluginHostType::AvidProTools:
-        case juce::PluginHostType::CakewalkSonar8:
-        case juce::PluginHostType::CakewalkSonarGeneric:
-        case juce::PluginHostType::CakewalkByBandlab:
-        case juce::PluginHostType::Reaper:
-            return MidiOctaveNumbering::middleC4;
-
-        default:
-            return MidiOctaveNumbering::middleC3;
-    }
-}
-
 MidiOctaveNumbering octaveNumberingFor (const PluginHostInfo& host) noexcept
 {
     switch (host.kind)

@@ -20,7 +20,6 @@ enum class MidiOctaveNumbering
     middleC3    // note 60 is "C3", note 0 "-C2"
 };
 
-MidiOctaveNumbering octaveNumberingFor (juce::PluginHostType::HostType host) noexcept;
 MidiOctaveNumbering octaveNumberingFor (const PluginHostInfo& host) noexcept;
 // The numbering of the host this plug-in runs in.
 MidiOctaveNumbering octaveNumberingForThisHost();

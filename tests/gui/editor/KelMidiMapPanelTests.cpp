@@ -58,25 +58,28 @@ protected:
 
 TEST (MidiNoteNames, FollowTheHostsOctaveNumbering)
 {
-    struct Case { juce::PluginHostType::HostType host; int note; const char* name; };
+    using Kind = PluginHostInfo::Kind;
+    struct Case { Kind host; int note; const char* name; };
     const Case cases[] = {
-        { juce::PluginHostType::FruityLoops, 60, "C5" },
-        { juce::PluginHostType::FruityLoops, 0, "C0" },
-        { juce::PluginHostType::Reaper, 60, "C4" },
-        { juce::PluginHostType::Reaper, 0, "-C1" },
-        { juce::PluginHostType::AvidProTools, 13, "C#0" },
-        { juce::PluginHostType::CakewalkSonar8, 127, "G9" },
-        { juce::PluginHostType::CakewalkSonarGeneric, 24, "C1" },
-        { juce::PluginHostType::CakewalkByBandlab, 11, "-B1" },
-        { juce::PluginHostType::SteinbergCubase10, 60, "C3" },
-        { juce::PluginHostType::UnknownHost, 0, "-C2" },
-        { juce::PluginHostType::UnknownHost, 13, "-C#1" },
-        { juce::PluginHostType::UnknownHost, 24, "C0" },
-        { juce::PluginHostType::UnknownHost, 127, "G8" },
+        { Kind::flStudio, 60, "C5" },
+        { Kind::flStudio, 0, "C0" },
+        { Kind::reaper, 60, "C4" },
+        { Kind::reaper, 0, "-C1" },
+        { Kind::proTools, 13, "C#0" },
+        { Kind::sonar, 127, "G9" },
+        { Kind::sonar, 24, "C1" },
+        { Kind::sonar, 11, "-B1" },
+        { Kind::steinberg, 60, "C3" },
+        { Kind::logic, 60, "C3" },
+        { Kind::other, 0, "-C2" },
+        { Kind::other, 13, "-C#1" },
+        { Kind::other, 24, "C0" },
+        { Kind::other, 127, "G8" },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (midiNoteName (c.note, octaveNumberingFor (c.host)), c.name) << c.host << " note " << c.note;
+        EXPECT_EQ (midiNoteName (c.note, octaveNumberingFor (PluginHostInfo { c.host })), c.name)
+            << (int) c.host << " note " << c.note;
 
     EXPECT_EQ (midiNoteName (-1, MidiOctaveNumbering::middleC3), "");
     EXPECT_EQ (midiNoteName (128, MidiOctaveNumbering::middleC3), "");
