@@ -43,8 +43,8 @@ struct KelFxBlockInputs
 // before its first type change: it leaves the audio untouched.
 //
 // A derived engine:
-//  - calls KelFxEngineBase::prepare (spec) first in its prepare (it stores the
-//    spec, sizes the scratch blocks and sets the gate ramp lengths), then
+//  - calls KelFxEngineBase::prepare first in its prepare (it stores the
+//    sample rate and block size, sizes the scratch blocks and sets the gate ramp lengths), then
 //    prepares its own blocks (a RampDryWetMixer gets blockC() as its dry
 //    storage here, after the base has sized it) and calls its own reset;
 //    prepare is the only place that allocates;

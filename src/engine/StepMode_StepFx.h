@@ -120,8 +120,8 @@ public:
     explicit StepMode_StepFx (MasterData& model);
     ~StepMode_StepFx() override;
 
-    // Not on the audio thread: builds every slot's engine for the spec and
-    // starts the builder.
+    // Not on the audio thread: builds every slot's engine for this sample
+    // rate and block size, and starts the builder.
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;

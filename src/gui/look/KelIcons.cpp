@@ -217,7 +217,7 @@ private:
 };
 
 // Scales a drawn shape so that its extent is exactly the box its icon is
-// specified in; only the proportions matter once it is fitted, and this keeps
+// drawn for; only the proportions matter once it is fitted, and this keeps
 // them right however the outline was drawn.
 juce::Path toBox (juce::Path path, float width, float height)
 {
