@@ -42,20 +42,25 @@ namespace EngineBench
         return inputs;
     }
 
-    // A second of stereo noise (a fixed seed, so runs compare), fed block by
-    // block; each block is copied fresh so an engine never chews on its own
-    // output and decays into denormals or silence.
+    // A second of stereo noise, from a fixed seed so runs compare.
+    inline juce::AudioBuffer<float> makeNoise()
+    {
+        juce::AudioBuffer<float> noise (numChannels, (int) sampleRate);
+        juce::Random random (0x5eed);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+        return noise;
+    }
+
+    // The noise fed block by block; each block is copied fresh so an engine
+    // never chews on its own output and decays into denormals or silence.
     class NoiseSource
     {
     public:
-        NoiseSource() : noise (numChannels, (int) sampleRate), io (numChannels, blockSize)
-        {
-            juce::Random random (0x5eed);
-
-            for (int ch = 0; ch < numChannels; ++ch)
-                for (int i = 0; i < noise.getNumSamples(); ++i)
-                    noise.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
-        }
+        NoiseSource() : noise (makeNoise()), io (numChannels, blockSize) {}
 
         juce::dsp::AudioBlock<float> nextBlock() noexcept
         {
@@ -74,6 +79,25 @@ namespace EngineBench
         int position = 0;
     };
 
+    // Reports a timed loop that rendered one block per iteration: items per
+    // second and the time per stereo sample.
+    inline void reportFrames (benchmark::State& state)
+    {
+        const auto frames = (double) state.iterations() * blockSize;
+        state.SetItemsProcessed ((int64_t) frames);
+        state.counters["time/stereo sample"] = benchmark::Counter (frames,
+                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // The same and, for a whole scene, CPU seconds per second of audio: the
+    // share of one core the scene takes.
+    inline void reportFramesAndCoreShare (benchmark::State& state)
+    {
+        reportFrames (state);
+        const auto seconds = (double) state.iterations() * blockSize / sampleRate;
+        state.counters["core share"] = benchmark::Counter (seconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
     // Runs `processBlock` on one fresh noise block per iteration and reports
     // the time per stereo sample.
     inline void run (benchmark::State& state, const std::function<void (juce::dsp::AudioBlock<float>&)>& processBlock)
@@ -89,10 +113,7 @@ namespace EngineBench
             benchmark::ClobberMemory();
         }
 
-        const auto frames = (double) state.iterations() * blockSize;
-        state.SetItemsProcessed ((int64_t) frames);
-        state.counters["time/stereo sample"] = benchmark::Counter (frames,
-                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        reportFrames (state);
     }
 
     // Prepares a step-effect engine for the bench settings, gives it the

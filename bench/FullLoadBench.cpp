@@ -8,6 +8,9 @@
 // Typical: five tracks, one short voice each, two slots gated, sends on.
 //
 // Reported as time per stereo sample and as the share of one core.
+#include "BenchProcessor.h"
+#include "EngineBench.h"
+
 #include "core/TembrixAudioProcessor.h"
 #include "model/ModelKey.h"
 
@@ -15,12 +18,11 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 128;
+using EngineBench::blockSize;
+using EngineBench::sampleRate;
 
 struct SceneSettings
 {
@@ -47,15 +49,12 @@ public:
     juce::int64 sample = 0;
 };
 
-struct Scene
+// The private HOME is a base, so it is in place before anything reads the
+// settings.
+struct Scene : private EngineBench::PrivateHome
 {
     explicit Scene (const SceneSettings& settings)
     {
-        static char homeTemplate[] = "/tmp/tembrix-bench-home-XXXXXX";
-        static const char* home = mkdtemp (homeTemplate);
-        if (home != nullptr)
-            setenv ("HOME", home, 1);
-
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tembrix-bench-" + juce::Uuid().toString());
         folder.createDirectory();
 
@@ -187,11 +186,7 @@ void runScene (benchmark::State& state, const SceneSettings& settings)
         voices += active;
     }
 
-    const auto frames = (double) state.iterations() * blockSize;
-    state.SetItemsProcessed ((int64_t) frames);
-    state.counters["time/stereo sample"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // CPU seconds per second of audio: the share of one core the scene takes.
-    state.counters["core share"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    EngineBench::reportFramesAndCoreShare (state);
     state.counters["voices"] = voices / (double) state.iterations();
 }
 

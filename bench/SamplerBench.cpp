@@ -1,4 +1,5 @@
 #include "BenchProcessor.h"
+#include "EngineBench.h"
 
 #include "engine/sampler/StepMode_SamplerEngine.h"
 
@@ -8,8 +9,8 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 128;
+using EngineBench::blockSize;
+using EngineBench::sampleRate;
 
 // Five tracks of sixteen steps, each step a different slice of a second of
 // stereo noise, with rolls, play effects on some steps and the filters
@@ -21,11 +22,7 @@ void BM_StepSamplerFiveBusyTracks (benchmark::State& state)
     EngineBench::BenchProcessor scene;
     auto& md = scene.md;
 
-    juce::AudioBuffer<float> unit (2, (int) sampleRate);
-    juce::Random random (0x5eed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < unit.getNumSamples(); ++i)
-            unit.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+    auto unit = EngineBench::makeNoise();
 
     StepUnitBlocks units;
     for (auto& u : units)
@@ -106,11 +103,7 @@ void BM_StepSamplerFiveBusyTracks (benchmark::State& state)
         ++block;
     }
 
-    const auto frames = (double) state.iterations() * blockSize;
-    state.SetItemsProcessed ((int64_t) frames);
-    state.counters["time/stereo sample"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // CPU seconds per second of audio: the share of one core the scene takes.
-    state.counters["core share"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    EngineBench::reportFramesAndCoreShare (state);
     state.counters["voices"] = activeVoices / (double) state.iterations();
 }
 } // namespace
