@@ -23,12 +23,6 @@ void KelDraggableToolbar::itemDropped (const SourceDetails& details)
 
 void KelDraggableToolbar::askOwnerToSave()
 {
-    for (auto* p = getParentComponent(); p != nullptr; p = p->getParentComponent())
-    {
-        if (auto* owner = dynamic_cast<Owner*> (p))
-        {
-            owner->requestOrderSave();
-            return;
-        }
-    }
+    if (auto* owner = findParentComponentOfClass<Owner>())
+        owner->requestOrderSave();
 }

@@ -3,18 +3,6 @@
 #include "core/TembrixAudioProcessor.h"
 #include "gui/editor/TembrixAudioProcessorEditor.h"
 
-namespace
-{
-PatternBankSource* findBankSource (juce::Component& c)
-{
-    for (auto* p = c.getParentComponent(); p != nullptr; p = p->getParentComponent())
-        if (auto* source = dynamic_cast<PatternBankSource*> (p))
-            return source;
-
-    return nullptr;
-}
-} // namespace
-
 SnapButtonBase::SnapButtonBase (int slotInBank)
     : slot (juce::jlimit (0, numSlots - 1, slotInBank))
 {
@@ -49,7 +37,7 @@ void SnapButtonBase::mouseUp (const juce::MouseEvent& e)
 void SnapButtonBase::openSlotMenu()
 {
     auto* editor = findParentComponentOfClass<TembrixAudioProcessorEditor>();
-    auto* bankSource = findBankSource (*this);
+    auto* bankSource = findParentComponentOfClass<PatternBankSource>();
 
     if (editor == nullptr || bankSource == nullptr)
         return;

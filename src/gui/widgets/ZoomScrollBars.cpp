@@ -16,21 +16,11 @@ float usableScale (float scale) noexcept
     return std::isfinite (scale) && scale > 0.0f ? juce::jmin (scale, 16.0f) : 1.0f;
 }
 
-template <typename Target>
-Target* findTarget (juce::Component& c)
-{
-    for (auto* p = c.getParentComponent(); p != nullptr; p = p->getParentComponent())
-        if (auto* target = dynamic_cast<Target*> (p))
-            return target;
-
-    return nullptr;
-}
-
 // The slicer display around `control` zooms from 1 to maxZoom; its anchor is
 // the mouse x both on the control and on the display.
 void dragSlicerZoom (juce::Component& control, ZoomDragState& zoom, const juce::MouseEvent& e, float maxZoom)
 {
-    auto* target = findTarget<SlicerZoomTarget> (control);
+    auto* target = control.findParentComponentOfClass<SlicerZoomTarget>();
 
     if (target == nullptr || zoom.viewArea.getWidth() <= 1.0f)
         return;
@@ -147,7 +137,7 @@ void MyScrollBar::mouseDrag (const juce::MouseEvent& e)
 
 void MyScrollBar2::mouseDrag (const juce::MouseEvent& e)
 {
-    auto* target = findTarget<SampleEditZoomTarget> (*this);
+    auto* target = findParentComponentOfClass<SampleEditZoomTarget>();
 
     if (target == nullptr || zoom.viewArea.getWidth() <= 1.0f)
         return;
