@@ -1,16 +1,12 @@
 #include "gui/master/FxOrderPanel3.h"
 
 #include "gui/look/KelControlProps.h"
+#include "model/ModelKey.h"
 
 namespace
 {
 const juce::Identifier idProperty { "id" };
 const juce::Identifier stepModeTree { "stepmodetree" };
-
-juce::Identifier orderKeyFor (int unit)
-{
-    return "B_C_" + juce::String::charToString ((juce::juce_wchar) ('A' + unit)) + "_R_Z_a";
-}
 
 bool isWholeNumber (const juce::String& token)
 {
@@ -138,7 +134,7 @@ juce::String FxOrderPanel3::showableOrder (const juce::String& text)
 
 void FxOrderPanel3::loadOrderFromTree()
 {
-    orderKey = orderKeyFor (unit);
+    orderKey = ModelKeys::fxOrderKey (unit);
 
     auto text = defaultOrder;
     const auto stepMode = tree.getChildWithName (stepModeTree);
