@@ -48,7 +48,7 @@ Mslider::Mslider (int laneMode)
         bar.setInterceptsMouseClicks (false, false);
         bar.setTooltip ({});
 
-        bar.getProperties().set (kelprops::bgc, colourPropertyText (background));
+        setBgcProperty (bar, background);
         bar.setColour (juce::Slider::backgroundColourId, background);
         bar.setColour (juce::Slider::rotarySliderOutlineColourId, cellColour.withAlpha ((juce::uint8) 20));
         bar.setColour (juce::Slider::trackColourId, cellColour);
@@ -148,11 +148,6 @@ juce::String Mslider::getTooltip()
 //==============================================================================
 void Mslider::resized()
 {
-    visibleCells.clear();
-
-    for (int i = 0; i < numCells; ++i)
-        visibleCells.push_back (i);
-
     const auto hit = steprow::layOut (cells, cellPitch, getHeight(), cellRects);
     hitY = hit.y;
     hitLeft = hit.left;

@@ -94,7 +94,6 @@ private:
     juce::Colour cellColour { 0xffffffff };
     juce::Colour thumbColourOff;
     int hitY = 0, hitLeft = 0, hitRight = 0;
-    std::vector<int> visibleCells;
     int highlightedStep = -1;
     bool forwardingWheel = false;
 
