@@ -27,16 +27,16 @@ juce::String colourPropertyText (juce::Colour c)
     return juce::String::toHexString ((int) c.getARGB());
 }
 
+void setBgcProperty (juce::Component& c, juce::Colour colour)
+{
+    c.getProperties().set (kelprops::bgc, colourPropertyText (colour));
+}
+
 namespace
 {
 void setFadeProperty (juce::Component& c, double f)
 {
     c.getProperties().set (kelprops::fade, f);
-}
-
-void setBgcProperty (juce::Component& c, juce::Colour colour)
-{
-    c.getProperties().set (kelprops::bgc, colourPropertyText (colour));
 }
 } // namespace
 

@@ -40,6 +40,7 @@ void startFadeTimer (juce::Timer&, const KelGuiPalette&);
 // The control property "bgc": ARGB as lowercase hexadecimal without leading
 // zeros.
 juce::String colourPropertyText (juce::Colour);
+void setBgcProperty (juce::Component&, juce::Colour);
 
 //==============================================================================
 // The timer half that every animated control shares: it runs the fade one

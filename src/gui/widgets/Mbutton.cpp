@@ -23,7 +23,7 @@ Mbutton::Mbutton()
         cell.setLookAndFeel (&look.get());
         cell.setToggleable (true);
 
-        cell.getProperties().set (kelprops::bgc, colourPropertyText (base));
+        setBgcProperty (cell, base);
         cell.setColour (juce::TextButton::textColourOnId, base);
         cell.setColour (juce::TextButton::textColourOffId, base.darker (0.5f));
         cell.setColour (juce::TextButton::buttonOnColourId, base.darker (0.1f));
@@ -125,7 +125,7 @@ void Mbutton::setStepColour (juce::Colour c)
 
     for (auto& cell : cells)
     {
-        cell.getProperties().set (kelprops::bgc, colourPropertyText (dim));
+        setBgcProperty (cell, dim);
         cell.setColour (juce::TextButton::textColourOnId, dim);
         cell.setColour (juce::TextButton::textColourOffId, dim);
         cell.setColour (juce::TextButton::buttonOnColourId, on);
