@@ -1,17 +1,12 @@
 #include "gui/master/FxOrderPanel3.h"
 #include "gui/widgets/TooltipPanel.h"
+#include "gui/widgets/WidgetTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using Item = FxOrderPanel3::DemoToolbarItemFactory::CustomToolbarButton;
-
-struct WriteCounter : juce::ValueTree::Listener
-{
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++writes; }
-    int writes = 0;
-};
 
 struct OrderStrip : ::testing::Test
 {
@@ -98,7 +93,7 @@ TEST_F (OrderStrip, DraggingDriveToTheTopStoresTheNewOrderAfterTheDelay)
 
     // Dropping an item at its own place stores nothing new.
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
-    WriteCounter counter;
+    widgettest::WriteCounter counter;
     stepMode.addListener (&counter);
     const auto still = dragOf (1, item (1).getPosition());
     toolbar.itemDragMove (still);

@@ -9,12 +9,6 @@ namespace
 {
 const juce::Identifier driveMode { "B_C_A_R_D_b" };
 
-struct WriteCounter : juce::ValueTree::Listener
-{
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++writes; }
-    int writes = 0;
-};
-
 struct CommandCounter : juce::Component
 {
     void handleCommandMessage (int id) override { if (id == 1000) ++received; }
@@ -143,7 +137,7 @@ TEST (ChoiceButtons, AClickWritesTheChoiceOnceAndAReClickWritesNothing)
     FilterTypeButton2 choice;
     choice.attachToTree (tree, "B_C_A_F_a");
 
-    WriteCounter counter;
+    widgettest::WriteCounter counter;
     tree.addListener (&counter);
 
     click (choice, 2);

@@ -53,4 +53,11 @@ inline double fadeOf (const juce::Component& c)
     return (double) c.getProperties()["fade"];
 }
 
+// Counts the property writes that reach a tree's listeners.
+struct WriteCounter : juce::ValueTree::Listener
+{
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++writes; }
+    int writes = 0;
+};
+
 } // namespace widgettest
