@@ -62,8 +62,6 @@ private:
     juce::int64 length = 0, position = 0;
 };
 
-juce::String unitEntryName (int unit) { return "unit" + juce::String (unit + 1); }
-
 juce::String stateText (const juce::XmlElement& xml)
 {
     // The framework's default header, lines wrapped at 60 characters, CR LF:
@@ -108,7 +106,7 @@ std::unique_ptr<juce::InputStream> openSourceEntry (juce::ZipFile* archive, int 
     if (archive == nullptr)
         return {};
 
-    const int index = archive->getIndexOfFileName (unitEntryName (unit));
+    const int index = archive->getIndexOfFileName (UnitSampleBank::archiveEntryName (unit));
     const auto* entry = archive->getEntry (index);
     if (entry == nullptr)
         return {};
@@ -433,8 +431,9 @@ bool PresetArchive::writeArchive (const juce::File& destination, const juce::Str
             if (stream == nullptr)
                 return false;
 
-            builder.addEntry (stream.release(), compressionLevel, unitEntryName (unit), juce::Time::getCurrentTime());
-            names.add (unitEntryName (unit));
+            const auto entryName = UnitSampleBank::archiveEntryName (unit);
+            builder.addEntry (stream.release(), compressionLevel, entryName, juce::Time::getCurrentTime());
+            names.add (entryName);
         }
     }
 
