@@ -2,7 +2,6 @@
 
 #include "core/RegularFile.h"
 #include "core/TembrixAudioProcessor.h"
-#include "model/ModelKey.h"
 
 #include <vector>
 
@@ -413,13 +412,9 @@ bool PresetArchive::writeArchive (const juce::File& destination, const juce::Str
         if (units.stateHasSamples && isRegularFile (sourcePath))
             sources.sourceArchive = std::make_unique<juce::ZipFile> (juce::File (sourcePath));
 
-        const auto slicer = processor.modelTree.getChildWithName ("slicertree");
-
         for (int unit = 0; unit < UnitSampleBank::numUnits; ++unit)
         {
-            const auto fileName = slicer.getChildWithName (ModelKeys::unitTreeType (unit))
-                                      .getProperty ("E_0_fname")
-                                      .toString();
+            const auto fileName = processor.storedUnitFile (unit);
             if (fileName.isEmpty())
                 continue;
 
