@@ -2,7 +2,6 @@
 
 #include "core/RegularFile.h"
 #include "core/TembrixAudioProcessor.h"
-#include "model/ModelKey.h"
 
 #include <vector>
 
@@ -62,8 +61,6 @@ private:
     juce::int64 length = 0, position = 0;
 };
 
-juce::String unitEntryName (int unit) { return "unit" + juce::String (unit + 1); }
-
 juce::String stateText (const juce::XmlElement& xml)
 {
     // The framework's default header, lines wrapped at 60 characters, CR LF:
@@ -108,7 +105,7 @@ std::unique_ptr<juce::InputStream> openSourceEntry (juce::ZipFile* archive, int 
     if (archive == nullptr)
         return {};
 
-    const int index = archive->getIndexOfFileName (unitEntryName (unit));
+    const int index = archive->getIndexOfFileName (UnitSampleBank::archiveEntryName (unit));
     const auto* entry = archive->getEntry (index);
     if (entry == nullptr)
         return {};
@@ -415,13 +412,9 @@ bool PresetArchive::writeArchive (const juce::File& destination, const juce::Str
         if (units.stateHasSamples && isRegularFile (sourcePath))
             sources.sourceArchive = std::make_unique<juce::ZipFile> (juce::File (sourcePath));
 
-        const auto slicer = processor.modelTree.getChildWithName ("slicertree");
-
         for (int unit = 0; unit < UnitSampleBank::numUnits; ++unit)
         {
-            const auto fileName = slicer.getChildWithName (ModelKeys::unitTreeType (unit))
-                                      .getProperty ("E_0_fname")
-                                      .toString();
+            const auto fileName = processor.storedUnitFile (unit);
             if (fileName.isEmpty())
                 continue;
 
@@ -433,8 +426,9 @@ bool PresetArchive::writeArchive (const juce::File& destination, const juce::Str
             if (stream == nullptr)
                 return false;
 
-            builder.addEntry (stream.release(), compressionLevel, unitEntryName (unit), juce::Time::getCurrentTime());
-            names.add (unitEntryName (unit));
+            const auto entryName = UnitSampleBank::archiveEntryName (unit);
+            builder.addEntry (stream.release(), compressionLevel, entryName, juce::Time::getCurrentTime());
+            names.add (entryName);
         }
     }
 

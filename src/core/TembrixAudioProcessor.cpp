@@ -9,8 +9,6 @@ namespace
 // inside the shortest deferral the timers use (5 ms).
 constexpr int requestPollIntervalMs = 2;
 
-constexpr int numGridTracks = 16;
-
 int timerInterval (int timerId)
 {
     switch (timerId)
@@ -256,7 +254,7 @@ void TembrixAudioProcessor::handOverUnitBuffers()
     {
         mainEngine->setUnitTable (blocks);
 
-        for (int track = 0; track < numGridTracks; ++track)
+        for (int track = 0; track < ModelLimits::numGridTracks; ++track)
             mainEngine->gridEngine.loadTrackSample (track);
     });
 }

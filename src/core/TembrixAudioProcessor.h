@@ -166,6 +166,10 @@ public:
     // Message thread (timers 7 and 8): gives the engines the newest unit table.
     void handOverUnitBuffers();
 
+    // The file the state names for a unit; empty when it names none. Message
+    // thread: the unit reload and the preset save read it.
+    juce::String storedUnitFile (int unit) override;
+
     std::unique_ptr<MasterData> masterData;
     std::unique_ptr<PatternActions> patterns;
     std::unique_ptr<Tembrix_MainEngine> mainEngine;
@@ -222,7 +226,6 @@ private:
 
     // UnitSampleBank::Owner
     int selectedUnit() override;
-    juce::String storedUnitFile (int unit) override;
     void replaceSlicePoints (int unit, const std::vector<double>& fractions) override;
     void requestHandOver() override;
     void requestReload() override;

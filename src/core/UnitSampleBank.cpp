@@ -31,11 +31,6 @@ juce::File resolvePath (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
-juce::String archiveEntryName (int unit)
-{
-    return "unit" + juce::String (unit + 1);
-}
-
 // A float file may carry NaN or infinity; neither may reach a voice.
 void replaceNonFinite (float* samples, int count) noexcept
 {

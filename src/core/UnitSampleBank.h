@@ -61,6 +61,9 @@ public:
     static LoadResult planDecode (juce::int64 fileLength, double fileRate, double targetRate, float maxSeconds,
                                   int& decodedLength) noexcept;
 
+    // The name of a unit's entry in a preset archive: "unit1" to "unit8".
+    static juce::String archiveEntryName (int unit) { return "unit" + juce::String (unit + 1); }
+
     //==============================================================================
     // Message thread.
     LoadResult loadSlicerSample (const juce::String& path, int unit, bool clearSlicePoints);

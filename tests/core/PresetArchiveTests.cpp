@@ -2,6 +2,7 @@
 #include "core/TembrixAudioProcessor.h"
 
 #include "TestHelpers.h"
+#include "core/AudioFileTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +15,8 @@
 
 namespace
 {
+using namespace testhelpers;
 using Status = PresetResult::Status;
-
-juce::AudioBuffer<float> sine (int length, double rate, double hz)
-{
-    juce::AudioBuffer<float> buffer (2, length);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < length; ++i)
-            buffer.setSample (c, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * (c + 1) * i / rate)));
-    return buffer;
-}
-
-bool writeWav (const juce::File& file, double rate, const juce::AudioBuffer<float>& content)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (stream.get(), rate, (unsigned int) content.getNumChannels(), 16, {}, 0));
-    if (writer == nullptr)
-        return false;
-
-    stream.release();
-    return writer->writeFromAudioSampleBuffer (content, 0, content.getNumSamples());
-}
-
-juce::MemoryBlock contentsOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
-}
 
 juce::StringArray entryNames (const juce::File& archive)
 {
@@ -67,26 +37,6 @@ juce::MemoryBlock entryData (const juce::File& archive, const juce::String& name
             stream->readIntoMemoryBlock (data);
     return data;
 }
-
-struct Entry
-{
-    juce::String name;
-    juce::MemoryBlock data;
-};
-
-juce::File writeZip (const juce::File& file, const std::vector<Entry>& entries)
-{
-    juce::ZipFile::Builder builder;
-    for (const auto& entry : entries)
-        builder.addEntry (new juce::MemoryInputStream (entry.data, true), 6, entry.name, juce::Time::getCurrentTime());
-
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    builder.writeToStream (out, nullptr);
-    return file;
-}
-
-juce::MemoryBlock textBlock (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
 
 // Every file in the folder, hidden ones included, by name.
 juce::StringArray filesIn (const juce::File& folder)
@@ -144,7 +94,7 @@ struct PresetArchiveTest : ::testing::Test
     juce::File loadUnit (int unit, const juce::String& name, int length, double hz = 440.0)
     {
         auto file = folder.getChildFile (name);
-        EXPECT_TRUE (writeWav (file, 44100.0, sine (length, 44100.0, hz)));
+        EXPECT_TRUE (writeAudio (file, Format::wav16, 44100.0, sineBuffer (2, length, 44100.0, hz)));
         EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), unit, false),
                    UnitSampleBank::LoadResult::loaded);
         setUnitFile (unit, file.getFullPathName());
@@ -319,7 +269,7 @@ TEST_F (PresetArchiveTest, OverwriteReplacesOnlyTheCurrentArchive)
 TEST_F (PresetArchiveTest, OverwriteAfterOpeningANonZipAsksForANewFile)
 {
     const auto state = presets.getChildFile ("Old.tmbx2");
-    writeZip (state, { { "Old.tmbx2", textBlock (stateText ("Old")) } });
+    writeArchive (state, { { "Old.tmbx2", textBlock (stateText ("Old")) } });
     const auto before = contentsOf (state);
 
     ASSERT_EQ (archive.open (state).status, Status::opened);
@@ -392,17 +342,17 @@ TEST_F (PresetArchiveTest, UnitEntriesComeFromTheOwnFileTheSourceArchiveOrTheUni
     juce::MemoryBlock entryAudio;
     {
         auto file = folder.getChildFile ("entry.wav");
-        writeWav (file, 44100.0, sine (1800, 44100.0, 220.0));
+        writeAudio (file, Format::wav16, 44100.0, sineBuffer (2, 1800, 44100.0, 220.0));
         entryAudio = contentsOf (file);
         file.deleteFile();
     }
-    const auto source = writeZip (folder.getChildFile ("source.zip"),
-                                  { { "Source.tmbx2", textBlock ("<TEMBRIX/>") }, { "unit1", entryAudio } });
+    const auto source = writeArchive (folder.getChildFile ("source.zip"),
+                                      { { "Source.tmbx2", textBlock ("<TEMBRIX/>") }, { "unit1", entryAudio } });
 
     auto text = folder.getChildFile ("notes.txt");
     text.replaceWithText ("not audio");
     auto tooLong = folder.getChildFile ("long.wav");
-    writeWav (tooLong, 100.0, sine (30100, 100.0, 1.0));   // 301 s
+    writeAudio (tooLong, Format::wav16, 100.0, sineBuffer (2, 30100, 100.0, 1.0));   // 301 s
     auto link = folder.getChildFile ("link.wav");
 #if JUCE_WINDOWS
     // Windows lets only privileged users make symbolic links; without one the
@@ -483,11 +433,11 @@ TEST_F (PresetArchiveTest, OpeningChecksTheWholeStateBeforeAnythingChanges)
     juce::MemoryBlock brokenUtf8 = textBlock ("<?xml version=\"1.0\"?><TEMBRIX pluginVersion=\"1.12\" a=\"");
     brokenUtf8.append ("\xe2\x82", 2);
 
-    writeZip (presets.getChildFile ("Whole.zip"), { { "Whole.tmbx2", textBlock (stateText ("Whole")) } });
+    writeArchive (presets.getChildFile ("Whole.zip"), { { "Whole.tmbx2", textBlock (stateText ("Whole")) } });
     juce::MemoryBlock truncated = contentsOf (presets.getChildFile ("Whole.zip"));
     truncated.setSize (truncated.getSize() / 2);
 
-    struct Case { const char* what; juce::String name; std::vector<Entry> entries; const juce::String& text; };
+    struct Case { const char* what; juce::String name; std::vector<ArchiveEntry> entries; const juce::String& text; };
     const Case cases[] = {
         { "foreign root tag", "Foreign.zip", { { "Foreign.tmbx2", textBlock (foreign->toString()) } }, PresetArchive::notAPresetText },
         { "older version", "Old.zip", { { "Old.tmbx2", textBlock (oldState->toString()) } }, PresetArchive::tooOldText },
@@ -513,7 +463,7 @@ TEST_F (PresetArchiveTest, OpeningChecksTheWholeStateBeforeAnythingChanges)
 
     for (const auto& c : cases)
     {
-        const auto file = writeZip (presets.getChildFile (c.name), c.entries);
+        const auto file = writeArchive (presets.getChildFile (c.name), c.entries);
         const auto result = archive.open (file);
         EXPECT_EQ (result.status, Status::failed) << c.what;
         EXPECT_EQ (result.text, c.text) << c.what;
@@ -537,11 +487,11 @@ TEST_F (PresetArchiveTest, OpeningSetsTheSampleSourceFromTheEntries)
     struct Case { const char* name; bool withUnits; };
     for (const auto c : { Case { "Plain", false }, Case { "WithUnits", true } })
     {
-        std::vector<Entry> entries { { juce::String (c.name) + ".tmbx2", textBlock (stateText ("Inside")) } };
+        std::vector<ArchiveEntry> entries { { juce::String (c.name) + ".tmbx2", textBlock (stateText ("Inside")) } };
         if (c.withUnits)
             entries.push_back ({ "unit1", textBlock ("audio") });
 
-        const auto file = writeZip (presets.getChildFile (juce::String (c.name) + ".zip"), entries);
+        const auto file = writeArchive (presets.getChildFile (juce::String (c.name) + ".zip"), entries);
         processor.unitSamples.stateHasSamples = ! c.withUnits;
         processor.unitSamples.sampleArchivePath.set ("/earlier.zip");
 
@@ -565,9 +515,9 @@ TEST_F (PresetArchiveTest, AMovedPresetWithSamplesPointsTheStateAtItself)
     tree->setAttribute ("V_a", 1);
     tree->setAttribute ("V_b", folder.getChildFile ("was/here.zip").getFullPathName());
 
-    processor.setCurrentPresetFile (writeZip (folder.getChildFile ("Earlier.zip"), { { "x", textBlock ("x") } }).getFullPathName());
-    const auto moved = writeZip (presets.getChildFile ("Moved.zip"),
-                                 { { "Moved.tmbx2", textBlock (xml->toString()) }, { "unit1", textBlock ("audio") } });
+    processor.setCurrentPresetFile (writeArchive (folder.getChildFile ("Earlier.zip"), { { "x", textBlock ("x") } }).getFullPathName());
+    const auto moved = writeArchive (presets.getChildFile ("Moved.zip"),
+                                     { { "Moved.tmbx2", textBlock (xml->toString()) }, { "unit1", textBlock ("audio") } });
 
     ASSERT_EQ (archive.open (moved).status, Status::opened);
     EXPECT_EQ (processor.modelTree.getProperty ("V_b").toString(), moved.getFullPathName());
