@@ -31,6 +31,13 @@ juce::File resolvePath (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+// A path from a state, the settings or a drop is input: only an ordinary file
+// is opened (a pipe or a device named there could block the reader for ever).
+bool isReadable (const juce::String& path, const juce::File& resolved)
+{
+    return path.isNotEmpty() && isRegularFile (resolved.getFullPathName());
+}
+
 // A float file may carry NaN or infinity; neither may reach a voice.
 void replaceNonFinite (float* samples, int count) noexcept
 {
@@ -192,7 +199,7 @@ UnitSampleBank::LoadResult UnitSampleBank::loadSlicerSample (const juce::String&
 
     const auto file = resolvePath (path);
 
-    if (path.isEmpty() || ! file.existsAsFile())
+    if (! isReadable (path, file))
         return LoadResult::noFile;
 
     std::unique_ptr<UnitSample> sample;
@@ -300,7 +307,7 @@ void UnitSampleBank::reloadUnitSamples()
         const auto path = sampleArchivePath.get();
         const auto archiveFile = resolvePath (path);
 
-        if (path.isNotEmpty() && archiveFile.existsAsFile())
+        if (isReadable (path, archiveFile))
             archive = std::make_unique<juce::ZipFile> (archiveFile);
     }
 
@@ -344,7 +351,7 @@ void UnitSampleBank::reloadUnitFromFile (int unit)
         const auto file = resolvePath (path);
         std::unique_ptr<UnitSample> sample;
 
-        if (file.existsAsFile() && readAudioFile (file, sample) == LoadResult::loaded)
+        if (isReadable (path, file) && readAudioFile (file, sample) == LoadResult::loaded)
         {
             installUnitSample (unit, std::move (sample), false, false);
             return;
@@ -434,7 +441,7 @@ UnitSampleBank::LoadResult UnitSampleBank::loadAuditionFile()
     const auto path = auditionFile.get();
     const auto file = resolvePath (path);
 
-    if (path.isEmpty() || ! file.existsAsFile())
+    if (! isReadable (path, file))
         return LoadResult::noFile;
 
     std::unique_ptr<UnitSample> sample;

@@ -11,6 +11,10 @@
 #include <random>
 #include <thread>
 
+   #if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+   #endif
+
 namespace
 {
 using namespace testhelpers;
@@ -289,6 +293,15 @@ TEST_F (UnitSamples, RefusalsLeaveTheUnitAsItWas)
         EXPECT_EQ ((double) slicePoints (4).getProperty ("E_slp1"), 0.5) << c.what;
     }
 
+   #if ! JUCE_WINDOWS
+    // A pipe passes for an existing file, but opening it would wait for a
+    // writer that never comes.
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (pipe.getFullPathName(), 4, true), Result::noFile);
+    EXPECT_EQ (length (4), 1500);
+   #endif
+
     EXPECT_EQ (processor.unitSamples.loadSlicerSample (good.getFullPathName(), 8, true), Result::noUnit);
     EXPECT_EQ (processor.unitSamples.loadSlicerSample (good.getFullPathName(), -2, true), Result::noUnit);
 }
@@ -428,6 +441,11 @@ TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
     auto garbage = folder.getChildFile ("broken.wav");
     garbage.replaceWithText ("no audio");
     unitTree (4).setProperty ("E_0_fname", garbage.getFullPathName(), nullptr);
+   #if ! JUCE_WINDOWS
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    unitTree (6).setProperty ("E_0_fname", pipe.getFullPathName(), nullptr);
+   #endif
 
     // A relative path counts from the working directory.
     writeSine ("relative.wav", 44100.0, 2222);
@@ -444,8 +462,8 @@ TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
     EXPECT_EQ (length (5), 2222);
     EXPECT_EQ ((double) slicePoints (0).getProperty ("E_slp1"), 0.3);
 
-    // A missing or unreadable file leaves the unit silent at its length, with
-    // an empty waveform.
+    // A missing or unreadable file, or a pipe, leaves the unit silent at its
+    // length, with an empty waveform.
     for (int unit : { 3, 4, 6 })
     {
         EXPECT_EQ (length (unit), unit == 3 ? 2500 : 512) << "unit " << unit;
