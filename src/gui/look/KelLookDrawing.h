@@ -45,20 +45,6 @@ inline juce::Colour scaledChannels (juce::Colour c, float factor) noexcept
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
-// The arc (cx, cy, r) from a0 to a1 (radians clockwise from twelve o'clock),
-// stroked with the given stroke and filled in colour.
-inline void strokeArc (juce::Graphics& g, float cx, float cy, float r, float a0, float a1,
-                       const juce::PathStrokeType& stroke, juce::Colour colour)
-{
-    juce::Path arc;
-    arc.addCentredArc (cx, cy, r, r, 0.0f, a0, a1, true);
-
-    juce::Path outline;
-    stroke.createStrokedPath (outline, arc);
-    g.setColour (colour);
-    g.fillPath (outline);
-}
-
 // Fills the outline of a stroke along path: how the looks draw hairlines and
 // frames, so that what lands on the device is a plain fill.
 inline void fillStroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke, juce::Colour colour)
@@ -67,6 +53,16 @@ inline void fillStroke (juce::Graphics& g, const juce::Path& path, const juce::P
     stroke.createStrokedPath (outline, path);
     g.setColour (colour);
     g.fillPath (outline);
+}
+
+// The arc (cx, cy, r) from a0 to a1 (radians clockwise from twelve o'clock),
+// drawn as fillStroke draws any other line.
+inline void strokeArc (juce::Graphics& g, float cx, float cy, float r, float a0, float a1,
+                       const juce::PathStrokeType& stroke, juce::Colour colour)
+{
+    juce::Path arc;
+    arc.addCentredArc (cx, cy, r, r, 0.0f, a0, a1, true);
+    fillStroke (g, arc, stroke, colour);
 }
 
 // A font in the named face, bold style, of the given height (the framework
