@@ -95,32 +95,5 @@ void KelCLAF_StepPrmButton::drawButtonBackground (juce::Graphics& g, juce::Butto
 
 void KelCLAF_StepPrmButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    if (! button.isEnabled())
-        return;
-
-    const int h = button.getHeight();
-    const int d = (int) (0.08 * h);
-    const auto atLeastOne = [] (int size) { return size < 1 ? 0 : size; };
-    const int RW = atLeastOne (button.getWidth() - 2 * d);
-    const int RH = atLeastOne (h - 2 * d);
-
-    const auto colour = button.findColour (keldraw::isOnOrDown (button) ? juce::TextButton::textColourOnId
-                                                                   : juce::TextButton::textColourOffId);
-
-    if (kelprops::readInt (button, kelprops::svg, 0) == 1)
-    {
-        if (const auto* icon = KelIconNames::connectButton.find (button.getButtonText()))
-        {
-            const int u = (int) (0.1 * RH);
-            kelicons::fillFitted (g, *icon,
-                                  { (float) (d + u), (float) (d + u), (float) atLeastOne (RW - 2 * u), (float) atLeastOne (RH - 2 * u) },
-                                  colour);
-        }
-
-        return;
-    }
-
-    g.setColour (colour);
-    g.setFont (juce::Font ("Medium", "Bold", (float) RH * kelprops::readFloat (button, kelprops::fontsize, 0.65f)));
-    g.drawFittedText (button.getButtonText(), { d, d, RW, RH }, juce::Justification::centred, 1, 0.3f);
+    keldraw::drawInsetButtonText (g, button, &KelIconNames::connectButton);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace KelIconNames { struct Vocabulary; }
+
 // Small drawing steps that several look-and-feel families share: the on state
 // of a button, plates whose corners square off where a neighbour touches, the
 // per-channel colour shifts the looks use, stroked arcs, rounded rectangles and
@@ -158,4 +160,12 @@ inline juce::Rectangle<float> insetArea (int width, int height)
     const int d = (int) (0.08 * height);
     return { (float) d, (float) d, (float) juce::jmax (width - 2 * d, 0), (float) juce::jmax (height - 2 * d, 0) };
 }
+
+// The text of the selector and segmented buttons: none while disabled, else
+// centred on one line in the button less d = trunc(0.08 h) on every side, bold
+// "Medium" at "fontsize" (0.65) of that inner height, in the text-on colour
+// while on or down. Given a vocabulary and "svg" 1, the text instead names an
+// icon, fitted a further tenth of the inner height in; an unknown name draws
+// nothing.
+void drawInsetButtonText (juce::Graphics&, const juce::Button&, const KelIconNames::Vocabulary* icons = nullptr);
 } // namespace keldraw
