@@ -7,9 +7,7 @@ void KelCLAF_MixerTrkButton::drawButtonBackground (juce::Graphics& g, juce::Butt
                                                    bool shouldDrawButtonAsHighlighted, bool)
 {
     const bool on = keldraw::isOnOrDown (button);
-    const auto W = (float) juce::jmax (button.getWidth() - 1, 0);
-    const auto H = (float) juce::jmax (button.getHeight() - 1, 0);
-    const juce::Rectangle<float> plate (0.5f, 0.5f, W, H);
+    const auto plate = keldraw::plateArea (button);
 
     auto plateColour = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
 

@@ -4,18 +4,10 @@
 #include "gui/look/KelIcons.h"
 #include "gui/look/KelLookDrawing.h"
 
-namespace
-{
-juce::Rectangle<float> cellArea (const juce::Button& button)
-{
-    return { 0.5f, 0.5f, (float) juce::jmax (button.getWidth() - 1, 0), (float) juce::jmax (button.getHeight() - 1, 0) };
-}
-} // namespace
-
 void KelCLAF_StepButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour&, bool isHover, bool)
 {
-    const auto A = cellArea (button);
+    const auto A = keldraw::plateArea (button);
     const bool enabled = button.isEnabled();
     const bool lit = keldraw::isOnOrDown (button);
     const auto fade = kelprops::readFade (button);
@@ -62,7 +54,7 @@ void KelCLAF_StepButton::drawButtonBackground (juce::Graphics& g, juce::Button& 
 void KelCLAF_RvrsButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour&, bool isHover, bool)
 {
-    const auto A = cellArea (button);
+    const auto A = keldraw::plateArea (button);
     const bool enabled = button.isEnabled();
     const bool active = enabled && keldraw::isOnOrDown (button);
 

@@ -131,6 +131,14 @@ inline void strokePath (juce::Graphics& g, const juce::Path& path, juce::Colour 
     g.strokePath (path, juce::PathStrokeType (thickness, joint, cap));
 }
 
+// The component less half a pixel on every side, sizes never below 0: the
+// area the looks fill plates and fit texts into, so that one-pixel edges land
+// on whole pixels.
+inline juce::Rectangle<float> plateArea (const juce::Component& c) noexcept
+{
+    return { 0.5f, 0.5f, (float) juce::jmax (c.getWidth() - 1, 0), (float) juce::jmax (c.getHeight() - 1, 0) };
+}
+
 // A button at most one pixel wide or high has no room for a plate.
 inline bool hasPlateRoom (const juce::Component& c) noexcept
 {
@@ -141,8 +149,7 @@ inline bool hasPlateRoom (const juce::Component& c) noexcept
 // side, cornered as connectedPlate. Call only when hasPlateRoom.
 inline juce::Path buttonPlate (const juce::Button& button, float corner)
 {
-    const juce::Rectangle<float> area (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
-    return connectedPlate (area, corner, button);
+    return connectedPlate (plateArea (button), corner, button);
 }
 
 // The on colour while lit, the off colour otherwise, each brightened by its
