@@ -250,6 +250,24 @@ inline juce::Image renderComponent (juce::Component& component)
                           [&component] (juce::Graphics& g) { component.paintEntireComponent (g, false); });
 }
 
+// The bounds of the outline itself, curves flattened (Path::getBounds also
+// holds the control points of curves); empty for a path without segments.
+inline juce::Rectangle<float> flattenedBounds (const juce::Path& path)
+{
+    juce::PathFlatteningIterator it (path, {}, 0.01f);
+    float x0 = 1.0e9f, y0 = 1.0e9f, x1 = -1.0e9f, y1 = -1.0e9f;
+
+    while (it.next())
+    {
+        x0 = juce::jmin (x0, it.x1, it.x2);
+        x1 = juce::jmax (x1, it.x1, it.x2);
+        y0 = juce::jmin (y0, it.y1, it.y2);
+        y1 = juce::jmax (y1, it.y1, it.y2);
+    }
+
+    return x1 < x0 ? juce::Rectangle<float>() : juce::Rectangle<float>::leftTopRightBottom (x0, y0, x1, y1);
+}
+
 // The distinct baselines of recorded glyphs, so a test can tell one line from two.
 inline std::vector<float> baselinesOf (const std::vector<Recorded>& glyphs)
 {

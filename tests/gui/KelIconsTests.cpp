@@ -3,28 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-juce::Rectangle<float> flattenedBounds (const juce::Path& path)
-{
-    // The curve itself, not its control points (which Path::getBounds includes).
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    juce::PathFlatteningIterator it (path, {}, 0.01f);
-
-    while (it.next())
-    {
-        for (auto p : { juce::Point<float> (it.x1, it.y1), juce::Point<float> (it.x2, it.y2) })
-        {
-            left = juce::jmin (left, p.x);
-            right = juce::jmax (right, p.x);
-            top = juce::jmin (top, p.y);
-            bottom = juce::jmax (bottom, p.y);
-        }
-    }
-
-    return juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom);
-}
-} // namespace
+using guitest::flattenedBounds;
 
 TEST (KelIcons, FlatButtonIconAreaIsTheButtonInsetByOnePercentOfItsHeight)
 {
@@ -168,7 +147,6 @@ TEST (KelIcons, CutOutPartsStayEmptyWhenFilled)
     for (const auto& c : cases)
     {
         const auto& icon = kelicons::get (c.icon);
-        const auto bounds = icon.getBounds();
         const juce::Rectangle<float> area (0.0f, 0.0f, 200.0f, 200.0f);
         const auto toImage = icon.getTransformToScaleToFit (area, true, juce::Justification::centred);
 
@@ -181,7 +159,6 @@ TEST (KelIcons, CutOutPartsStayEmptyWhenFilled)
         auto solid = c.solid.transformedBy (toImage);
         EXPECT_EQ (image.getPixelAt ((int) hole.x, (int) hole.y).getAlpha(), 0) << kelicons::nameOf (c.icon) << " hole";
         EXPECT_EQ (image.getPixelAt ((int) solid.x, (int) solid.y).getAlpha(), 255) << kelicons::nameOf (c.icon) << " solid";
-        (void) bounds;
     }
 }
 

@@ -67,15 +67,5 @@ void KelCLAF_BankButton::drawButtonBackground (juce::Graphics& g, juce::Button& 
 
 void KelCLAF_BankButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    if (! button.isEnabled())
-        return;
-
-    const int W = button.getWidth(), H = button.getHeight();
-    const int d = (int) (0.08f * (float) H);
-    const int ah = juce::jmax (H - 2 * d, 0);
-
-    g.setColour (button.findColour (keldraw::isOnOrDown (button) ? juce::TextButton::textColourOnId
-                                                                  : juce::TextButton::textColourOffId));
-    g.setFont (keldraw::boldFace ("Medium", (float) ah * kelprops::readFloat (button, kelprops::fontsize, 0.65f)));
-    g.drawFittedText (button.getButtonText(), { d, d, juce::jmax (W - 2 * d, 0), ah }, juce::Justification::centred, 1, 0.3f);
+    keldraw::drawInsetButtonText (g, button);
 }

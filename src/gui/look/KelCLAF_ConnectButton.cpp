@@ -98,28 +98,5 @@ void KelCLAF_ConnectButton::drawButtonBackground (juce::Graphics& g, juce::Butto
 
 void KelCLAF_ConnectButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    if (! button.isEnabled())
-        return;
-
-    const int W = button.getWidth(), H = button.getHeight();
-    const int d = (int) (0.08f * (float) H);
-    const int aw = juce::jmax (W - 2 * d, 0);
-    const int ah = juce::jmax (H - 2 * d, 0);
-    const auto colour = textColourOf (button);
-
-    if (kelprops::readInt (button, kelprops::svg, 0) == 1)
-    {
-        if (const auto* icon = KelIconNames::connectButton.find (button.getButtonText()))
-        {
-            const int u = (int) (0.1f * (float) ah);
-            kelicons::fillFitted (g, *icon,
-                                  { (float) (d + u), (float) (d + u), (float) juce::jmax (aw - 2 * u, 0), (float) juce::jmax (ah - 2 * u, 0) },
-                                  colour);
-        }
-
-        return;
-    }
-
-    g.setColour (colour);
-    drawPlainText (g, button, { d, d, aw, ah }, (float) ah * kelprops::readFloat (button, kelprops::fontsize, 0.65f));
+    keldraw::drawInsetButtonText (g, button, &KelIconNames::connectButton);
 }

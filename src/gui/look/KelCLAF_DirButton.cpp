@@ -7,9 +7,7 @@ void KelCLAF_MixerTrkButton::drawButtonBackground (juce::Graphics& g, juce::Butt
                                                    bool shouldDrawButtonAsHighlighted, bool)
 {
     const bool on = keldraw::isOnOrDown (button);
-    const auto W = (float) juce::jmax (button.getWidth() - 1, 0);
-    const auto H = (float) juce::jmax (button.getHeight() - 1, 0);
-    const juce::Rectangle<float> plate (0.5f, 0.5f, W, H);
+    const auto plate = keldraw::plateArea (button);
 
     auto plateColour = button.findColour (on ? juce::TextButton::buttonOnColourId : juce::TextButton::buttonColourId);
 
@@ -41,15 +39,5 @@ void KelCLAF_DirButton::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
 void KelCLAF_DirButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    if (! button.isEnabled())
-        return;
-
-    const int width = button.getWidth(), height = button.getHeight();
-    const int d = (int) (0.08f * (float) height);
-    const juce::Rectangle<int> area (d, d, juce::jmax (width - 2 * d, 0), juce::jmax (height - 2 * d, 0));
-
-    g.setColour (button.findColour (keldraw::isOnOrDown (button) ? juce::TextButton::textColourOnId
-                                                                  : juce::TextButton::textColourOffId));
-    g.setFont (keldraw::boldFace ("Medium", (float) (height - 2 * d) * kelprops::readFloat (button, kelprops::fontsize, 0.65f)));
-    g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 1, 0.3f);
+    keldraw::drawInsetButtonText (g, button);
 }

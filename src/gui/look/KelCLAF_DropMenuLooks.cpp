@@ -148,7 +148,7 @@ void KelCLAF_FlatMenu3::drawLabel (juce::Graphics& g, juce::Label& label)
         return;
 
     drawFittedFaceText (g, label.getText(), "Medium",
-                        { 0.5f, 0.5f, (float) juce::jmax (label.getWidth() - 1, 0), (float) juce::jmax (label.getHeight() - 1, 0) },
+                        keldraw::plateArea (label),
                         0.8f, juce::Colour (0xffc0c0c0), juce::Justification::centredBottom, 0.95f);
 }
 

@@ -8,7 +8,7 @@ void KelCLAF_FlatButton::drawButtonBackground (juce::Graphics& g, juce::Button& 
                                                bool shouldDrawButtonAsHighlighted, bool)
 {
     const auto W = button.getWidth(), H = button.getHeight();
-    const juce::Rectangle<float> plate (0.5f, 0.5f, (float) juce::jmax (W - 1, 0), (float) juce::jmax (H - 1, 0));
+    const auto plate = keldraw::plateArea (button);
     const bool on = keldraw::isOnOrDown (button);
     const bool enabled = button.isEnabled();
 

@@ -24,12 +24,6 @@ juce::Path lineFrom (float x0, float y0, float x1, float y1)
     p.lineTo (x1, y1);
     return p;
 }
-
-// The slider's own size less one pixel, the area its frame is drawn in.
-juce::Rectangle<float> frameArea (const juce::Slider& slider)
-{
-    return { 0.5f, 0.5f, (float) juce::jmax (slider.getWidth() - 1, 0), (float) juce::jmax (slider.getHeight() - 1, 0) };
-}
 } // namespace
 
 //==============================================================================
@@ -41,7 +35,7 @@ KelCLAF_PanSlider::KelCLAF_PanSlider()
 void KelCLAF_PanSlider::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                           float, float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    const auto area = frameArea (slider);
+    const auto area = keldraw::plateArea (slider);
     const auto W = area.getWidth(), H = area.getHeight();
     const auto tk = juce::jmax (0.13f * (float) height, 2.0f);
 
@@ -86,7 +80,7 @@ void KelCLAF_PanSlider::drawLinearSlider (juce::Graphics& g, int x, int y, int w
 void KelCLAF_MixerSlider::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                             float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const auto area = frameArea (slider);
+    const auto area = keldraw::plateArea (slider);
     const auto W = area.getWidth(), H = area.getHeight();
     const auto l = (float) x + 0.5f * (float) width;
     const auto tk = juce::jmin (juce::jmax (0.13f * (float) width, 2.0f), 12.0f);

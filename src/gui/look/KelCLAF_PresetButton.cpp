@@ -85,7 +85,7 @@ void KelCLAF_PresetButton::drawButtonText (juce::Graphics& g, juce::TextButton& 
 void KelCLAF_RootButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
     drawFittedFaceText (g, button.getButtonText(), kelprops::readText (button, kelprops::fontface, "Medium"),
-                        { 0.5f, 0.5f, (float) juce::jmax (button.getWidth() - 1, 0), (float) juce::jmax (button.getHeight() - 1, 0) },
+                        keldraw::plateArea (button),
                         kelprops::readFloat (button, kelprops::fontsize, 0.9f),
                         button.findColour (juce::TextButton::textColourOnId), juce::Justification::centred, 0.95f);
 }
@@ -102,10 +102,7 @@ void KelCLAF_BrowserButton::drawButtonBackground (juce::Graphics& g, juce::Butto
     const auto onColour = keldraw::brighterWhen (button.findColour (juce::TextButton::textColourOnId), shouldDrawButtonAsHighlighted, 0.3f);
     const auto offColour = keldraw::brighterWhen (button.findColour (juce::TextButton::textColourOffId), shouldDrawButtonAsHighlighted, 0.3f);
 
-    const auto w = (float) juce::jmax (button.getWidth() - 1, 0);
-    const auto h = (float) juce::jmax (button.getHeight() - 1, 0);
-    const auto d = 0.01f * h;
-    auto zone = juce::Rectangle<float> (0.5f + d, 0.5f + d, juce::jmax (w - 2.0f * d, 0.0f), juce::jmax (h - 2.0f * d, 0.0f));
+    auto zone = kelicons::flatButtonIconArea (button.getWidth(), button.getHeight());
 
     const auto colour = keldraw::isOnOrDown (button) && button.isEnabled() ? onColour : offColour;
     const auto* icon = KelIconNames::browserButton.find (text);

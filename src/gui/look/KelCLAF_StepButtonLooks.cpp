@@ -4,18 +4,10 @@
 #include "gui/look/KelIcons.h"
 #include "gui/look/KelLookDrawing.h"
 
-namespace
-{
-juce::Rectangle<float> cellArea (const juce::Button& button)
-{
-    return { 0.5f, 0.5f, (float) juce::jmax (button.getWidth() - 1, 0), (float) juce::jmax (button.getHeight() - 1, 0) };
-}
-} // namespace
-
 void KelCLAF_StepButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour&, bool isHover, bool)
 {
-    const auto A = cellArea (button);
+    const auto A = keldraw::plateArea (button);
     const bool enabled = button.isEnabled();
     const bool lit = keldraw::isOnOrDown (button);
     const auto fade = kelprops::readFade (button);
@@ -62,7 +54,7 @@ void KelCLAF_StepButton::drawButtonBackground (juce::Graphics& g, juce::Button& 
 void KelCLAF_RvrsButton::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                const juce::Colour&, bool isHover, bool)
 {
-    const auto A = cellArea (button);
+    const auto A = keldraw::plateArea (button);
     const bool enabled = button.isEnabled();
     const bool active = enabled && keldraw::isOnOrDown (button);
 
@@ -95,32 +87,5 @@ void KelCLAF_StepPrmButton::drawButtonBackground (juce::Graphics& g, juce::Butto
 
 void KelCLAF_StepPrmButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    if (! button.isEnabled())
-        return;
-
-    const int h = button.getHeight();
-    const int d = (int) (0.08 * h);
-    const auto atLeastOne = [] (int size) { return size < 1 ? 0 : size; };
-    const int RW = atLeastOne (button.getWidth() - 2 * d);
-    const int RH = atLeastOne (h - 2 * d);
-
-    const auto colour = button.findColour (keldraw::isOnOrDown (button) ? juce::TextButton::textColourOnId
-                                                                   : juce::TextButton::textColourOffId);
-
-    if (kelprops::readInt (button, kelprops::svg, 0) == 1)
-    {
-        if (const auto* icon = KelIconNames::connectButton.find (button.getButtonText()))
-        {
-            const int u = (int) (0.1 * RH);
-            kelicons::fillFitted (g, *icon,
-                                  { (float) (d + u), (float) (d + u), (float) atLeastOne (RW - 2 * u), (float) atLeastOne (RH - 2 * u) },
-                                  colour);
-        }
-
-        return;
-    }
-
-    g.setColour (colour);
-    g.setFont (juce::Font ("Medium", "Bold", (float) RH * kelprops::readFloat (button, kelprops::fontsize, 0.65f)));
-    g.drawFittedText (button.getButtonText(), { d, d, RW, RH }, juce::Justification::centred, 1, 0.3f);
+    keldraw::drawInsetButtonText (g, button, &KelIconNames::connectButton);
 }

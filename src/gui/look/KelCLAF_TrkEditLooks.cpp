@@ -14,11 +14,7 @@ struct Frame
 
 Frame frameOf (const juce::Button& button)
 {
-    const juce::Rectangle<float> area (0.5f, 0.5f, (float) juce::jmax (button.getWidth() - 1, 0),
-                                       (float) juce::jmax (button.getHeight() - 1, 0));
-    const auto d = 0.01f * area.getHeight();
-    return { area, { area.getX() + d, area.getY() + d,
-                     juce::jmax (area.getWidth() - 2.0f * d, 0.0f), juce::jmax (area.getHeight() - 2.0f * d, 0.0f) } };
+    return { keldraw::plateArea (button), kelicons::flatButtonIconArea (button.getWidth(), button.getHeight()) };
 }
 
 // The hover tint in the button colour's red, green and blue under the resting

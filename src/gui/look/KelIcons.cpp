@@ -13,6 +13,18 @@ using Polygon = std::vector<Point>;
 
 constexpr float pi = juce::MathConstants<float>::pi;
 
+// Appends the points as one sub-path, closed or left open.
+void addPolyline (juce::Path& path, const Polygon& points, bool closed)
+{
+    path.startNewSubPath (points.front());
+
+    for (size_t i = 1; i < points.size(); ++i)
+        path.lineTo (points[i]);
+
+    if (closed)
+        path.closeSubPath();
+}
+
 float signedArea (const Polygon& polygon)
 {
     double sum = 0.0;
@@ -83,13 +95,8 @@ public:
                            juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::curved,
                            juce::PathStrokeType::EndCapStyle cap = juce::PathStrokeType::rounded)
     {
-        const auto points = pointsOf (xy);
         juce::Path line;
-        line.startNewSubPath (points.front());
-
-        for (size_t i = 1; i < points.size(); ++i)
-            line.lineTo (points[i]);
-
+        addPolyline (line, pointsOf (xy), false);
         return stroke (line, thickness, joint, cap);
     }
 
@@ -108,14 +115,7 @@ public:
         juce::Path path;
 
         for (const auto& polygon : polygons)
-        {
-            path.startNewSubPath (polygon.front());
-
-            for (size_t i = 1; i < polygon.size(); ++i)
-                path.lineTo (polygon[i]);
-
-            path.closeSubPath();
-        }
+            addPolyline (path, polygon, true);
 
         return path;
     }
@@ -494,14 +494,8 @@ juce::Path folderOutlineShape()
 {
     const auto roundedPolygon = [] (std::initializer_list<float> xy, float radius)
     {
-        auto points = Shape::pointsOf (xy);
         juce::Path p;
-        p.startNewSubPath (points.front());
-
-        for (size_t i = 1; i < points.size(); ++i)
-            p.lineTo (points[i]);
-
-        p.closeSubPath();
+        addPolyline (p, Shape::pointsOf (xy), true);
         return Shape::flatten (p.createPathWithRoundedCorners (radius), 0.02f).front();
     };
 
@@ -976,22 +970,13 @@ void addValueShape (juce::Path& path, KelValueShape shape, float v, juce::Rectan
 
     const auto polyline = [&path] (std::initializer_list<float> xy)
     {
-        const auto points = Shape::pointsOf (xy);
-        path.startNewSubPath (points.front());
-
-        for (size_t i = 1; i < points.size(); ++i)
-            path.lineTo (points[i]);
+        addPolyline (path, Shape::pointsOf (xy), false);
     };
 
     const auto roundedPolyline = [&path] (std::initializer_list<float> xy)
     {
-        const auto points = Shape::pointsOf (xy);
         juce::Path open;
-        open.startNewSubPath (points.front());
-
-        for (size_t i = 1; i < points.size(); ++i)
-            open.lineTo (points[i]);
-
+        addPolyline (open, Shape::pointsOf (xy), false);
         path.addPath (open.createPathWithRoundedCorners (2.0f));
     };
 

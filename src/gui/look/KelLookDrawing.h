@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace KelIconNames { struct Vocabulary; }
+
 // Small drawing steps that several look-and-feel families share: the on state
 // of a button, plates whose corners square off where a neighbour touches, the
 // per-channel colour shifts the looks use, stroked arcs, rounded rectangles and
@@ -45,20 +47,6 @@ inline juce::Colour scaledChannels (juce::Colour c, float factor) noexcept
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
-// The arc (cx, cy, r) from a0 to a1 (radians clockwise from twelve o'clock),
-// stroked with the given stroke and filled in colour.
-inline void strokeArc (juce::Graphics& g, float cx, float cy, float r, float a0, float a1,
-                       const juce::PathStrokeType& stroke, juce::Colour colour)
-{
-    juce::Path arc;
-    arc.addCentredArc (cx, cy, r, r, 0.0f, a0, a1, true);
-
-    juce::Path outline;
-    stroke.createStrokedPath (outline, arc);
-    g.setColour (colour);
-    g.fillPath (outline);
-}
-
 // Fills the outline of a stroke along path: how the looks draw hairlines and
 // frames, so that what lands on the device is a plain fill.
 inline void fillStroke (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke, juce::Colour colour)
@@ -67,6 +55,16 @@ inline void fillStroke (juce::Graphics& g, const juce::Path& path, const juce::P
     stroke.createStrokedPath (outline, path);
     g.setColour (colour);
     g.fillPath (outline);
+}
+
+// The arc (cx, cy, r) from a0 to a1 (radians clockwise from twelve o'clock),
+// drawn as fillStroke draws any other line.
+inline void strokeArc (juce::Graphics& g, float cx, float cy, float r, float a0, float a1,
+                       const juce::PathStrokeType& stroke, juce::Colour colour)
+{
+    juce::Path arc;
+    arc.addCentredArc (cx, cy, r, r, 0.0f, a0, a1, true);
+    fillStroke (g, arc, stroke, colour);
 }
 
 // A font in the named face, bold style, of the given height (the framework
@@ -133,6 +131,14 @@ inline void strokePath (juce::Graphics& g, const juce::Path& path, juce::Colour 
     g.strokePath (path, juce::PathStrokeType (thickness, joint, cap));
 }
 
+// The component less half a pixel on every side, sizes never below 0: the
+// area the looks fill plates and fit texts into, so that one-pixel edges land
+// on whole pixels.
+inline juce::Rectangle<float> plateArea (const juce::Component& c) noexcept
+{
+    return { 0.5f, 0.5f, (float) juce::jmax (c.getWidth() - 1, 0), (float) juce::jmax (c.getHeight() - 1, 0) };
+}
+
 // A button at most one pixel wide or high has no room for a plate.
 inline bool hasPlateRoom (const juce::Component& c) noexcept
 {
@@ -143,8 +149,7 @@ inline bool hasPlateRoom (const juce::Component& c) noexcept
 // side, cornered as connectedPlate. Call only when hasPlateRoom.
 inline juce::Path buttonPlate (const juce::Button& button, float corner)
 {
-    const juce::Rectangle<float> area (0.5f, 0.5f, (float) (button.getWidth() - 1), (float) (button.getHeight() - 1));
-    return connectedPlate (area, corner, button);
+    return connectedPlate (plateArea (button), corner, button);
 }
 
 // The on colour while lit, the off colour otherwise, each brightened by its
@@ -162,4 +167,12 @@ inline juce::Rectangle<float> insetArea (int width, int height)
     const int d = (int) (0.08 * height);
     return { (float) d, (float) d, (float) juce::jmax (width - 2 * d, 0), (float) juce::jmax (height - 2 * d, 0) };
 }
+
+// The text of the selector and segmented buttons: none while disabled, else
+// centred on one line in the button less d = trunc(0.08 h) on every side, bold
+// "Medium" at "fontsize" (0.65) of that inner height, in the text-on colour
+// while on or down. Given a vocabulary and "svg" 1, the text instead names an
+// icon, fitted a further tenth of the inner height in; an unknown name draws
+// nothing.
+void drawInsetButtonText (juce::Graphics&, const juce::Button&, const KelIconNames::Vocabulary* icons = nullptr);
 } // namespace keldraw

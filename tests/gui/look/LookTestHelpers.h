@@ -17,26 +17,25 @@
 
 namespace looktest
 {
-inline std::vector<guitest::Recorded> fillsIn (const guitest::RecordingContext& context, juce::Colour colour)
+inline std::vector<guitest::Recorded> inColour (const std::vector<guitest::Recorded>& records, juce::Colour colour)
 {
     std::vector<guitest::Recorded> result;
 
-    for (const auto& r : context.fills())
+    for (const auto& r : records)
         if (r.colour == colour)
             result.push_back (r);
 
     return result;
 }
 
+inline std::vector<guitest::Recorded> fillsIn (const guitest::RecordingContext& context, juce::Colour colour)
+{
+    return inColour (context.fills(), colour);
+}
+
 inline std::vector<guitest::Recorded> glyphsIn (const guitest::RecordingContext& context, juce::Colour colour)
 {
-    std::vector<guitest::Recorded> result;
-
-    for (const auto& r : context.glyphs())
-        if (r.colour == colour)
-            result.push_back (r);
-
-    return result;
+    return inColour (context.glyphs(), colour);
 }
 
 inline bool near (juce::Rectangle<float> a, juce::Rectangle<float> b, float tolerance = 0.01f)
@@ -54,19 +53,7 @@ inline std::string str (juce::Rectangle<float> r)
 // bounds also hold the control points of its curves.
 inline juce::Rectangle<float> tightBounds (const guitest::Recorded& record)
 {
-    const auto path = record.devicePath();
-    juce::PathFlatteningIterator it (path, {}, 0.01f);
-    float x0 = 1.0e9f, y0 = 1.0e9f, x1 = -1.0e9f, y1 = -1.0e9f;
-
-    while (it.next())
-    {
-        x0 = juce::jmin (x0, it.x1, it.x2);
-        x1 = juce::jmax (x1, it.x1, it.x2);
-        y0 = juce::jmin (y0, it.y1, it.y2);
-        y1 = juce::jmax (y1, it.y1, it.y2);
-    }
-
-    return x1 < x0 ? juce::Rectangle<float>() : juce::Rectangle<float>::leftTopRightBottom (x0, y0, x1, y1);
+    return guitest::flattenedBounds (record.devicePath());
 }
 
 // The union of where a set of fills lands.
@@ -350,9 +337,7 @@ inline bool isPath (const guitest::Recorded& r, const juce::Path& expected)
 
 inline ::testing::AssertionResult nearRect (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 0.01f)
 {
-    if (std::abs (actual.getX() - expected.getX()) <= tolerance && std::abs (actual.getY() - expected.getY()) <= tolerance
-        && std::abs (actual.getWidth() - expected.getWidth()) <= tolerance
-        && std::abs (actual.getHeight() - expected.getHeight()) <= tolerance)
+    if (near (actual, expected, tolerance))
         return ::testing::AssertionSuccess();
 
     return ::testing::AssertionFailure() << "got " << actual.toString() << ", expected " << expected.toString();
