@@ -18,14 +18,6 @@ constexpr int numUnits = 8;
 const juce::Colour captionColour (0x66ffffff), valueColour (0xe6ffffff);
 const juce::StringArray audioExtensions { ".wav", ".aiff", ".aif", ".flac", ".ogg" };
 
-// Each of x, y, width and height rounded on its own, halves to even, so the
-// children land where the layout's fractions put them.
-juce::Rectangle<int> roundedBounds (Area r)
-{
-    const auto round = [] (float v) { return (int) std::nearbyint (v); };
-    return { round (r.getX()), round (r.getY()), round (r.getWidth()), round (r.getHeight()) };
-}
-
 juce::Font infoFont()
 {
     return juce::Font (typefaceForFaceName ("Medium")).withPointHeight (12.0f);
@@ -323,7 +315,7 @@ void BrowserMainPanel::resized()
         g->fillRoundedRectangle (bottom, 3.0f);
     }
 
-    fileTree.setBounds (roundedBounds (middle.reduced (juce::jmax (1.0f, 0.015f * all.getWidth()))));
+    fileTree.setBounds (middle.reduced (juce::jmax (1.0f, 0.015f * all.getWidth())).toNearestInt());
 
     auto rootLine = top.removeFromBottom (0.53f * top.getHeight());
     rootLine.removeFromTop (0.2f * rootLine.getHeight());
@@ -331,14 +323,14 @@ void BrowserMainPanel::resized()
     if (g != nullptr)
         g->fillRoundedRectangle (rootLine, 3.0f);
 
-    rootButton.setBounds (roundedBounds (rootLine.reduced (0.03f * all.getWidth(), 1.0f)));
+    rootButton.setBounds (rootLine.reduced (0.03f * all.getWidth(), 1.0f).toNearestInt());
 
     auto navigation = top.reduced (juce::jmax (1.0f, 0.03f * all.getWidth()), 0.0f);
     const auto navHeight = navigation.getHeight();
 
     for (auto* button : { &menuButton, &upButton, &folderButton, &refreshButton })
     {
-        button->setBounds (roundedBounds (navigation.removeFromLeft (0.9f * navHeight)));
+        button->setBounds (navigation.removeFromLeft (0.9f * navHeight).toNearestInt());
         navigation.removeFromLeft (0.2f * navHeight);
     }
 
@@ -351,7 +343,7 @@ void BrowserMainPanel::resized()
     for (juce::Component* item : { (juce::Component*) &autoButton, (juce::Component*) &playButton,
                                    (juce::Component*) &stopButton, (juce::Component*) &previewVolume })
     {
-        item->setBounds (roundedBounds ({ x, row.getY(), side, side }));
+        item->setBounds (Area (x, row.getY(), side, side).toNearestInt());
         x += side + gap;
     }
 

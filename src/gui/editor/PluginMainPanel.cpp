@@ -2,8 +2,6 @@
 
 #include "gui/look/KelControlProps.h"
 
-#include <cmath>
-
 namespace
 {
 // Six squares in a staircase towards the lower right corner, in a box from
@@ -20,13 +18,6 @@ juce::Path gripShape()
 
     path.setUsingNonZeroWinding (true);
     return path;
-}
-
-// Each coordinate to the nearest integer, halves to even.
-juce::Rectangle<int> nearest (juce::Rectangle<float> r)
-{
-    const auto round = [] (float v) { return (int) std::nearbyint (v); };
-    return { round (r.getX()), round (r.getY()), round (r.getWidth()), round (r.getHeight()) };
 }
 
 juce::Path rectanglePath (juce::Rectangle<float> r)
@@ -116,13 +107,13 @@ void PluginMainPanel::resized()
     header.removeFromTop (1.0f);
 
     auto unitArea = header.removeFromLeft (0.2f * header.getWidth());
-    unitSelButton.setBounds (nearest (unitArea.reduced (0.0f, 0.13f * unitArea.getHeight())));
+    unitSelButton.setBounds (unitArea.reduced (0.0f, 0.13f * unitArea.getHeight()).toNearestInt());
 
     auto volumeArea = header.removeFromRight (0.12f * header.getWidth());
     volumeArea.removeFromRight (0.035f * volumeArea.getWidth());
-    masterVolSlider.setBounds (nearest (volumeArea.reduced (0.0f, 0.15f * volumeArea.getHeight())));
+    masterVolSlider.setBounds (volumeArea.reduced (0.0f, 0.15f * volumeArea.getHeight()).toNearestInt());
 
-    menuPanel.setBounds (nearest (header.reduced (0.01f * header.getWidth(), 2.0f)));
+    menuPanel.setBounds (header.reduced (0.01f * header.getWidth(), 2.0f).toNearestInt());
 
     juce::Rectangle<float> body (0.0f, t, W, H - t);
     const float b = 0.023f * body.getHeight();
@@ -135,16 +126,16 @@ void PluginMainPanel::resized()
     gripPath.applyTransform (gripPath.getTransformToScaleToFit (grip, true, juce::Justification::centred));
     gripIcon.setPath (gripPath);
 
-    tooltipPanel.setBounds (nearest (bottom).reduced (2, 1));
+    tooltipPanel.setBounds (bottom.toNearestInt().reduced (2, 1));
 
     const float a = 0.81f * body.getHeight();
     const float slicerHeight = a - 0.85f * a;
-    slicerMainPanel.setBounds (nearest (juce::Rectangle<float> (0.0f, t, W, slicerHeight).reduced (1.0f)));
+    slicerMainPanel.setBounds (juce::Rectangle<float> (0.0f, t, W, slicerHeight).reduced (1.0f).toNearestInt());
 
     const float bottomEdge = H - b;
     const float y0 = juce::jmin (bottomEdge, t + slicerHeight);
     const float hc = bottomEdge - y0;
-    centerMainPanel.setBounds (nearest (juce::Rectangle<float> (0.0f, y0, W, hc).reduced (0.0f, 1.0f)));
+    centerMainPanel.setBounds (juce::Rectangle<float> (0.0f, y0, W, hc).reduced (0.0f, 1.0f).toNearestInt());
 
     const float c = 0.2155f * hc;
     const float d = juce::jmin (hc, 190.0f);
