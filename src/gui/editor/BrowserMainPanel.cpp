@@ -2,9 +2,9 @@
 
 #include "core/RegularFile.h"
 #include "gui/editor/EditorAccess.h"
+#include "gui/editor/PluginMainPanel.h"
 #include "gui/look/KelControlProps.h"
 #include "gui/look/KelFonts.h"
-#include "model/ModelKey.h"
 
 #include <cmath>
 #include <locale>
@@ -613,11 +613,7 @@ juce::PopupMenu BrowserMainPanel::buildBrowserMenu()
 
 void BrowserMainPanel::refreshUnitFlags()
 {
-    const auto slicer = modelTree.getChildWithName ("slicertree");
-
-    for (int unit = 0; unit < numUnits; ++unit)
-        unitHasFile[(size_t) unit] = slicer.getChildWithName (ModelKeys::unitTreeType (unit))
-                                         .getProperty ("E_0_fname").toString().isNotEmpty();
+    unitHasFile = unitsWithFile (modelTree);
 }
 
 juce::PopupMenu BrowserMainPanel::buildLoadMenu()

@@ -1,6 +1,7 @@
 #include "gui/editor/PluginMainPanel.h"
 
 #include "gui/look/KelControlProps.h"
+#include "model/ModelKey.h"
 
 namespace
 {
@@ -27,6 +28,20 @@ juce::Path rectanglePath (juce::Rectangle<float> r)
     return path;
 }
 } // namespace
+
+std::array<bool, 8> unitsWithFile (const juce::ValueTree& model)
+{
+    std::array<bool, 8> named {};
+    const auto slicerTree = model.getChildWithName ("slicertree");
+
+    for (size_t n = 0; n < named.size(); ++n)
+        named[n] = slicerTree.getChildWithName (ModelKeys::unitTreeType ((int) n))
+                       .getProperty ("E_0_fname")
+                       .toString()
+                       .isNotEmpty();
+
+    return named;
+}
 
 //==============================================================================
 CenterMainPanel::CenterMainPanel()
@@ -186,16 +201,7 @@ void PluginMainPanel::showStepModeBackground()
 
 std::array<bool, 8> PluginMainPanel::getUnitsLoaded() const
 {
-    std::array<bool, 8> loaded {};
-    const auto slicerTree = modelTree.getChildWithName ("slicertree");
-
-    for (size_t n = 0; n < loaded.size(); ++n)
-        loaded[n] = slicerTree.getChildWithName ("unit" + juce::String ((int) n + 1) + "tree")
-                        .getProperty ("E_0_fname")
-                        .toString()
-                        .isNotEmpty();
-
-    return loaded;
+    return unitsWithFile (modelTree);
 }
 
 void PluginMainPanel::updateLoadedMarks()
