@@ -3,6 +3,7 @@
 #include "core/RegularFile.h"
 #include "gui/editor/EditorAccess.h"
 #include "gui/editor/PluginMainPanel.h"
+#include "gui/editor/PresetMenus.h"
 #include "gui/look/KelControlProps.h"
 #include "gui/look/KelFonts.h"
 
@@ -550,11 +551,7 @@ void BrowserMainPanel::showMenuAt (juce::PopupMenu menu, juce::PopupMenu::Option
     if (auto* editor = findEditorAbove (*this))
         options = options.withParentComponent (editor);
 
-    menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<BrowserMainPanel> (this)] (int id)
-    {
-        if (safeThis != nullptr && id > 0)
-            safeThis->handleMenuResult (id);
-    });
+    menu.showMenuAsync (options, menuCompletion (*this, [this] (int id) { handleMenuResult (id); }));
 }
 
 void BrowserMainPanel::showBrowserMenu()
@@ -709,11 +706,7 @@ void BrowserMainPanel::openRootChooser()
     rootChooser = std::make_unique<juce::FileChooser> ("Select Root Directory", start, juce::String(), true);
 
     rootChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                              [safeThis = juce::Component::SafePointer<BrowserMainPanel> (this)] (const juce::FileChooser& chooser)
-    {
-        if (safeThis != nullptr)
-            safeThis->rootFolderChosen (chooser.getResult());
-    });
+                              chooserCompletion (*this, [this] (const juce::File& chosen) { rootFolderChosen (chosen); }));
 }
 
 void BrowserMainPanel::rootFolderChosen (const juce::File& chosen)
