@@ -52,8 +52,8 @@ TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor&
     getConstrainer()->setFixedAspectRatio (aspectRatio);
     setResizable (processor.hostInfo.hostMayResizeEditor(), true);
 
-    const float scale = openingScale (processor.windowScale);
-    setSize ((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
+    const auto size = editorSizeForFactor (openingScale (processor.windowScale));
+    setSize (size.x, size.y);
 
     background.toBack();
 
