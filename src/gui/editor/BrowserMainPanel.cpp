@@ -2,9 +2,10 @@
 
 #include "core/RegularFile.h"
 #include "gui/editor/EditorAccess.h"
+#include "gui/editor/PluginMainPanel.h"
+#include "gui/editor/PresetMenus.h"
 #include "gui/look/KelControlProps.h"
 #include "gui/look/KelFonts.h"
-#include "model/ModelKey.h"
 
 #include <cmath>
 #include <locale>
@@ -17,14 +18,6 @@ using Area = juce::Rectangle<float>;
 constexpr int numUnits = 8;
 const juce::Colour captionColour (0x66ffffff), valueColour (0xe6ffffff);
 const juce::StringArray audioExtensions { ".wav", ".aiff", ".aif", ".flac", ".ogg" };
-
-// Each of x, y, width and height rounded on its own, halves to even, so the
-// children land where the layout's fractions put them.
-juce::Rectangle<int> roundedBounds (Area r)
-{
-    const auto round = [] (float v) { return (int) std::nearbyint (v); };
-    return { round (r.getX()), round (r.getY()), round (r.getWidth()), round (r.getHeight()) };
-}
 
 juce::Font infoFont()
 {
@@ -323,7 +316,7 @@ void BrowserMainPanel::resized()
         g->fillRoundedRectangle (bottom, 3.0f);
     }
 
-    fileTree.setBounds (roundedBounds (middle.reduced (juce::jmax (1.0f, 0.015f * all.getWidth()))));
+    fileTree.setBounds (middle.reduced (juce::jmax (1.0f, 0.015f * all.getWidth())).toNearestInt());
 
     auto rootLine = top.removeFromBottom (0.53f * top.getHeight());
     rootLine.removeFromTop (0.2f * rootLine.getHeight());
@@ -331,14 +324,14 @@ void BrowserMainPanel::resized()
     if (g != nullptr)
         g->fillRoundedRectangle (rootLine, 3.0f);
 
-    rootButton.setBounds (roundedBounds (rootLine.reduced (0.03f * all.getWidth(), 1.0f)));
+    rootButton.setBounds (rootLine.reduced (0.03f * all.getWidth(), 1.0f).toNearestInt());
 
     auto navigation = top.reduced (juce::jmax (1.0f, 0.03f * all.getWidth()), 0.0f);
     const auto navHeight = navigation.getHeight();
 
     for (auto* button : { &menuButton, &upButton, &folderButton, &refreshButton })
     {
-        button->setBounds (roundedBounds (navigation.removeFromLeft (0.9f * navHeight)));
+        button->setBounds (navigation.removeFromLeft (0.9f * navHeight).toNearestInt());
         navigation.removeFromLeft (0.2f * navHeight);
     }
 
@@ -351,7 +344,7 @@ void BrowserMainPanel::resized()
     for (juce::Component* item : { (juce::Component*) &autoButton, (juce::Component*) &playButton,
                                    (juce::Component*) &stopButton, (juce::Component*) &previewVolume })
     {
-        item->setBounds (roundedBounds ({ x, row.getY(), side, side }));
+        item->setBounds (Area (x, row.getY(), side, side).toNearestInt());
         x += side + gap;
     }
 
@@ -558,11 +551,7 @@ void BrowserMainPanel::showMenuAt (juce::PopupMenu menu, juce::PopupMenu::Option
     if (auto* editor = findEditorAbove (*this))
         options = options.withParentComponent (editor);
 
-    menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<BrowserMainPanel> (this)] (int id)
-    {
-        if (safeThis != nullptr && id > 0)
-            safeThis->handleMenuResult (id);
-    });
+    menu.showMenuAsync (options, menuCompletion (*this, [this] (int id) { handleMenuResult (id); }));
 }
 
 void BrowserMainPanel::showBrowserMenu()
@@ -621,11 +610,7 @@ juce::PopupMenu BrowserMainPanel::buildBrowserMenu()
 
 void BrowserMainPanel::refreshUnitFlags()
 {
-    const auto slicer = modelTree.getChildWithName ("slicertree");
-
-    for (int unit = 0; unit < numUnits; ++unit)
-        unitHasFile[(size_t) unit] = slicer.getChildWithName (ModelKeys::unitTreeType (unit))
-                                         .getProperty ("E_0_fname").toString().isNotEmpty();
+    unitHasFile = unitsWithFile (modelTree);
 }
 
 juce::PopupMenu BrowserMainPanel::buildLoadMenu()
@@ -721,11 +706,7 @@ void BrowserMainPanel::openRootChooser()
     rootChooser = std::make_unique<juce::FileChooser> ("Select Root Directory", start, juce::String(), true);
 
     rootChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                              [safeThis = juce::Component::SafePointer<BrowserMainPanel> (this)] (const juce::FileChooser& chooser)
-    {
-        if (safeThis != nullptr)
-            safeThis->rootFolderChosen (chooser.getResult());
-    });
+                              chooserCompletion (*this, [this] (const juce::File& chosen) { rootFolderChosen (chosen); }));
 }
 
 void BrowserMainPanel::rootFolderChosen (const juce::File& chosen)

@@ -1,6 +1,6 @@
 #include "gui/editor/KelMessageWindow.h"
 
-#include "gui/editor/TembrixAudioProcessorEditor.h"
+#include "gui/editor/EditorAccess.h"
 
 namespace
 {
@@ -55,6 +55,6 @@ void KelMessageWindow::paint (juce::Graphics& g)
 
 void KelMessageWindow::mouseDown (const juce::MouseEvent&)
 {
-    if (auto* editor = findParentComponentOfClass<TembrixAudioProcessorEditor>())
+    if (auto* editor = findEditorAbove (*this))
         editor->closeMessageWindow();
 }

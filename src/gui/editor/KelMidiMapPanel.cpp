@@ -3,6 +3,7 @@
 #include "gui/editor/EditorAccess.h"
 #include "gui/look/KelControlProps.h"
 #include "gui/look/KelFonts.h"
+#include "gui/look/KelLookDrawing.h"
 
 #include <cstdlib>
 #include <utility>
@@ -14,13 +15,6 @@ constexpr int patternWindowKeys = 32;
 const juce::Colour noteNameColour (0xff909090), markerColour (0xff909090), markerTextColour (0xffd0d0d0);
 
 juce::uint32 noteBit (int selector) { return 1u << (juce::uint32) selector; }
-
-// Red, green and blue scaled and cut to whole numbers; alpha kept.
-juce::Colour scaledColour (juce::Colour c, float factor)
-{
-    const auto scale = [factor] (juce::uint8 v) { return (juce::uint8) juce::jlimit (0, 255, (int) ((float) v * factor)); };
-    return juce::Colour (scale (c.getRed()), scale (c.getGreen()), scale (c.getBlue()), c.getAlpha());
-}
 
 juce::Font markerFont (float height)
 {
@@ -99,7 +93,7 @@ KelMidiMapPanel::KelMidiMapPanel (int patternNote, int stopNote, const int stepF
 
     const char* const captionTexts[] = { "Midi Pattern ( Uses 32 keys )", "Midi Pattern Stop ( Uses 1 key )",
                                          "Midi StepFX(Uses 4 keys)" };
-    const auto captionBackground = scaledColour (backgroundColour, 0.7692308f);
+    const auto captionBackground = keldraw::scaledChannels (backgroundColour, 0.7692308f);
 
     for (size_t i = 0; i < captions.size(); ++i)
     {
@@ -121,7 +115,7 @@ KelMidiMapPanel::KelMidiMapPanel (int patternNote, int stopNote, const int stepF
         selector.setLookAndFeel (&menuLook.get());
         selector.setJustificationType (juce::Justification::centred);
         selector.getProperties().set (kelprops::fontsize, 0.68f);
-        selector.setColour (juce::ComboBox::backgroundColourId, scaledColour (backgroundColour, 0.6666667f));
+        selector.setColour (juce::ComboBox::backgroundColourId, keldraw::scaledChannels (backgroundColour, 0.6666667f));
         selector.setColour (juce::ComboBox::arrowColourId, juce::Colour (0x90c0c0c0));
         selector.setColour (juce::ComboBox::textColourId, juce::Colour (0xffc0c0c0));
     }
@@ -323,7 +317,7 @@ float KelMidiMapPanel::keyCentre (int note) const
 void KelMidiMapPanel::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
-    g.setColour (scaledColour (backgroundColour, 1.0f / 3.0f));
+    g.setColour (keldraw::scaledChannels (backgroundColour, 1.0f / 3.0f));
     g.fillRect ((float) selectorArea.getX(), (float) selectorArea.getY(), (float) selectorArea.getWidth(), 1.0f);
 
     const auto kb = keyboard.getBounds().toFloat();

@@ -1,14 +1,9 @@
 #include "gui/editor/MenuPanel.h"
 
-#include "gui/editor/TembrixAudioProcessorEditor.h"
+#include "gui/editor/EditorAccess.h"
 
 namespace
 {
-TembrixAudioProcessorEditor* editorAbove (juce::Component& component)
-{
-    return component.findParentComponentOfClass<TembrixAudioProcessorEditor>();
-}
-
 const juce::Identifier fontsize ("fontsize");
 } // namespace
 
@@ -53,26 +48,26 @@ MenuPanel::MenuPanel()
     menuButton.onClick = [this]
     {
         menuButton.setState (juce::Button::buttonNormal);
-        if (auto* editor = editorAbove (*this))
+        if (auto* editor = findEditorAbove (*this))
             editor->showMainMenu (*editor, menuButton);
     };
 
     presetButton.onClick = [this]
     {
-        if (auto* editor = editorAbove (*this))
+        if (auto* editor = findEditorAbove (*this))
             editor->showPresetMenu (presetButton);
         presetButton.setState (juce::Button::buttonNormal);
     };
 
     previousButton.onClick = [this]
     {
-        if (auto* editor = editorAbove (*this))
+        if (auto* editor = findEditorAbove (*this))
             editor->stepPreset (false);
     };
 
     nextButton.onClick = [this]
     {
-        if (auto* editor = editorAbove (*this))
+        if (auto* editor = findEditorAbove (*this))
             editor->stepPreset (true);
     };
 
@@ -153,12 +148,12 @@ void MenuPanel::resized()
 
 void MenuPanel::showSaveMenu()
 {
-    if (auto* editor = editorAbove (*this))
+    if (auto* editor = findEditorAbove (*this))
         editor->showSaveMenu (saveButton, false);
 }
 
 void MenuPanel::showSaveAsMenu()
 {
-    if (auto* editor = editorAbove (*this))
+    if (auto* editor = findEditorAbove (*this))
         editor->showSaveMenu (saveAsButton, true);
 }

@@ -1,8 +1,7 @@
 #include "gui/editor/PluginMainPanel.h"
 
 #include "gui/look/KelControlProps.h"
-
-#include <cmath>
+#include "model/ModelKey.h"
 
 namespace
 {
@@ -22,13 +21,6 @@ juce::Path gripShape()
     return path;
 }
 
-// Each coordinate to the nearest integer, halves to even.
-juce::Rectangle<int> nearest (juce::Rectangle<float> r)
-{
-    const auto round = [] (float v) { return (int) std::nearbyint (v); };
-    return { round (r.getX()), round (r.getY()), round (r.getWidth()), round (r.getHeight()) };
-}
-
 juce::Path rectanglePath (juce::Rectangle<float> r)
 {
     juce::Path path;
@@ -36,6 +28,20 @@ juce::Path rectanglePath (juce::Rectangle<float> r)
     return path;
 }
 } // namespace
+
+std::array<bool, 8> unitsWithFile (const juce::ValueTree& model)
+{
+    std::array<bool, 8> named {};
+    const auto slicerTree = model.getChildWithName ("slicertree");
+
+    for (size_t n = 0; n < named.size(); ++n)
+        named[n] = slicerTree.getChildWithName (ModelKeys::unitTreeType ((int) n))
+                       .getProperty ("E_0_fname")
+                       .toString()
+                       .isNotEmpty();
+
+    return named;
+}
 
 //==============================================================================
 CenterMainPanel::CenterMainPanel()
@@ -116,13 +122,13 @@ void PluginMainPanel::resized()
     header.removeFromTop (1.0f);
 
     auto unitArea = header.removeFromLeft (0.2f * header.getWidth());
-    unitSelButton.setBounds (nearest (unitArea.reduced (0.0f, 0.13f * unitArea.getHeight())));
+    unitSelButton.setBounds (unitArea.reduced (0.0f, 0.13f * unitArea.getHeight()).toNearestInt());
 
     auto volumeArea = header.removeFromRight (0.12f * header.getWidth());
     volumeArea.removeFromRight (0.035f * volumeArea.getWidth());
-    masterVolSlider.setBounds (nearest (volumeArea.reduced (0.0f, 0.15f * volumeArea.getHeight())));
+    masterVolSlider.setBounds (volumeArea.reduced (0.0f, 0.15f * volumeArea.getHeight()).toNearestInt());
 
-    menuPanel.setBounds (nearest (header.reduced (0.01f * header.getWidth(), 2.0f)));
+    menuPanel.setBounds (header.reduced (0.01f * header.getWidth(), 2.0f).toNearestInt());
 
     juce::Rectangle<float> body (0.0f, t, W, H - t);
     const float b = 0.023f * body.getHeight();
@@ -135,16 +141,16 @@ void PluginMainPanel::resized()
     gripPath.applyTransform (gripPath.getTransformToScaleToFit (grip, true, juce::Justification::centred));
     gripIcon.setPath (gripPath);
 
-    tooltipPanel.setBounds (nearest (bottom).reduced (2, 1));
+    tooltipPanel.setBounds (bottom.toNearestInt().reduced (2, 1));
 
     const float a = 0.81f * body.getHeight();
     const float slicerHeight = a - 0.85f * a;
-    slicerMainPanel.setBounds (nearest (juce::Rectangle<float> (0.0f, t, W, slicerHeight).reduced (1.0f)));
+    slicerMainPanel.setBounds (juce::Rectangle<float> (0.0f, t, W, slicerHeight).reduced (1.0f).toNearestInt());
 
     const float bottomEdge = H - b;
     const float y0 = juce::jmin (bottomEdge, t + slicerHeight);
     const float hc = bottomEdge - y0;
-    centerMainPanel.setBounds (nearest (juce::Rectangle<float> (0.0f, y0, W, hc).reduced (0.0f, 1.0f)));
+    centerMainPanel.setBounds (juce::Rectangle<float> (0.0f, y0, W, hc).reduced (0.0f, 1.0f).toNearestInt());
 
     const float c = 0.2155f * hc;
     const float d = juce::jmin (hc, 190.0f);
@@ -195,16 +201,7 @@ void PluginMainPanel::showStepModeBackground()
 
 std::array<bool, 8> PluginMainPanel::getUnitsLoaded() const
 {
-    std::array<bool, 8> loaded {};
-    const auto slicerTree = modelTree.getChildWithName ("slicertree");
-
-    for (size_t n = 0; n < loaded.size(); ++n)
-        loaded[n] = slicerTree.getChildWithName ("unit" + juce::String ((int) n + 1) + "tree")
-                        .getProperty ("E_0_fname")
-                        .toString()
-                        .isNotEmpty();
-
-    return loaded;
+    return unitsWithFile (modelTree);
 }
 
 void PluginMainPanel::updateLoadedMarks()

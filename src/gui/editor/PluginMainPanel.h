@@ -16,6 +16,9 @@
 
 class MasterData;
 
+// For units 1 to 8: whether the model's slicer tree names a file for it.
+std::array<bool, 8> unitsWithFile (const juce::ValueTree& model);
+
 // The holder of the step-mode panel, the centre of the main panel.
 class CenterMainPanel : public KelGuiBase
 {

@@ -1,6 +1,7 @@
 #include "gui/editor/PresetMenus.h"
 
 #include "core/PluginSettingState.h"
+#include "gui/editor/TembrixAudioProcessorEditor.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,8 +12,7 @@ const std::array<const char*, 3> makerLinks { "https://www.corvane.com/",
 
 namespace
 {
-constexpr int baseWidth = 1280, baseHeight = 980;
-constexpr float defaultWindowFactor = 0.6f;
+using Editor = TembrixAudioProcessorEditor;
 
 // Case-insensitive, as the file systems the presets mostly live on list
 // them; names that differ only in case keep a fixed order all the same.
@@ -115,17 +115,17 @@ std::optional<SaveRequest> saveRequestForItem (int itemId)
 std::optional<float> windowSizeFactorForItem (int itemId)
 {
     if (itemId == MainMenuItem::resetWindowSize)
-        return defaultWindowFactor;
+        return Editor::defaultScale;
 
     if (itemId >= MainMenuItem::firstResize && itemId <= MainMenuItem::lastResize)
-        return ((float) (itemId - MainMenuItem::firstResize) * 0.1f + 0.5f) * defaultWindowFactor;
+        return ((float) (itemId - MainMenuItem::firstResize) * 0.1f + 0.5f) * Editor::defaultScale;
 
     return std::nullopt;
 }
 
 juce::Point<int> editorSizeForFactor (float factor)
 {
-    return { (int) ((float) baseWidth * factor), (int) ((float) baseHeight * factor) };
+    return { (int) ((float) Editor::baseWidth * factor), (int) ((float) Editor::baseHeight * factor) };
 }
 
 juce::String aboutBoxText()

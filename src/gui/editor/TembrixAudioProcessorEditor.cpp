@@ -2,6 +2,7 @@
 
 #include "core/TembrixAudioProcessor.h"
 #include "gui/editor/KelOverWritePresetWndw2.h"
+#include "model/ModelKey.h"
 
 #include <cmath>
 
@@ -51,8 +52,8 @@ TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor&
     getConstrainer()->setFixedAspectRatio (aspectRatio);
     setResizable (processor.hostInfo.hostMayResizeEditor(), true);
 
-    const float scale = openingScale (processor.windowScale);
-    setSize ((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
+    const auto size = editorSizeForFactor (openingScale (processor.windowScale));
+    setSize (size.x, size.y);
 
     background.toBack();
 
@@ -256,7 +257,7 @@ bool TembrixAudioProcessorEditor::loadIntoSelectedUnit (const juce::File& file)
         return false;
 
     processor.modelTree.getOrCreateChildWithName ("slicertree", nullptr)
-        .getOrCreateChildWithName ("unit" + juce::String (unit + 1) + "tree", nullptr)
+        .getOrCreateChildWithName (ModelKeys::unitTreeType (unit), nullptr)
         .setProperty ("E_0_fname", path, nullptr);
 
     startTimer (unitLoadedTimer, 100);

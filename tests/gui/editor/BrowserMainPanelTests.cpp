@@ -19,16 +19,9 @@ protected:
         browser.stopTimer (BrowserMainPanel::restoreFolderTimer);
     }
 
-    // Lists `folder` and waits until the tree shows `expectedEntries` rows.
     void listAndWait (const juce::File& folder, int expectedEntries)
     {
-        browser.listFolder (folder);
-        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&]
-        {
-            auto& list = browser.getDirectoryList();
-            return ! list.isStillLoading() && list.getNumFiles() == expectedEntries
-                   && browser.getFileTree().getNumRowsInTree() == expectedEntries;
-        }, 5000));
+        ASSERT_TRUE (listInBrowser (browser, folder, expectedEntries));
     }
 
     void select (const juce::File& file)
@@ -48,7 +41,7 @@ protected:
         return samples.auditionRequested.exchange (false) ? samples.auditionFile.get() : juce::String();
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
     EditorHarness harness;
     BrowserMainPanel& browser = harness.editor.getBrowser();
 };

@@ -16,19 +16,6 @@ using namespace editortest;
 
 namespace
 {
-juce::File besideTheTests (const char* name)
-{
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
 // The component and its children, drawn `scale` times their size.
 juce::Image snapshot (juce::Component& component, float scale)
 {
@@ -43,7 +30,7 @@ juce::Image snapshot (juce::Component& component, float scale)
 
 TEST (EditorPanelsGallery, WritesTheBrowser)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     const auto samples = scratch.child ("Drum Samples");
     for (const auto* folder : { "Kicks", "Snares", "Loops.2023" })
         samples.getChildFile (folder).createDirectory();

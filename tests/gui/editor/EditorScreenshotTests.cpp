@@ -40,14 +40,8 @@ TEST_F (EditorFixture, ScreenshotsAtFullAndHalfScale)
         ASSERT_EQ (image.getWidth(), (int) (1280 * scale));
         ASSERT_EQ (image.getHeight(), (int) (980 * scale));
 
-        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                              .getSiblingFile ("editor-scale-" + juce::String (scale) + ".png");
-        file.deleteFile();
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        }
+        const auto file = besideTheTests ("editor-scale-" + juce::String (scale) + ".png");
+        ASSERT_TRUE (writePng (image, file)) << file.getFullPathName();
 
         // In window pixels: the main panel starts at 230 of the canvas.
         const auto canvas = [scale] (int x, int y, int w, int h)

@@ -30,6 +30,7 @@ struct CleanSettings
     ~CleanSettings() { settingsFolder().deleteRecursively(); }
 };
 
+// A folder that exists for the test's lifetime.
 struct TempFolder
 {
     TempFolder()
@@ -40,6 +41,19 @@ struct TempFolder
     }
 
     ~TempFolder() { root.deleteRecursively(); }
+
+    juce::File operator() () const { return root; }
+    juce::File child (const juce::String& relativePath) const { return root.getChildFile (relativePath); }
+    juce::String path (const juce::String& relativePath) const { return child (relativePath).getFullPathName(); }
+
+    // A small text file, its folders made first.
+    juce::File add (const juce::String& relativePath) const
+    {
+        auto file = child (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("preset");
+        return file;
+    }
 
     juce::File root;
 };
@@ -102,26 +116,6 @@ struct EditorFixture : ::testing::Test
     TempFolder folder;
     TembrixAudioProcessor processor;
     std::unique_ptr<TembrixAudioProcessorEditor> editor;
-};
-
-// A folder that exists for the test's lifetime.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tembrix-editor-test", {}, false))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    juce::File operator() () const { return folder; }
-    juce::File child (const juce::String& path) const { return folder.getChildFile (path); }
-
-private:
-    juce::File folder;
 };
 
 // A WAV of silence; low rates and 8 bits keep the long ones small.
@@ -221,6 +215,19 @@ inline juce::StringArray describeMenu (const juce::PopupMenu& menu)
     juce::StringArray lines;
     describeMenu (menu, lines);
     return lines;
+}
+
+// Pictures for a person to look at go next to the test program.
+inline juce::File besideTheTests (const juce::String& name)
+{
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name);
+}
+
+inline bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
 // The value saved under `key` in the settings file; "<missing>" when absent.

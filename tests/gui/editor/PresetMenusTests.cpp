@@ -9,29 +9,7 @@
 
 namespace
 {
-struct TempFolder
-{
-    TempFolder()
-    {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("tembrix-menus-" + juce::Uuid().toString());
-        root.createDirectory();
-    }
-
-    ~TempFolder() { root.deleteRecursively(); }
-
-    juce::File add (const juce::String& relativePath)
-    {
-        auto file = root.getChildFile (relativePath);
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText ("preset");
-        return file;
-    }
-
-    juce::String path (const juce::String& relativePath) const { return root.getChildFile (relativePath).getFullPathName(); }
-
-    juce::File root;
-};
+using editortest::TempFolder;
 
 // The editor's side of the main menu, recorded.
 struct RecordingHandler : KelMainMenuHandler

@@ -7,13 +7,6 @@ using namespace editortest;
 
 namespace
 {
-juce::MouseEvent clickOn (juce::Component& component)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    return { juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1, false };
-}
-
 // What each reserved area heard since the last call, joined.
 struct Heard
 {
@@ -238,7 +231,7 @@ struct Drop : EditorFixture
         processor.prepareToPlay (8000.0, 64);
     }
 
-    juce::String path (const juce::String& name) const { return folder.root.getChildFile (name).getFullPathName(); }
+    juce::String path (const juce::String& name) const { return folder.path (name); }
 };
 } // namespace
 
@@ -434,7 +427,7 @@ TEST_F (EditorFixture, TheAboutBoxCoversTheWindowUntilClicked)
     window = editor->getMessageWindow();
     EXPECT_GT (editor->getIndexOfChildComponent (window), editor->getIndexOfChildComponent (&mainPanel()));
 
-    window->mouseDown (clickOn (*window));
+    window->mouseDown (leftClickOn (*window));
     EXPECT_EQ (editor->getMessageWindow(), nullptr);
 
     for (auto* child : editor->getChildren())
