@@ -35,7 +35,6 @@ public:
     }
 
 private:
-    juce::String name;
     float sampleRate = 44100.0f;
     int rootNote, low, high;
     const StepUnitBlocks& units;
