@@ -151,13 +151,8 @@ void StepMode_SamplerVoice::startNote (int note, float, juce::SynthesiserSound* 
     if (r.reverseChance < 1.0f && nextRandom() > r.reverseChance)
         reverse = false;
 
-    const auto transpose = DspHelpers::clampFinite (r.transpose.load(), -24.0f, 24.0f);
-    const auto detune = DspHelpers::clampUnit (r.detune);
-    const auto ratio = (float) std::pow (2.0, (double) ((0.5f * detune + transpose) * 0.083333f));
-    pitchRamp.setCurrentAndTargetValue (ratio);
-    increment = ratio;
-
-    envTimeScale = (1.0f / juce::jmax (ratio, 0.1f)) * (invSampleRate * (float) sliceLength * 2.0f);
+    // The pitch, with the step's tune, and the envelope's time span follow
+    // in the first parameter update, before the first sample.
 
     muted = r.mute;
     if (! muted && ! r.solo)
