@@ -223,17 +223,17 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
 
     auto& md = masterData;
 
-    // 1. Stop request.
+    // A stop asked for since the last block.
     if (stopVoicesRequest.exchange (false))
         sampler.stopAllVoices();
 
-    // 2. The playing pattern's switches and track levels.
+    // The playing pattern's switches and track levels.
     const int p = juce::jlimit (0, 31, md.stepMode.currentStepPattern.load());
     for (int t = 0; t < numTracks; ++t)
         blockStepFxOn[(size_t) t] = md.stepMode.patternTable.patternSettings[(size_t) p].trackFlags[(size_t) t];
     updateTrackGains();
 
-    // 3. Silent until ready.
+    // Silent until ready.
     if (! ready)
     {
         if (! nonRealtime)
@@ -247,28 +247,28 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
         return;
     }
 
-    // 4. Sends start from silence; the clock fills a fresh event list.
+    // Sends start from silence; the clock fills a fresh event list.
     const int scratchSamples = juce::jmin (n, (int) scratch.getNumSamples());
     for (size_t c = 0; c < juce::jmin<size_t> (scratchChannels, scratch.getNumChannels()); ++c)
         juce::FloatVectorOperations::clear (scratch.getChannelPointer (c), scratchSamples);
     stepEvents.clear();
 
-    // 5, 6. The step clock.
+    // The step clock.
     if (keepPlaying && md.isPlaying && md.stepMode.clockOn && isClockAllowed() && running && clock.ticks != nullptr)
         clockHandler.processBlock (md.isPlaying, clock.ticks, clock.start, juce::jmin (n, clock.numSamples), stepEvents);
 
-    // 7. Step notes and their controller messages.
+    // Step notes and their controller messages.
     renderMidi.clear();
     renderMidi.addEvents (blockMidi, 0, n, 0);
     heldNotes.update (renderMidi, stepEvents, n);
     heldNotes.countDown (n);
 
-    // 8. The five tracks.
+    // The five tracks.
     for (int c = 0; c < trackBuffer.getNumChannels(); ++c)
         trackBuffer.clear (c, 0, n);
     sampler.render (trackBuffer, renderMidi, 0, n);
 
-    // 9. Track chains and levels.
+    // Track chains and levels.
     for (int t = 0; t < numTracks; ++t)
     {
         juce::dsp::AudioBlock<float> track (trackBuffer.getArrayOfWritePointers() + 2 * t, 2, (size_t) n);
@@ -276,7 +276,7 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
     }
     applyTrackGains (n);
 
-    // 10, 11. Routing.
+    // Routing.
     for (int c = 0; c < sideBlock.getNumChannels(); ++c)
         sideBlock.clear (c, 0, n);
     routeTracks (buffer, busOffsets, n);
@@ -288,15 +288,14 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
     float* mainPair[2] = { buffer.getWritePointer (main), buffer.getWritePointer (main + 1) };
     juce::dsp::AudioBlock<float> mainBlock (mainPair, 2, (size_t) n);
 
-    // 12. The step-effect slots.
+    // The step-effect slots.
     stepFx.process (juce::dsp::ProcessContextReplacing<float> (mainBlock));
 
-    // 13. Tracks that skip the step effects join the main pair.
+    // Tracks that skip the step effects join the main pair.
     for (int c = 0; c < 2; ++c)
         juce::FloatVectorOperations::add (mainPair[c], sideBlock.getReadPointer (c), n);
 
-    // 14, 15. The sends, each ducked by the finished main pair, and their
-    //     returns.
+    // The sends, each ducked by the finished main pair, and their returns.
     if (scratch.getNumChannels() >= 4)
     {
         const juce::dsp::AudioBlock<const float> key (mainBlock.getSubBlock (0, (size_t) scratchSamples));
@@ -310,7 +309,7 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
         }
     }
 
-    // 16. The master chain: EQ, compressor, clipper and limiter, each when
-    //     switched on.
+    // The master chain: EQ, compressor, clipper and limiter, each when
+    // switched on.
     masterChain.process (juce::dsp::AudioBlock<float> (mainPair, 2, (size_t) n));
 }
