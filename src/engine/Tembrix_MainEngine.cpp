@@ -52,7 +52,6 @@ void Tembrix_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     gridEngine.setScratchBlock (scratchView);
     stepEngine.setScratchBlock (scratchView);
     gridMasterChain.setDryStorage (scratchView);
-    // ── Hand scratchView to every step sampler voice here. ──
 
     masterGain.reset (spec.sampleRate, masterGainRampSeconds);
     masterGain.setCurrentAndTargetValue (1.0f);
@@ -105,6 +104,12 @@ float Tembrix_MainEngine::cyclesPerBar() const noexcept
     }
 
     return (float) scale;
+}
+
+float Tembrix_MainEngine::blockEndPosition (double position, int numSamples) const noexcept
+{
+    const double beatsPerSample = juce::jmax ((float) masterData.hostTempo, minimumClockTempo) / 60.0 / spec.sampleRate;
+    return (float) (position + numSamples * beatsPerSample);
 }
 
 void Tembrix_MainEngine::restartClock() noexcept
@@ -204,8 +209,7 @@ void Tembrix_MainEngine::syncToHost (const juce::Optional<juce::AudioPlayHead::P
 
             if (looping)
             {
-                const double beatsPerSample = juce::jmax ((float) md.hostTempo, minimumClockTempo) / 60.0 / spec.sampleRate;
-                md.loopBlockEndPosition = (float) (p + n * beatsPerSample);
+                md.loopBlockEndPosition = blockEndPosition (p, n);
 
                 if (previousPosition > p)
                     jumped = true;
@@ -235,8 +239,7 @@ void Tembrix_MainEngine::syncToHost (const juce::Optional<juce::AudioPlayHead::P
 
     if (md.midiPatternTriggerOn)
     {
-        const double beatsPerSample = juce::jmax ((float) md.hostTempo, minimumClockTempo) / 60.0 / spec.sampleRate;
-        md.midiBlockEndPosition = (float) (p + n * beatsPerSample);
+        md.midiBlockEndPosition = blockEndPosition (p, n);
 
         if (pendingPattern >= 0)
         {
@@ -247,16 +250,7 @@ void Tembrix_MainEngine::syncToHost (const juce::Optional<juce::AudioPlayHead::P
         // Either stop rule (the stop note, or releasing the pattern note)
         // ends the pattern until the next pattern note.
         if (md.midiStopRequest)
-        {
             keepPlaying = false;
-
-            if (md.restartRequest)
-            {
-                md.restartRequest = false;
-                restart = true;
-                restartClock();
-            }
-        }
     }
 
     if (md.restartRequest)
@@ -395,22 +389,7 @@ void Tembrix_MainEngine::updateMasterGain() noexcept
 
 void Tembrix_MainEngine::applyMasterGain (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int n = buffer.getNumSamples();
-    const int channels = buffer.getNumChannels();
-
-    if (! masterGain.isSmoothing())
-    {
-        const float g = masterGain.getCurrentValue();
-        if (g != 1.0f)
-            for (int c = 0; c < channels; ++c)
-                juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), g, n);
-        return;
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float g = masterGain.getNextValue();
-        for (int c = 0; c < channels; ++c)
-            buffer.getWritePointer (c)[i] *= g;
-    }
+    // A settled unity gain leaves the buses untouched.
+    if (masterGain.isSmoothing() || masterGain.getTargetValue() != 1.0f)
+        juce::dsp::AudioBlock<float> (buffer).multiplyBy (masterGain);
 }

@@ -101,6 +101,8 @@ private:
     void restartClock() noexcept;
     void renderClock (double position, int numSamples) noexcept;
     float cyclesPerBar() const noexcept;
+    // Where the host will stand after the block, at the tempo positions count with.
+    float blockEndPosition (double position, int numSamples) const noexcept;
 
     juce::dsp::ProcessSpec spec { 1000.0, 10, 2 };
     bool running = false;
