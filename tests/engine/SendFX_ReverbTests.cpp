@@ -8,15 +8,8 @@
 
 namespace
 {
+using fxtest::constant;
 using sendtest::noise;
-
-juce::AudioBuffer<float> constant (int numSamples, float level)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), level, numSamples);
-    return buffer;
-}
 
 //==============================================================================
 TEST (Ducker, ReleaseKnobAndAttackShapeTheFollowersGlide)

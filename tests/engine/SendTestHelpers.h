@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/FxEngineTestHelpers.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // Shared set-up of the send delay and send reverb tests.
@@ -8,11 +10,8 @@ namespace sendtest
 // Stereo noise at the given peak level, from a fixed seed.
 inline juce::AudioBuffer<float> noise (int numSamples, int seed, float level)
 {
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    juce::Random random (seed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
+    auto buffer = fxtest::noise (numSamples, seed);
+    buffer.applyGain (level);
     return buffer;
 }
 

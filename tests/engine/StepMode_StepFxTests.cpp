@@ -2,6 +2,8 @@
 
 #include "core/TembrixAudioProcessor.h"
 #include "model/MasterData.h"
+#include "dsp/SignalTestHelpers.h"
+#include "effects/FxEngineTestHelpers.h"
 #include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -70,23 +72,14 @@ struct StepFxSlots : ::testing::Test
 
     static juce::AudioBuffer<float> sine (int numSamples, double rate, float level = 0.5f)
     {
-        juce::AudioBuffer<float> buffer (2, numSamples);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto v = level * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / rate);
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, v);
-        }
-        return buffer;
+        return signaltest::sine (numSamples, 440.0, rate, level);
     }
 
+    // Noise of peak level 0.5.
     static juce::AudioBuffer<float> noise (int numSamples, int seed)
     {
-        juce::AudioBuffer<float> buffer (2, numSamples);
-        juce::Random random (seed);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+        auto buffer = fxtest::noise (numSamples, seed);
+        buffer.applyGain (0.5f);
         return buffer;
     }
 
