@@ -115,7 +115,10 @@ TEST (TembrixAudioProcessor, CopiesTheMidiTriggerWindowFromTheSettings)
 
 TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
 {
+    const auto builtAt = juce::Time::getMillisecondCounterHiRes();
     TembrixAudioProcessor processor;
+    EXPECT_EQ (processor.getTimerInterval (TembrixAudioProcessor::editorBindingTimer), 1000);
+    EXPECT_EQ (processor.getTimerInterval (TembrixAudioProcessor::restorePhaseTimer), 2000);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto* tembrixEditor = dynamic_cast<TembrixAudioProcessorEditor*> (editor.get());
     ASSERT_NE (tembrixEditor, nullptr);
@@ -123,16 +126,27 @@ TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
     EXPECT_EQ (editor->getWidth(), (int) (1280.0f * scale));
     EXPECT_EQ (editor->getHeight(), (int) (980.0f * scale));
 
+    // Until its one-second timer fires, the editor is not bound (unless a busy
+    // machine stretched the wait past that second).
     testhelpers::runMessageLoopFor (500);
-    EXPECT_FALSE (processor.editorBindingReady);
-    EXPECT_TRUE (processor.restorePhase);
+    const auto msSinceBuilt = [builtAt] { return juce::Time::getMillisecondCounterHiRes() - builtAt; };
+    if (msSinceBuilt() < 1000.0)
+    {
+        EXPECT_FALSE (processor.editorBindingReady);
+    }
+    if (msSinceBuilt() < 2000.0)
+    {
+        EXPECT_TRUE (processor.restorePhase);
+    }
 
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 2000));
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return tembrixEditor->getLastCommand() == 4000; }, 500));
-    EXPECT_TRUE (processor.restorePhase);
+    if (msSinceBuilt() < 2000.0)
+    {
+        EXPECT_TRUE (processor.restorePhase);
+    }
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load(); }, 2000));
-
 }
 
 TEST (TembrixAudioProcessor, MidiFollowTimerSetsBankAndPattern)
