@@ -76,6 +76,9 @@ void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
     mainEngine->prepare (processSpec);
 
+    // Room for a full queue of editor notes, so the block never grows it.
+    blockMidi.ensureSize ((size_t) GuiNoteQueue::capacity * 16);
+
     // Never during a block: units waiting are taken over now, the engines get
     // the live table, and loads decode at the prepared rate from now on.
     const bool unitsAtOtherRate = unitSamples.prepare (sampleRate);

@@ -10,6 +10,8 @@
 class GuiNoteQueue
 {
 public:
+    static constexpr int capacity = 64;
+
     bool push (int note) noexcept
     {
         const auto scope = fifo.write (1);
@@ -31,7 +33,6 @@ public:
     }
 
 private:
-    static constexpr int capacity = 64;
     juce::AbstractFifo fifo { capacity };
     std::array<int, capacity> notes {};
 };
