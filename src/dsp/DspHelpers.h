@@ -30,6 +30,13 @@ namespace DspHelpers
 
     inline float clampUnit (float value) noexcept { return clampFinite (value, 0.0f, 1.0f); }
 
+    // A frequency on an exponential sweep from lo (position 0) to hi
+    // (position 1), as the tone knobs move their cutoffs.
+    inline float sweepHz (float position, float lo, float hi) noexcept
+    {
+        return std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * position);
+    }
+
     // Number of whole samples in a span of seconds, as ramp lengths are counted.
     inline int secondsToSamples (double seconds, double sampleRate) noexcept
     {

@@ -7,11 +7,6 @@
 
 namespace
 {
-    float sweepHz (float position, float lo, float hi) noexcept
-    {
-        return std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * DspHelpers::clampUnit (position));
-    }
-
     void snap (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
     {
         ramp.setCurrentAndTargetValue (ramp.getTargetValue());
@@ -115,12 +110,12 @@ KelChorus::KelChorus() : KelModDelayBlock (0.0f, 0.05)
 
 void KelChorus::setToneLow (float x) noexcept
 {
-    lowPassHz = sweepHz (x, 800.0f, lowPassTop);
+    lowPassHz = DspHelpers::sweepHz (DspHelpers::clampUnit (x), 800.0f, lowPassTop);
 }
 
 void KelChorus::setToneHigh (float x) noexcept
 {
-    highPassHz = sweepHz (x, 20.0f, 1000.0f);
+    highPassHz = DspHelpers::sweepHz (DspHelpers::clampUnit (x), 20.0f, 1000.0f);
 }
 
 void KelChorus::prepare (const juce::dsp::ProcessSpec& spec)

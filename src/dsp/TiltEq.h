@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/DspHelpers.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // Two equalisers on the framework's biquad designs, driven by 0..1 control
@@ -17,7 +19,7 @@ inline float positionToGain (float x) noexcept      { return juce::Decibels::dec
 // Exponential sweep between lo and hi, never below 20 Hz.
 inline float positionToFrequency (float x, float lo, float hi) noexcept
 {
-    return juce::jmax (20.0f, std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * x));
+    return juce::jmax (20.0f, DspHelpers::sweepHz (x, lo, hi));
 }
 
 // Highest corner frequency the designs are given at a rate: just inside Nyquist.

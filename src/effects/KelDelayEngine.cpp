@@ -8,11 +8,7 @@
 
 namespace
 {
-    // Cutoff of a tone ramp position on an exponential sweep lo..hi.
-    float sweepHz (float position, float lo, float hi) noexcept
-    {
-        return std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * position);
-    }
+    using DspHelpers::sweepHz;
 
     void snapSmallToZero (float& value) noexcept
     {

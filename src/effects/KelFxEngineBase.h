@@ -44,9 +44,10 @@ struct KelFxBlockInputs
 //
 // A derived engine:
 //  - calls KelFxEngineBase::prepare first in its prepare (it stores the
-//    sample rate and block size, sizes the scratch blocks and sets the gate ramp lengths), then
-//    prepares its own blocks (a RampDryWetMixer gets blockC() as its dry
-//    storage here, after the base has sized it) and calls its own reset;
+//    sample rate and block size, sizes the scratch blocks and sets the gate
+//    ramp lengths), then prepares its own blocks (a RampDryWetMixer gets
+//    blockC() as its dry storage here, after the base has sized it) and
+//    calls its own reset;
 //    prepare is the only place that allocates;
 //  - calls KelFxEngineBase::reset() from its reset;
 //  - in process: auto dry = beginFrame (io); read inputs(); run the effect on
