@@ -13,7 +13,7 @@ float ClipperFx::colourCutoffFor (float position, double sampleRate) noexcept
 {
     const auto top = juce::jmin ((float) (DspHelpers::maxOnePoleCutoffRatio * sampleRate), colourCeilingHz);
     const auto x = DspHelpers::clampUnit (position);
-    return juce::jmax (std::exp (std::log (colourMinHz) + (std::log (top) - std::log (colourMinHz)) * x), 20.0f);
+    return juce::jmax (DspHelpers::sweepHz (x, colourMinHz, top), 20.0f);
 }
 
 void ClipperFx::applyColour (float position) noexcept

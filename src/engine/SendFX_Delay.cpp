@@ -10,7 +10,7 @@
 
 namespace
 {
-    using sendfx::sweepHz;
+    using DspHelpers::sweepHz;
 
     // Settling of the tone filters and the interpolation on top of the
     // longest delay before a quiet line counts as empty.

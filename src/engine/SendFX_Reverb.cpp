@@ -8,7 +8,7 @@
 
 namespace
 {
-    using sendfx::sweepHz;
+    using DspHelpers::sweepHz;
 
     constexpr float highPassLow = 20.0f, highPassHigh = 1300.0f, lowPassLow = 300.0f;
 

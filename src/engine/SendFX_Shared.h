@@ -17,11 +17,6 @@ namespace sendfx
     constexpr float quietLevel = 1.0e-6f;
 
     // An exponential sweep from lo to hi over a 0..1 position.
-    inline float sweepHz (float position, float lo, float hi) noexcept
-    {
-        return std::exp (std::log (lo) + (std::log (hi) - std::log (lo)) * position);
-    }
-
     inline float peakOf (const juce::dsp::AudioBlock<float>& block) noexcept
     {
         float peak = 0.0f;
