@@ -61,29 +61,52 @@ FxOrder::Positions SamplerFxData::parseFxOrder (const juce::String& text)
     if (! text.startsWith ("TB:"))
         return defaultOrder;
 
-    juce::StringArray tokens;
-    tokens.addTokens (text.substring (3), " \t\r\n", {});
-    tokens.removeEmptyStrings();
-
-    if (tokens.size() != 4)
-        return defaultOrder;
+    const auto isGap = [] (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
 
     FxOrder::Positions parsed {};
     bool seen[4] = {};
+    int found = 0;
+    auto p = text.getCharPointer() + 3;
 
-    for (int i = 0; i < 4; ++i)
+    for (;;)
     {
-        const auto& token = tokens[i];
-        if (token.length() != 1 || token[0] < '1' || token[0] > '4')
+        while (isGap (*p))
+            ++p;
+
+        if (p.isEmpty())
+            break;
+
+        // A token is one digit 1..4 followed by a gap or the end; anything
+        // else, a fifth token included, names no order.
+        const auto c = *p;
+        ++p;
+
+        if (found == 4 || c < '1' || c > '4' || ! (p.isEmpty() || isGap (*p)))
             return defaultOrder;
 
-        const int unit = token[0] - '1';
+        const int unit = (int) (c - '1');
+
         if (seen[unit])
             return defaultOrder;
 
         seen[unit] = true;
-        parsed[(size_t) i] = unit;
+        parsed[(size_t) found++] = unit;
     }
 
-    return parsed;
+    return found == 4 ? parsed : defaultOrder;
+}
+
+juce::String SamplerFxData::orderTextFor (const FxOrder::Positions& positions)
+{
+    juce::String text ("TB:");
+
+    for (size_t i = 0; i < positions.size(); ++i)
+        text << (i > 0 ? " " : "") << (positions[i] + 1);
+
+    return text;
+}
+
+juce::String SamplerFxData::playedOrderText (const juce::String& text)
+{
+    return orderTextFor (parseFxOrder (text));
 }

@@ -101,8 +101,20 @@ public:
     void setFxOrder (const juce::String& text);
     juce::String getOrderText() const;
 
+    // The one reader of order texts: the chain and the order strip both take
+    // their order from it, so what the strip shows is what the chain plays.
     // Chain positions for an order text, {0, 1, 2, 3} when it names no order.
+    // Tokens are separated by blanks, tabs and line breaks; the scan stops at
+    // a fifth token, so a damaged text of any length costs the same.
     static FxOrder::Positions parseFxOrder (const juce::String& text);
+
+    // "TB:" and the unit numbers (position + 1) one space apart: the text the
+    // order strip writes for these positions.
+    static juce::String orderTextFor (const FxOrder::Positions& positions);
+
+    // The order a text plays, written the strip's way ("TB:1 2 3 4" for any
+    // text that names no order).
+    static juce::String playedOrderText (const juce::String& text);
 
 private:
     juce::String orderText { defaultOrderText };

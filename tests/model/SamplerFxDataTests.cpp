@@ -78,3 +78,20 @@ TEST (ModulatedValue, LastDigitSelectsTheField)
     v.setFromId (ModelKey ("A_A_e7"), 9.0f);
     EXPECT_FLOAT_EQ (v.value.load(), 0.6f);
 }
+
+TEST (SamplerFxData, ThePlayedOrderIsWrittenTheStripsWay)
+{
+    struct Case { const char* text; const char* played; };
+    const Case cases[] = {
+        { "TB:3 1 2 4", "TB:3 1 2 4" },
+        { "TB:3\t1\r\n2  4", "TB:3 1 2 4" },
+        { "TB:2 2 3 4", "TB:1 2 3 4" },
+        { "TB:1 2 3", "TB:1 2 3 4" },
+        { "XX:4 3 2 1", "TB:1 2 3 4" },
+    };
+
+    for (auto c : cases)
+        EXPECT_EQ (SamplerFxData::playedOrderText (c.text), c.played) << c.text;
+
+    EXPECT_EQ (SamplerFxData::orderTextFor ({ { 3, 0, 1, 2 } }), "TB:4 1 2 3");
+}

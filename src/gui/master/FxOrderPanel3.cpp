@@ -2,17 +2,12 @@
 
 #include "gui/look/KelControlProps.h"
 #include "model/ModelKey.h"
+#include "model/SamplerFxData.h"
 
 namespace
 {
-const juce::Identifier idProperty { "id" };
-const juce::Identifier stepModeTree { "stepmodetree" };
-
-bool isWholeNumber (const juce::String& token)
-{
-    const auto digits = token.startsWithChar ('-') ? token.substring (1) : token;
-    return digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789");
-}
+const juce::Identifier fxOrderItemIdKey { "id" };
+const juce::Identifier fxOrderStepModeTree { "stepmodetree" };
 } // namespace
 
 //==============================================================================
@@ -53,7 +48,7 @@ FxOrderPanel3::DemoToolbarItemFactory::CustomToolbarButton::CustomToolbarButton 
     setLookAndFeel (&look.get());
     setTooltip (tooltipText);
 
-    getProperties().set (idProperty, itemId);
+    getProperties().set (fxOrderItemIdKey, itemId);
     getProperties().set (kelprops::fontsize, (double) 0.9f);
     getProperties().set (kelprops::outlinecolor, "ffd0d0d0");
 
@@ -111,39 +106,17 @@ void FxOrderPanel3::setTree (juce::ValueTree modelRoot)
     loadOrderFromTree();
 }
 
-juce::String FxOrderPanel3::showableOrder (const juce::String& text)
-{
-    if (! text.startsWith ("TB:"))
-        return {};
-
-    juce::StringArray tokens;
-    tokens.addTokens (text.substring (3), " \n\r\t", {});
-    tokens.removeEmptyStrings();
-
-    if (tokens.size() != 4)
-        return {};
-
-    for (const auto& t : tokens)
-        if (! isWholeNumber (t))
-            return {};
-
-    // One space between ids: the framework's reader would take every extra
-    // blank for one more item.
-    return "TB:" + tokens.joinIntoString (" ");
-}
-
 void FxOrderPanel3::loadOrderFromTree()
 {
     orderKey = ModelKeys::fxOrderKey (unit);
 
     auto text = defaultOrder;
-    const auto stepMode = tree.getChildWithName (stepModeTree);
+    const auto stepMode = tree.getChildWithName (fxOrderStepModeTree);
 
     if (stepMode.isValid())
         text = stepMode.getProperty (orderKey, defaultOrder).toString();
 
-    const auto shown = showableOrder (text);
-    toolbar.restoreFromString (factory, shown.isNotEmpty() ? shown : defaultOrder);
+    toolbar.restoreFromString (factory, SamplerFxData::playedOrderText (text));
 }
 
 void FxOrderPanel3::requestOrderSave()
@@ -158,7 +131,7 @@ void FxOrderPanel3::timerCallback (int timerId)
 
     stopTimer (saveTimer);
 
-    auto stepMode = tree.getChildWithName (stepModeTree);
+    auto stepMode = tree.getChildWithName (fxOrderStepModeTree);
 
     // Not undoable, like every edit of a bound control; an unchanged text
     // changes nothing, so dropping an item at its old place notifies no one.

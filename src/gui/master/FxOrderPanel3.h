@@ -63,10 +63,10 @@ public:
     // Binds the panel to a model root and shows its stored order.
     void setTree (juce::ValueTree modelRoot);
 
-    // Rebuilds the strip from the stored order. A text the strip cannot show
-    // as the four items it always holds (no "TB:", not four whole-number ids)
-    // shows the default order, so a track never shows the items of the track
-    // or pattern shown before.
+    // Rebuilds the strip from the stored order, read by the data model's own
+    // reader: a text that names no order (not "TB:" followed by the four ids
+    // 1..4, each once) shows the default order, the one the chain then plays.
+    // Reading never writes; the stored text stays until the user drags.
     void loadOrderFromTree();
 
     // Stores the strip's order 50 ms from now (restarted by every call).
@@ -75,11 +75,6 @@ public:
     void buttonClicked (juce::Button*) override {}
     void timerCallback (int timerId) override;
     void resized() override;
-
-    // The order text as the strip shows it ("TB:" and four ids, one space
-    // apart), or empty when the text is not "TB:" followed by exactly four
-    // whole numbers of at most nine digits.
-    static juce::String showableOrder (const juce::String& text);
 
     KelDraggableToolbar& getToolbar() noexcept { return toolbar; }
     const juce::Identifier& getOrderKey() const noexcept { return orderKey; }

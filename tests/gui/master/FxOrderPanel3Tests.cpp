@@ -1,6 +1,9 @@
+#include "core/TembrixAudioProcessor.h"
 #include "gui/master/FxOrderPanel3.h"
 #include "gui/widgets/TooltipPanel.h"
 #include "gui/widgets/WidgetTestHelpers.h"
+#include "model/MasterData.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +125,8 @@ TEST_F (OrderStrip, AStoredOrderShowsAsStoredOrElseTheDefault)
     const std::vector<int> standard { 1, 2, 3, 4 };
     const Case cases[] = {
         { "TB:3 1 4 2", { 3, 1, 4, 2 } },
-        { "TB:1 2 3 9", { 1, 2, 3, 9 } },
-        { "TB:2 2 3 4", { 2, 2, 3, 4 } },
+        { "TB:1 2 3 9", standard },
+        { "TB:2 2 3 4", standard },
         { "TB:4\t3\n2  1", { 4, 3, 2, 1 } },
         { "XX:3 1 2 4", standard },
         { "TB:", standard },
@@ -147,10 +150,19 @@ TEST_F (OrderStrip, AStoredOrderShowsAsStoredOrElseTheDefault)
         EXPECT_EQ (shownIds(), c.shown) << c.stored.toString();
     }
 
+    // Showing the default for a text that names no order writes nothing: the
+    // stored text stays until the user drags.
+    widgettest::WriteCounter counter;
+    stepMode.addListener (&counter);
     load ("TB:1 2 3 9");
-    EXPECT_EQ (item (3).getButtonText(), "----");
-    panel.timerCallback (FxOrderPanel3::saveTimer);
-    EXPECT_EQ (stepMode[key].toString(), "TB:1 2 3 9") << "unknown ids are written back as they are";
+    EXPECT_FALSE (panel.isTimerRunning (FxOrderPanel3::saveTimer));
+    EXPECT_EQ (counter.writes, 1) << "only the test's own write";
+    EXPECT_EQ (stepMode[key].toString(), "TB:1 2 3 9");
+    stepMode.removeListener (&counter);
+
+    FxOrderPanel3::DemoToolbarItemFactory factory (panel);
+    std::unique_ptr<juce::ToolbarItemComponent> unknown (factory.createItem (9));
+    EXPECT_EQ (unknown->getButtonText(), "----");
 }
 
 TEST_F (OrderStrip, WithoutAStepModeTreeTheDefaultShowsAndNothingIsWritten)
@@ -215,4 +227,174 @@ TEST (FxOrderPanel3, EachTrackHasItsOwnKeyAndTheFactoryListsItsItems)
     KelDraggableToolbar loose;
     std::unique_ptr<juce::ToolbarItemComponent> stray (factory.createItem (2));
     loose.itemDropped ({ juce::Toolbar::toolbarDragDescriptor, stray.get(), {} });
+}
+
+TEST_F (OrderStrip, AnOrderTextRoundTripsAndStoringItAgainWritesNothing)
+{
+    load ("TB:3 1 2 4");
+    EXPECT_EQ (shownIds(), (std::vector<int> { 3, 1, 2, 4 }));
+    EXPECT_EQ (panel.getToolbar().toString(), "TB:3 1 2 4");
+
+    widgettest::WriteCounter counter;
+    stepMode.addListener (&counter);
+    panel.requestOrderSave();
+    panel.timerCallback (FxOrderPanel3::saveTimer);
+    EXPECT_EQ (stepMode[key].toString(), "TB:3 1 2 4");
+    EXPECT_EQ (counter.writes, 0);
+    stepMode.removeListener (&counter);
+}
+
+//==============================================================================
+namespace
+{
+struct OrderTextCase
+{
+    juce::String text;
+    std::vector<int> ids;   // what the strip shows and the chain plays, as item ids
+};
+
+std::vector<OrderTextCase> orderTextCases()
+{
+    const std::vector<int> standard { 1, 2, 3, 4 };
+
+    juce::String manyTokens ("TB:");
+    for (int i = 0; i < 10000; ++i)
+        manyTokens << (i % 4 + 1) << ' ';
+
+    return {
+        { "TB:3 1 2 4", { 3, 1, 2, 4 } },
+        { "TB:4 3 2 1", { 4, 3, 2, 1 } },
+        { "TB:1 2 3 4", standard },
+        { "TB:2\t4\r\n1  3", { 2, 4, 1, 3 } },
+        { "TB:2 2 3 4", standard },
+        { "TB:-1 2 3 4", standard },
+        { "TB:1 2 3", standard },
+        { "XX:1 2 3 4", standard },
+        { manyTokens, standard },
+        { "TB:1 2 3 9", standard },
+        { "TB:1 2 3 4 1", standard },
+        { "TB:0 1 2 3", standard },
+        { "TB:01 2 3 4", standard },
+        { "TB:1 2 3 4x", standard },
+        { "tb:4 3 2 1", standard },
+        { " TB:4 3 2 1", standard },
+        { "TB:", standard },
+        { "", standard },
+    };
+}
+
+struct OrderOnChain : ::testing::Test
+{
+    OrderOnChain()
+    {
+        strip.setSize (60, 200);
+        strip.setTree (processor.modelTree);
+    }
+
+    juce::ValueTree live() { return processor.modelTree.getChildWithName ("stepmodetree"); }
+
+    const SamplerFxData& chainOf (int track)
+    {
+        auto& stepMode = processor.masterData->stepMode;
+        return stepMode.samplerData.track (track, stepMode.currentPattern()).fxData;
+    }
+
+    // Stores the text as the strip would and waits until the data model has
+    // handed it to the track's chain.
+    bool store (const juce::String& text)
+    {
+        live().setProperty (key, text, nullptr);
+        return testhelpers::runMessageLoopUntil ([&] { return chainOf (1).getOrderText() == text; }, 2000);
+    }
+
+    std::vector<int> stripIds()
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < strip.getToolbar().getNumItems(); ++i)
+            ids.push_back (strip.getToolbar().getItemId (i));
+        return ids;
+    }
+
+    std::vector<int> chainIds()
+    {
+        std::vector<int> ids;
+        for (int position : chainOf (1).order.get())
+            ids.push_back (position + 1);
+        return ids;
+    }
+
+    TembrixAudioProcessor processor;
+    FxOrderPanel3 strip { 1 };
+    const juce::Identifier key { "B_C_B_R_Z_a" };
+};
+} // namespace
+
+TEST_F (OrderOnChain, TheStripShowsWhatTheChainPlaysForEveryText)
+{
+    for (const auto& c : orderTextCases())
+    {
+        const auto label = c.text.substring (0, 24);
+
+        // From a different order each time, so a text that names no order
+        // cannot pass by leaving the previous order in place.
+        ASSERT_TRUE (store ("TB:2 4 1 3"));
+        ASSERT_TRUE (store (c.text)) << label;
+        strip.loadOrderFromTree();
+
+        EXPECT_EQ (stripIds(), c.ids) << label;
+        EXPECT_EQ (chainIds(), c.ids) << label;
+        EXPECT_EQ (live()[key].toString(), c.text) << "nothing is written back: " << label;
+        EXPECT_FALSE (strip.isTimerRunning (FxOrderPanel3::saveTimer)) << label;
+    }
+}
+
+TEST_F (OrderOnChain, WithoutAStoredTextBothPlayTheDefaultAndNothingIsWritten)
+{
+    live().removeProperty (key, nullptr);
+    widgettest::WriteCounter counter;
+    live().addListener (&counter);
+
+    strip.loadOrderFromTree();
+    EXPECT_EQ (stripIds(), (std::vector<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ (chainIds(), (std::vector<int> { 1, 2, 3, 4 }));
+    testhelpers::runMessageLoopFor (50);
+    EXPECT_EQ (counter.writes, 0);
+    EXPECT_FALSE (live().hasProperty (key));
+    live().removeListener (&counter);
+}
+
+TEST (FxOrderPreset, APresetWithADamagedOrderLoadsWholeAndPlaysTheDefaultThere)
+{
+    juce::MemoryBlock state;
+    juce::ValueTree saved;
+    {
+        TembrixAudioProcessor source;
+        auto live = source.modelTree.getChildWithName ("stepmodetree");
+        live.setProperty ("B_C_A_R_Z_a", "TB:4 3 2 1", nullptr);
+        live.setProperty ("B_C_B_R_Z_a", "TB:2 2 3 4", nullptr);
+        live.setProperty ("B_C_C_R_Z_a", "TB:1 2 3 4 4 4 4", nullptr);
+        live.setProperty ("B_C_A_A_h", 0.3, nullptr);
+        source.getStateInformation (state);
+        saved = live.createCopy();
+    }
+
+    TembrixAudioProcessor target;
+    target.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! target.restorePhase.load(); }, 3000));
+    testhelpers::runMessageLoopFor (50);
+
+    auto live = target.modelTree.getChildWithName ("stepmodetree");
+    EXPECT_TRUE (live.isEquivalentTo (saved)) << "the restored state is the saved one, damaged texts included";
+
+    auto& stepMode = target.masterData->stepMode;
+    const auto orderOf = [&] (int t) { return stepMode.samplerData.track (t, stepMode.currentPattern()).fxData.order.get(); };
+    EXPECT_EQ (orderOf (0), (FxOrder::Positions { { 3, 2, 1, 0 } }));
+    EXPECT_EQ (orderOf (1), (FxOrder::Positions { { 0, 1, 2, 3 } }));
+    EXPECT_EQ (orderOf (2), (FxOrder::Positions { { 0, 1, 2, 3 } }));
+
+    FxOrderPanel3 strip (1);
+    strip.setSize (60, 200);
+    strip.setTree (target.modelTree);
+    EXPECT_EQ (strip.getToolbar().toString(), "TB:1 2 3 4");
+    EXPECT_EQ (live["B_C_B_R_Z_a"].toString(), "TB:2 2 3 4");
 }
