@@ -255,6 +255,10 @@ void TiltEqDispPanel2::updateMarker()
 void TiltEqDispPanel2::resized()
 {
     buildGrid();
+
+    // The curve and the handle are drawn in pixels: a new size redraws them
+    // from the response already computed.
+    rebuildPath();
 }
 
 void TiltEqDispPanel2::enablementChanged()
