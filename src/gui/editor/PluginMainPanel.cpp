@@ -44,7 +44,9 @@ std::array<bool, 8> unitsWithFile (const juce::ValueTree& model)
 }
 
 //==============================================================================
-CenterMainPanel::CenterMainPanel()
+CenterMainPanel::CenterMainPanel (juce::AudioProcessorValueTreeState& parameters,
+                                  std::array<MyAudioThumbnail*, 8> thumbnails, MasterData& dataModel)
+    : stepModePanel (parameters, thumbnails, dataModel)
 {
     addAndMakeVisible (stepModePanel);
 }
@@ -56,13 +58,14 @@ void CenterMainPanel::resized()
 
 void CenterMainPanel::refreshStepSamples()
 {
-    stepModePanel.note ("repaint step slots");
+    stepModePanel.sliceLane.repaint();
 }
 
 //==============================================================================
-PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, std::array<MyAudioThumbnail*, 8>,
-                                  MasterData&, const juce::Value& presetName)
-    : parameters (params)
+PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, std::array<MyAudioThumbnail*, 8> thumbnails,
+                                  MasterData& dataModel, const juce::Value& presetName)
+    : parameters (params),
+      centerMainPanel (params, thumbnails, dataModel)
 {
     addAndMakeVisible (background);
     background.toBack();
@@ -168,7 +171,7 @@ void PluginMainPanel::setTree (juce::ValueTree model)
 
     slicerMainPanel.rebindToTree (model);
     slicerMainPanel.repaint();
-    centerMainPanel.stepModePanel.rebindToTree (model);
+    centerMainPanel.stepModePanel.setModelTree (model);
 
     showSelectedUnitTab();
     showStepModeBackground();
@@ -220,16 +223,15 @@ void PluginMainPanel::reloadSlicePoints()
 
 void PluginMainPanel::refreshTrackRows()
 {
-    centerMainPanel.stepModePanel.note ("track rows");
+    centerMainPanel.stepModePanel.refreshAllStepSamples();
 }
 
-void PluginMainPanel::refreshCurrentTrackSlots()
+void PluginMainPanel::refreshCurrentTrackSlots (int track)
 {
-    centerMainPanel.stepModePanel.note ("current track slots");
+    centerMainPanel.stepModePanel.refreshTrackStepSamples (track);
 }
 
 void PluginMainPanel::forwardStepFxTriggerNotes (const std::array<int, 4>& notes)
 {
-    centerMainPanel.stepModePanel.note ("step fx notes " + juce::String (notes[0]) + " " + juce::String (notes[1]) + " "
-                                        + juce::String (notes[2]) + " " + juce::String (notes[3]));
+    centerMainPanel.stepModePanel.forwardStepFxTriggerNotes (notes);
 }

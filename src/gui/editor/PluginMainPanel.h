@@ -6,6 +6,7 @@
 #include "gui/look/KelBgComp.h"
 #include "gui/look/KelCLAF_MasterVolBox.h"
 #include "gui/slicer/MyAudioThumbnail.h"
+#include "gui/step/StepMode_MainPanel.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/TooltipPanel.h"
 
@@ -23,14 +24,15 @@ std::array<bool, 8> unitsWithFile (const juce::ValueTree& model);
 class CenterMainPanel : public KelGuiBase
 {
 public:
-    CenterMainPanel();
+    CenterMainPanel (juce::AudioProcessorValueTreeState& parameters, std::array<MyAudioThumbnail*, 8> thumbnails,
+                     MasterData& dataModel);
 
     void resized() override;
 
     // Repaints the step-sample slots of the five track rows.
     void refreshStepSamples();
 
-    ReservedArea stepModePanel { "StepMode_MainPanel" };
+    StepMode_MainPanel stepModePanel;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CenterMainPanel)
@@ -69,7 +71,8 @@ public:
     // The editor's requests that reach the panels inside.
     void reloadSlicePoints();
     void refreshTrackRows();
-    void refreshCurrentTrackSlots();
+    // The step slots of one track's row re-read their samples.
+    void refreshCurrentTrackSlots (int track);
     // The MIDI map's step-effect keys (-1 for none), for the trigger pads.
     void forwardStepFxTriggerNotes (const std::array<int, 4>& notes);
 

@@ -1,6 +1,6 @@
 #include "gui/editor/SettingPanel.h"
 
-#include "gui/editor/ReservedArea.h"
+#include "gui/step/StepMode_MainPanel.h"
 
 namespace
 {
@@ -48,15 +48,12 @@ void SettingPanel::setTree (juce::ValueTree model)
 void SettingPanel::applyStepPreviewMode()
 {
     // The track rows belong to the step-mode panel that holds the page's
-    // owner; until that panel is built, its reserved area takes the request.
-    for (auto* c = owner != nullptr ? owner->getParentComponent() : nullptr; c != nullptr; c = c->getParentComponent())
-    {
-        if (auto* area = dynamic_cast<ReservedArea*> (c); area != nullptr && area->getName() == "StepMode_MainPanel")
-        {
-            area->note (modeButton.getToggleState() ? "step preview repeat" : "step preview oneshot");
-            return;
-        }
-    }
+    // owner; without one there are no rows to tell.
+    if (owner == nullptr)
+        return;
+
+    if (auto* mainPanel = owner->findParentComponentOfClass<StepMode_MainPanel>())
+        mainPanel->sliceLane.setStepPreviewMode (modeButton.getToggleState() ? 1 : 0);
 }
 
 void SettingPanel::resized()

@@ -168,7 +168,9 @@ void TembrixAudioProcessorEditor::handleCommandMessage (int commandId)
             break;
 
         case commandRefreshCurrentTrack:
-            mainPanel->refreshCurrentTrackSlots();
+            // The row of the track the processor rotated last.
+            if (processor.patterns != nullptr)
+                mainPanel->refreshCurrentTrackSlots (processor.patterns->lastEditedTrack);
             break;
 
         default:

@@ -104,7 +104,7 @@ TEST_F (MainPanel, ATreeWithoutSlicerTreeStillBindsTheOtherPanels)
     panel->setTree (bare);
 
     EXPECT_EQ (panel->slicerMainPanel.boundTree, bare);
-    EXPECT_EQ (panel->centerMainPanel.stepModePanel.boundTree, bare);
+    EXPECT_EQ (panel->centerMainPanel.stepModePanel.getModelTree(), bare);
     EXPECT_FALSE (bare.getChildWithName ("slicertree").isValid());
 }
 

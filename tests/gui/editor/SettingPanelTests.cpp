@@ -1,13 +1,13 @@
 #include "gui/editor/EditorTestHelpers.h"
-#include "gui/editor/ReservedArea.h"
 #include "gui/editor/SettingPanel.h"
+#include "gui/step/StepMode_MainPanel.h"
 
 using namespace editortest;
 
 namespace
 {
-// The setting page's owner sits inside the step-mode panel, whose reserved
-// area takes the preview mode until the track rows exist.
+// The setting page's owner sits inside the step-mode panel, whose track rows
+// take the preview mode.
 struct SettingPage : ::testing::Test
 {
     SettingPage()
@@ -17,9 +17,13 @@ struct SettingPage : ::testing::Test
     }
 
     juce::ValueTree stepTree() { return model.getChildWithName ("stepmodetree"); }
+    int previewMode() const { return stepModePanel.sliceLane.getStepPreviewMode(); }
+    void setPreviewMode (int mode) { stepModePanel.sliceLane.setStepPreviewMode (mode); }
 
     KelEditorLook look;
-    ReservedArea stepModePanel { "StepMode_MainPanel" };
+    CleanSettings cleanSettings;
+    TembrixAudioProcessor processor;
+    StepMode_MainPanel stepModePanel { processor.valueTreeState, {}, *processor.masterData };
     juce::Component selector;
     juce::ValueTree model { "mastertree" };
 };
@@ -27,16 +31,16 @@ struct SettingPage : ::testing::Test
 
 TEST_F (SettingPage, AStateWithoutTheModeGetsOneshotAndTheRowsHearItShortlyAfter)
 {
+    setPreviewMode (1);
     SettingPanel panel (&selector);
     panel.setTree (model);
 
     EXPECT_TRUE (stepTree().hasProperty ("Z_w"));
     EXPECT_FALSE ((bool) stepTree().getProperty ("Z_w"));
     EXPECT_FALSE (panel.modeButton.getToggleState());
-    EXPECT_TRUE (stepModePanel.requests.isEmpty()) << "not at once";
+    EXPECT_EQ (previewMode(), 1) << "not at once";
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! stepModePanel.requests.isEmpty(); }, 2000));
-    EXPECT_EQ (stepModePanel.requests, juce::StringArray ("step preview oneshot"));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return previewMode() == 0; }, 2000));
 }
 
 TEST_F (SettingPage, ClickingSwitchesTheStoredModeAndTellsTheRows)
@@ -49,24 +53,24 @@ TEST_F (SettingPage, ClickingSwitchesTheStoredModeAndTellsTheRows)
 
     for (const bool expected : { false, true })
     {
-        stepModePanel.requests.clear();
+        setPreviewMode (expected ? 0 : 1);
         panel.modeButton.triggerClick();
-        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! stepModePanel.requests.isEmpty(); }, 2000));
-
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return previewMode() == (expected ? 1 : 0); }, 2000));
         EXPECT_EQ ((bool) stepTree().getProperty ("Z_w"), expected);
-        EXPECT_EQ (stepModePanel.requests[0], expected ? "step preview repeat" : "step preview oneshot");
     }
 }
 
 TEST_F (SettingPage, ClosingWithinTheDelayTellsTheRowsNothing)
 {
+    setPreviewMode (1);
+
     {
         SettingPanel panel (&selector);
         panel.setTree (model);
     }
 
     testhelpers::runMessageLoopFor (400);
-    EXPECT_TRUE (stepModePanel.requests.isEmpty());
+    EXPECT_EQ (previewMode(), 1);
 }
 
 TEST_F (SettingPage, WithoutAStepModePanelAboveNothingIsTold)
@@ -78,7 +82,7 @@ TEST_F (SettingPage, WithoutAStepModePanelAboveNothingIsTold)
     testhelpers::runMessageLoopFor (300);
 
     EXPECT_TRUE ((bool) stepTree().getProperty ("Z_w"));
-    EXPECT_TRUE (stepModePanel.requests.isEmpty());
+    EXPECT_EQ (previewMode(), 0);
 }
 
 TEST_F (SettingPage, LayoutAndLook)

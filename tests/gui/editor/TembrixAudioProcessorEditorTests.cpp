@@ -10,18 +10,17 @@ namespace
 // What each reserved area heard since the last call, joined.
 struct Heard
 {
-    juce::String slicer, centre, unitSelector, browser;
+    juce::String slicer, unitSelector, browser;
 
     bool operator== (const Heard& other) const
     {
-        return slicer == other.slicer && centre == other.centre && unitSelector == other.unitSelector
-            && browser == other.browser;
+        return slicer == other.slicer && unitSelector == other.unitSelector && browser == other.browser;
     }
 };
 
 void PrintTo (const Heard& h, std::ostream* out)
 {
-    *out << "{ slicer \"" << h.slicer << "\", centre \"" << h.centre << "\", unit selector \"" << h.unitSelector
+    *out << "{ slicer \"" << h.slicer << "\", unit selector \"" << h.unitSelector
          << "\", browser \"" << h.browser << "\" }";
 }
 
@@ -43,8 +42,7 @@ juce::String take (BrowserMainPanel& browser)
 Heard takeHeard (TembrixAudioProcessorEditor& editor)
 {
     auto& panel = *editor.getMainPanel();
-    return { take (panel.slicerMainPanel), take (panel.centerMainPanel.stepModePanel), take (panel.unitSelButton),
-             take (editor.getBrowser()) };
+    return { take (panel.slicerMainPanel), take (panel.unitSelButton), take (editor.getBrowser()) };
 }
 } // namespace
 
@@ -179,12 +177,12 @@ TEST_F (EditorFixture, CommandsReachThePanelsTheyName)
 
     struct Case { int command; Heard heard; };
     const Case cases[] = {
-        { 1000, { "file names", "repaint step slots", "marks 00000000", "" } },
-        { 1001, { "slice points", "", "", "" } },
+        { 1000, { "file names", "marks 00000000", "" } },
+        { 1001, { "slice points", "", "" } },
         { 2000, {} },
-        { 3000, { "", "track rows", "", "" } },
-        { 4000, { "bind; tab 0", "bind", "marks 00000000", "bind" } },
-        { 5000, { "", "current track slots", "", "" } },
+        { 3000, {} },
+        { 4000, { "bind; tab 0", "marks 00000000", "bind" } },
+        { 5000, {} },
         { 0, {} }, { 999, {} }, { 1002, {} }, { 6000, {} }, { -1, {} },
     };
 
@@ -206,7 +204,7 @@ TEST_F (EditorFixture, RebindingFollowsTheProcessorsModelAndTheSelectedUnit)
 
     EXPECT_EQ (editor->getModelTree(), processor.modelTree);
     EXPECT_EQ (mainPanel().getModelTree(), processor.modelTree);
-    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 5", "bind", "marks 00100000", "bind" }));
+    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 5", "marks 00100000", "bind" }));
     EXPECT_TRUE (processor.modelTree.getChildWithName ("slicertree").hasProperty ("Z_m")) << "the mode selector is bound";
 }
 
@@ -353,8 +351,8 @@ TEST_F (Drop, APresetArchiveOpensAndRefreshesTheEditorWhetherOrNotItRestored)
     ASSERT_NE (editor->getMessageWindow(), nullptr) << "the failure is told";
     EXPECT_EQ (editor->getMessageWindow()->getText(), PresetArchive::cantOpenText);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().slicerMainPanel.requests.contains ("slice points"); }, 2000));
-    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 0; file names; slice points", "bind; repaint step slots",
-                                             "marks 00000000; marks 00000000", "bind" }));
+    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 0; file names; slice points", "marks 00000000; marks 00000000",
+                                             "bind" }));
 }
 
 //==============================================================================
