@@ -60,9 +60,9 @@ void CenterMainPanel::refreshStepSamples()
 }
 
 //==============================================================================
-PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, std::array<MyAudioThumbnail*, 8>,
+PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, std::array<MyAudioThumbnail*, 8> thumbnails,
                                   MasterData&, const juce::Value& presetName)
-    : parameters (params)
+    : parameters (params), slicerMainPanel (thumbnails)
 {
     addAndMakeVisible (background);
     background.toBack();
@@ -83,6 +83,7 @@ PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, st
 
     addAndMakeVisible (tooltipPanel);
     addAndMakeVisible (unitSelButton);
+    unitSelButton.attachToParameter (parameters, "Z_a");
     addAndMakeVisible (modeButton);
     addAndMakeVisible (slicerMainPanel);
     addAndMakeVisible (centerMainPanel);
@@ -166,8 +167,8 @@ void PluginMainPanel::setTree (juce::ValueTree model)
     if (slicerTree.isValid())
         modeButton.bindToTree (slicerTree, "Z_m");
 
-    slicerMainPanel.rebindToTree (model);
-    slicerMainPanel.repaint();
+    slicerMainPanel.setTree (model);
+    slicerMainPanel.updateFileNames();
     centerMainPanel.stepModePanel.rebindToTree (model);
 
     showSelectedUnitTab();
@@ -177,7 +178,7 @@ void PluginMainPanel::setTree (juce::ValueTree model)
 
 void PluginMainPanel::refreshAll()
 {
-    slicerMainPanel.note ("file names");
+    slicerMainPanel.updateFileNames();
     centerMainPanel.refreshStepSamples();
     updateLoadedMarks();
 }
@@ -190,7 +191,7 @@ int PluginMainPanel::selectedUnit() const
 
 void PluginMainPanel::showSelectedUnitTab()
 {
-    slicerMainPanel.note ("tab " + juce::String (selectedUnit()));
+    slicerMainPanel.showUnitTab (selectedUnit());
 }
 
 void PluginMainPanel::showStepModeBackground()
@@ -206,16 +207,12 @@ std::array<bool, 8> PluginMainPanel::getUnitsLoaded() const
 
 void PluginMainPanel::updateLoadedMarks()
 {
-    juce::String marks;
-    for (const bool loaded : getUnitsLoaded())
-        marks << (loaded ? "1" : "0");
-
-    unitSelButton.note ("marks " + marks);
+    unitSelButton.setLoadedMarks (getUnitsLoaded());
 }
 
 void PluginMainPanel::reloadSlicePoints()
 {
-    slicerMainPanel.note ("slice points");
+    slicerMainPanel.reloadSlicePoints();
 }
 
 void PluginMainPanel::refreshTrackRows()

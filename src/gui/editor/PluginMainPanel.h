@@ -6,6 +6,8 @@
 #include "gui/look/KelBgComp.h"
 #include "gui/look/KelCLAF_MasterVolBox.h"
 #include "gui/slicer/MyAudioThumbnail.h"
+#include "gui/slicer/SlicerMainPanel.h"
+#include "gui/slicer/SlicerUnitSelButton.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/TooltipPanel.h"
 
@@ -86,8 +88,8 @@ private:
 public:
     KelBgComp background { juce::Colour (0xff121212) };
     MainModeButton modeButton;
-    ReservedArea unitSelButton { "SlicerUnitSelButton" };
-    ReservedArea slicerMainPanel { "SlicerMainPanel" };
+    SlicerUnitSelButton unitSelButton;
+    SlicerMainPanel slicerMainPanel;
     CenterMainPanel centerMainPanel;
     MenuPanel menuPanel;
     TooltipPanel tooltipPanel;
