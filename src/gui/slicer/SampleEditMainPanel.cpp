@@ -437,13 +437,18 @@ juce::CallOutBox* SampleEditMainPanel::openFor (juce::Component& slot, int track
     auto panel = std::make_unique<SampleEditMainPanel> (&slot, track, model, thumbnails, step);
     panel->setSize ((int) ((float) editor->getWidth() * 0.8f), (int) ((float) editor->getHeight() * 0.18f));
 
-    // The processor outlives its editor and with it every box inside it.
+    // The processor outlives its editor, but a box can outlive the editor it
+    // opened in: once the editor is gone no pattern counts as shown, and the
+    // editor closes.
     const auto* bank = processor->valueTreeState.getRawParameterValue ("W_k");
     const auto* pattern = processor->valueTreeState.getRawParameterValue ("W_l");
 
     if (bank != nullptr && pattern != nullptr)
-        panel->editPanel.watchShownPattern ([bank, pattern]
+        panel->editPanel.watchShownPattern ([bank, pattern, openedIn = juce::Component::SafePointer<juce::Component> (editor)]
         {
+            if (openedIn == nullptr)
+                return -1;
+
             return (int) bank->load() * ModelLimits::patternsPerBank + (int) pattern->load();
         });
 

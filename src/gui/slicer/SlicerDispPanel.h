@@ -87,6 +87,7 @@ public:
     float getZoom() const noexcept { return zoom; }
     float getViewPosition() const noexcept { return viewPosition; }
     juce::Rectangle<int> getViewRectangle() const noexcept { return viewRect; }
+    juce::Colour getBodyColour() const noexcept { return bodyColour; }
     WaveDispPanel& getWaveView() noexcept { return *waveView; }
     SlicerPointsPanel& getPointsPanel() noexcept { return waveView->pointsPanel; }
 

@@ -255,3 +255,15 @@ TEST_F (EditorFixture, ASlotOpensItInACallOutBoxThatClosesWhenThePatternChanges)
     pattern->setValueNotifyingHost (pattern->convertTo0to1 (2.0f));
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return box == nullptr; }, 2000)) << "closed";
 }
+
+TEST_F (EditorFixture, ABoxLeftBehindByItsEditorClosesItself)
+{
+    editor->handleCommandMessage (4000);
+    slicerunits::Thumbnails thumbnails {};
+    juce::Component::SafePointer<juce::CallOutBox> box (
+        SampleEditMainPanel::openFor (mainPanel().centerMainPanel, 0, 0, processor.modelTree, thumbnails));
+    ASSERT_NE (box, nullptr);
+
+    editor.reset();
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return box == nullptr; }, 2000));
+}

@@ -32,7 +32,7 @@ struct DisplayFixture
     SlicerDispPanel display { thumbnails, 2 };
 };
 
-const auto notANumber = std::numeric_limits<double>::quiet_NaN();
+const auto zoomNotANumber = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
 TEST (SlicerDispPanel, Layout)
@@ -66,7 +66,7 @@ TEST (SlicerDispPanel, StoredZoomAndPositionComeBackHeldToTheirRanges)
         { 100.0, 0.0, 66944, 0 },                   // nor wider than 64 views
         { 64.0, 2.0, 66944, 65898 },                // positions past the end hold at the end
         { 4.0, -1.0, 4184, 0 },
-        { notANumber, notANumber, 1046, 0 },
+        { zoomNotANumber, zoomNotANumber, 1046, 0 },
         { std::numeric_limits<double>::infinity(), 0.5, 1046, 0 },
         { "8", "0.5", 8368, 3661 },                // numbers as text
         { "abc", "x", 1046, 0 },

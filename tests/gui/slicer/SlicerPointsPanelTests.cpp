@@ -103,7 +103,7 @@ struct PointsFixture
     widgettest::WriteCounter writes;
 };
 
-const auto notANumber = std::numeric_limits<double>::quiet_NaN();
+const auto storedNotANumber = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
 TEST (SlicePoints, AddMoveDeleteAndLoad)
@@ -132,7 +132,7 @@ TEST (SlicePoints, AddMoveDeleteAndLoad)
         { "unsorted points are sorted and renumbered", { { "E_slp1", 0.6 }, { "E_slp2", 0.2 }, { "E_slp3", 0.4 } }, true, {},
           "0.2 0.4 0.6", "E_slp1=0.2 E_slp2=0.4 E_slp3=0.6" },
         { "bad values drop only themselves",
-          { { "E_slp1", 0.2 }, { "E_slp2", notANumber }, { "E_slp3", 1.5 }, { "E_slp4", -0.1 }, { "E_slp5", "abc" },
+          { { "E_slp1", 0.2 }, { "E_slp2", storedNotANumber }, { "E_slp3", 1.5 }, { "E_slp4", -0.1 }, { "E_slp5", "abc" },
             { "E_slp6", 0.8 }, { "other", 1 } },
           true, {}, "0.2 0.8", "E_slp1=0.2 E_slp2=0.8" },
         { "a number as text still counts", { { "E_slp1", "0.5" } }, true, {}, "0.5", "E_slp1=0.5" },
