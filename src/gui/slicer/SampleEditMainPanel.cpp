@@ -158,17 +158,22 @@ SamplerSampleEditPanel::SamplerSampleEditPanel (int trackIndex, juce::ValueTree 
         step = stepIndex;
         prefixA = ModelKeys::stepSampleKey ('A', track, step, "");
         prefixB = ModelKeys::stepSampleKey ('B', track, step, "");
+        unitKey = prefixA + "slu";
+        sliceStartKey = prefixA + "slp1";
+        sliceEndKey = prefixA + "slp2";
+        playStartKey = prefixB + "a";
+        playEndKey = prefixB + "b";
     }
 
     const auto stepModeTree = modelTree.getChildWithName (sampleEditStepModeTree);
 
     if (stepModeTree.isValid() && prefixA.isNotEmpty())
     {
-        const int storedUnit = sampleEditUnit (stepModeTree[juce::Identifier (prefixA + "slu")]);
-        const auto start = sampleEditFraction (stepModeTree[juce::Identifier (prefixA + "slp1")], -1.0f);
-        auto end = sampleEditFraction (stepModeTree[juce::Identifier (prefixA + "slp2")], -1.0f);
-        const auto a = juce::jlimit (0.0f, 1.0f, sampleEditFraction (stepModeTree[juce::Identifier (prefixB + "a")], 0.0f));
-        const auto b = juce::jlimit (0.0f, 1.0f, sampleEditFraction (stepModeTree[juce::Identifier (prefixB + "b")], 1.0f));
+        const int storedUnit = sampleEditUnit (stepModeTree[unitKey]);
+        const auto start = sampleEditFraction (stepModeTree[sliceStartKey], -1.0f);
+        auto end = sampleEditFraction (stepModeTree[sliceEndKey], -1.0f);
+        const auto a = juce::jlimit (0.0f, 1.0f, sampleEditFraction (stepModeTree[playStartKey], 0.0f));
+        const auto b = juce::jlimit (0.0f, 1.0f, sampleEditFraction (stepModeTree[playEndKey], 1.0f));
 
         if (start >= end)
             end = start;
@@ -216,12 +221,9 @@ bool SamplerSampleEditPanel::shownPatternChanged() const
 
 bool SamplerSampleEditPanel::isOwnKey (const juce::Identifier& property) const
 {
-    if (prefixA.isEmpty())
-        return false;
-
-    const auto name = property.toString();
-    return name == prefixA + "slu" || name == prefixA + "slp1" || name == prefixA + "slp2" || name == prefixB + "a"
-        || name == prefixB + "b";
+    return prefixA.isNotEmpty()
+        && (property == unitKey || property == sliceStartKey || property == sliceEndKey || property == playStartKey
+            || property == playEndKey);
 }
 
 void SamplerSampleEditPanel::becomeStale()
@@ -296,8 +298,8 @@ void SamplerSampleEditPanel::writeMarkerPositions()
                 stepModeTree.setProperty (key, (double) fraction, nullptr);
         };
 
-        writeFraction (prefixB + "a", startMarker.position);
-        writeFraction (prefixB + "b", endMarker.position);
+        writeFraction (playStartKey, startMarker.position);
+        writeFraction (playEndKey, endMarker.position);
     }
 
     if (auto* mainPanel = findParentComponentOfClass<SampleEditMainPanel>())

@@ -132,6 +132,8 @@ private:
     slicerunits::Thumbnails thumbnails;
     juce::ValueTree modelTree;
     juce::String prefixA, prefixB;
+    // The step's five keys: unit, slice start and end, played start and end.
+    juce::Identifier unitKey, sliceStartKey, sliceEndKey, playStartKey, playEndKey;
     SampleStrtEndPointComp* draggedMarker = nullptr;
     juce::ComponentDragger dragger;
     float fractionWidth = 1.0f;   // the width marker positions are fractions of, at least 1
