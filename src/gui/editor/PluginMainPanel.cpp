@@ -65,6 +65,7 @@ void CenterMainPanel::refreshStepSamples()
 PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, std::array<MyAudioThumbnail*, 8> thumbnails,
                                   MasterData& dataModel, const juce::Value& presetName)
     : parameters (params),
+      slicerMainPanel (thumbnails),
       centerMainPanel (params, thumbnails, dataModel)
 {
     addAndMakeVisible (background);
@@ -86,6 +87,7 @@ PluginMainPanel::PluginMainPanel (juce::AudioProcessorValueTreeState& params, st
 
     addAndMakeVisible (tooltipPanel);
     addAndMakeVisible (unitSelButton);
+    unitSelButton.attachToParameter (parameters, "Z_a");
     addAndMakeVisible (modeButton);
     addAndMakeVisible (slicerMainPanel);
     addAndMakeVisible (centerMainPanel);
@@ -169,8 +171,8 @@ void PluginMainPanel::setTree (juce::ValueTree model)
     if (slicerTree.isValid())
         modeButton.bindToTree (slicerTree, "Z_m");
 
-    slicerMainPanel.rebindToTree (model);
-    slicerMainPanel.repaint();
+    slicerMainPanel.setTree (model);
+    slicerMainPanel.updateFileNames();
     centerMainPanel.stepModePanel.setModelTree (model);
 
     showSelectedUnitTab();
@@ -180,7 +182,7 @@ void PluginMainPanel::setTree (juce::ValueTree model)
 
 void PluginMainPanel::refreshAll()
 {
-    slicerMainPanel.note ("file names");
+    slicerMainPanel.updateFileNames();
     centerMainPanel.refreshStepSamples();
     updateLoadedMarks();
 }
@@ -193,7 +195,7 @@ int PluginMainPanel::selectedUnit() const
 
 void PluginMainPanel::showSelectedUnitTab()
 {
-    slicerMainPanel.note ("tab " + juce::String (selectedUnit()));
+    slicerMainPanel.showUnitTab (selectedUnit());
 }
 
 void PluginMainPanel::showStepModeBackground()
@@ -209,16 +211,12 @@ std::array<bool, 8> PluginMainPanel::getUnitsLoaded() const
 
 void PluginMainPanel::updateLoadedMarks()
 {
-    juce::String marks;
-    for (const bool loaded : getUnitsLoaded())
-        marks << (loaded ? "1" : "0");
-
-    unitSelButton.note ("marks " + marks);
+    unitSelButton.setLoadedMarks (getUnitsLoaded());
 }
 
 void PluginMainPanel::reloadSlicePoints()
 {
-    slicerMainPanel.note ("slice points");
+    slicerMainPanel.reloadSlicePoints();
 }
 
 void PluginMainPanel::refreshTrackRows()

@@ -2,11 +2,12 @@
 
 #include "gui/editor/MainModeButton.h"
 #include "gui/editor/MenuPanel.h"
-#include "gui/editor/ReservedArea.h"
 #include "gui/look/KelBgComp.h"
 #include "gui/look/KelCLAF_MasterVolBox.h"
 #include "gui/slicer/MyAudioThumbnail.h"
 #include "gui/step/StepMode_MainPanel.h"
+#include "gui/slicer/SlicerMainPanel.h"
+#include "gui/slicer/SlicerUnitSelButton.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/TooltipPanel.h"
 
@@ -89,8 +90,8 @@ private:
 public:
     KelBgComp background { juce::Colour (0xff121212) };
     MainModeButton modeButton;
-    ReservedArea unitSelButton { "SlicerUnitSelButton" };
-    ReservedArea slicerMainPanel { "SlicerMainPanel" };
+    SlicerUnitSelButton unitSelButton;
+    SlicerMainPanel slicerMainPanel;
     CenterMainPanel centerMainPanel;
     MenuPanel menuPanel;
     TooltipPanel tooltipPanel;

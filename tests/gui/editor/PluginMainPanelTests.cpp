@@ -93,7 +93,11 @@ TEST_F (MainPanel, UnitsCountAsLoadedOnlyWithAFileName)
 
     panel->setTree (processor.modelTree);
     EXPECT_EQ (panel->getUnitsLoaded(), (std::array<bool, 8> { false, false, true, false, false, false, false, false }));
-    EXPECT_TRUE (panel->unitSelButton.requests.contains ("marks 00100000"));
+
+    juce::String marks;
+    for (auto& button : panel->unitSelButton.buttons)
+        marks << button.getButtonText();
+    EXPECT_EQ (marks, "00100000");
 }
 
 TEST_F (MainPanel, ATreeWithoutSlicerTreeStillBindsTheOtherPanels)
@@ -103,7 +107,7 @@ TEST_F (MainPanel, ATreeWithoutSlicerTreeStillBindsTheOtherPanels)
 
     panel->setTree (bare);
 
-    EXPECT_EQ (panel->slicerMainPanel.boundTree, bare);
+    EXPECT_EQ (panel->slicerMainPanel.getDisplay (0).fileLabel.getText(), "");
     EXPECT_EQ (panel->centerMainPanel.stepModePanel.getModelTree(), bare);
     EXPECT_FALSE (bare.getChildWithName ("slicertree").isValid());
 }
@@ -115,7 +119,7 @@ TEST_F (MainPanel, TheFirstLookAtTheSelectedUnitWaitsForThePanelAndIsSkippedOnce
     {
         auto panel = makePanel();
         panel->proportionalBand.setVisible (true);
-        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel->slicerMainPanel.requests.contains ("tab 4"); }, 2000));
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel->slicerMainPanel.getShownUnit() == 4; }, 2000));
         EXPECT_FALSE (panel->proportionalBand.isVisible());
         EXPECT_TRUE (panel->stepModeBand.isVisible());
     }

@@ -7,28 +7,17 @@ using namespace editortest;
 
 namespace
 {
-// What each reserved area heard since the last call, joined.
+// What the browser heard since the last call.
 struct Heard
 {
-    juce::String slicer, unitSelector, browser;
+    juce::String browser;
 
-    bool operator== (const Heard& other) const
-    {
-        return slicer == other.slicer && unitSelector == other.unitSelector && browser == other.browser;
-    }
+    bool operator== (const Heard& other) const { return browser == other.browser; }
 };
 
 void PrintTo (const Heard& h, std::ostream* out)
 {
-    *out << "{ slicer \"" << h.slicer << "\", unit selector \"" << h.unitSelector
-         << "\", browser \"" << h.browser << "\" }";
-}
-
-juce::String take (ReservedArea& area)
-{
-    const auto text = area.requests.joinIntoString ("; ");
-    area.requests.clear();
-    return text;
+    *out << "{ browser \"" << h.browser << "\" }";
 }
 
 // "bind" when the editor handed the browser a model tree since the last call.
@@ -41,8 +30,16 @@ juce::String take (BrowserMainPanel& browser)
 
 Heard takeHeard (TembrixAudioProcessorEditor& editor)
 {
-    auto& panel = *editor.getMainPanel();
-    return { take (panel.slicerMainPanel), take (panel.unitSelButton), take (editor.getBrowser()) };
+    return { take (editor.getBrowser()) };
+}
+
+// The unit selector's loaded marks, one digit per unit.
+juce::String loadedMarks (PluginMainPanel& panel)
+{
+    juce::String marks;
+    for (auto& button : panel.unitSelButton.buttons)
+        marks << button.getButtonText();
+    return marks;
 }
 } // namespace
 
@@ -173,23 +170,49 @@ TEST_F (EditorFixture, MenuSizeCommandsResizeTheWindow)
 //==============================================================================
 TEST_F (EditorFixture, CommandsReachThePanelsTheyName)
 {
+    editor->handleCommandMessage (4000);
     takeHeard (*editor);
 
-    struct Case { int command; Heard heard; };
+    auto& display = mainPanel().slicerMainPanel.getDisplay (0);
+    auto slicePoints = unitTree (0).getOrCreateChildWithName ("sliceptree", nullptr);
+
+    // Before each command the tree changes behind the panels' backs: unit 1
+    // gets another file name and one more slice point, unit 8 gains or
+    // loses its file. Only what the command refreshes shows it.
+    struct Case { int command; Heard heard; bool names, points, marks; };
     const Case cases[] = {
-        { 1000, { "file names", "marks 00000000", "" } },
-        { 1001, { "slice points", "", "" } },
-        { 2000, {} },
-        { 3000, {} },
-        { 4000, { "bind; tab 0", "marks 00000000", "bind" } },
-        { 5000, {} },
-        { 0, {} }, { 999, {} }, { 1002, {} }, { 6000, {} }, { -1, {} },
+        { 1000, {}, true, false, true },
+        { 1001, {}, false, true, false },
+        { 2000, {}, false, false, false },
+        { 3000, {}, false, false, false },
+        { 4000, { "bind" }, true, true, true },
+        { 5000, {}, false, false, false },
+        { 0, {}, false, false, false }, { 999, {}, false, false, false }, { 1002, {}, false, false, false },
+        { 6000, {}, false, false, false }, { -1, {}, false, false, false },
     };
 
+    // What the panels show, as of the last command that refreshed them.
+    juce::String shownName, shownMarks = loadedMarks (mainPanel());
+    int shownPoints = 0;
+
+    int number = 0;
     for (const auto& c : cases)
     {
+        ++number;
+        const auto name = "take" + juce::String (number) + ".wav";
+        unitTree (0).setProperty ("E_0_fname", "/x/" + name, nullptr);
+        slicePoints.setProperty ("E_slp" + juce::String (number), 0.05 * number, nullptr);
+        unitTree (7).setProperty ("E_0_fname", number % 2 == 0 ? "" : "/x/eight.wav", nullptr);
+
+        if (c.names) shownName = name;
+        if (c.points) shownPoints = number;
+        if (c.marks) shownMarks = juce::String ("1000000") + (number % 2 == 0 ? "0" : "1");
+
         editor->handleCommandMessage (c.command);
         EXPECT_EQ (takeHeard (*editor), c.heard) << "command " << c.command;
+        EXPECT_EQ (display.fileLabel.getText(), shownName) << "command " << c.command;
+        EXPECT_EQ (display.getPointsPanel().getNumPoints(), shownPoints) << "command " << c.command;
+        EXPECT_EQ (loadedMarks (mainPanel()), shownMarks) << "command " << c.command;
     }
 }
 
@@ -204,7 +227,10 @@ TEST_F (EditorFixture, RebindingFollowsTheProcessorsModelAndTheSelectedUnit)
 
     EXPECT_EQ (editor->getModelTree(), processor.modelTree);
     EXPECT_EQ (mainPanel().getModelTree(), processor.modelTree);
-    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 5", "marks 00100000", "bind" }));
+    EXPECT_EQ (takeHeard (*editor), (Heard { "bind" }));
+    EXPECT_EQ (mainPanel().slicerMainPanel.getShownUnit(), 5);
+    EXPECT_EQ (loadedMarks (mainPanel()), "00100000");
+    EXPECT_EQ (mainPanel().slicerMainPanel.getDisplay (2).fileLabel.getText(), "c.wav");
     EXPECT_TRUE (processor.modelTree.getChildWithName ("slicertree").hasProperty ("Z_m")) << "the mode selector is bound";
 }
 
@@ -295,9 +321,11 @@ TEST_F (Drop, ALoadRefreshesTheMainPanelATenthOfASecondLater)
 
     editor->filesDropped ({ path ("a.wav") }, 0, 0);
     EXPECT_EQ (takeHeard (*editor), Heard {});
+    EXPECT_EQ (loadedMarks (mainPanel()), "00000000");
+    EXPECT_EQ (mainPanel().slicerMainPanel.getDisplay (0).fileLabel.getText(), "");
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().unitSelButton.requests.size() > 0; }, 2000));
-    EXPECT_EQ (mainPanel().unitSelButton.requests.joinIntoString ("; "), "marks 10000000");
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return loadedMarks (mainPanel()) == "10000000"; }, 2000));
+    EXPECT_EQ (mainPanel().slicerMainPanel.getDisplay (0).fileLabel.getText(), "a.wav");
 }
 
 TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
@@ -343,16 +371,24 @@ TEST_F (Drop, APresetArchiveOpensAndRefreshesTheEditorWhetherOrNotItRestored)
     folder.root.getChildFile ("broken.zip").replaceWithText ("not an archive");
 
     // The main panel's own first look at the selected unit comes and goes.
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().slicerMainPanel.requests.contains ("tab 0"); }, 2000));
+    testhelpers::runMessageLoopFor (400);
     takeHeard (*editor);
+
+    // Behind the panels' backs: only the refresh after the open shows these.
+    selectUnit (3);
+    unitTree (3).setProperty ("E_0_fname", "/x/third.wav", nullptr);
+    unitTree (3).getOrCreateChildWithName ("sliceptree", nullptr).setProperty ("E_slp1", 0.5, nullptr);
 
     editor->filesDropped ({ path ("broken.zip") }, 0, 0);
 
     ASSERT_NE (editor->getMessageWindow(), nullptr) << "the failure is told";
     EXPECT_EQ (editor->getMessageWindow()->getText(), PresetArchive::cantOpenText);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().slicerMainPanel.requests.contains ("slice points"); }, 2000));
-    EXPECT_EQ (takeHeard (*editor), (Heard { "bind; tab 0; file names; slice points", "marks 00000000; marks 00000000",
-                                             "bind" }));
+    auto& slicer = mainPanel().slicerMainPanel;
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return slicer.getDisplay (3).getPointsPanel().getNumPoints() == 1; }, 2000));
+    EXPECT_EQ (takeHeard (*editor), (Heard { "bind" }));
+    EXPECT_EQ (slicer.getShownUnit(), 3);
+    EXPECT_EQ (slicer.getDisplay (3).fileLabel.getText(), "third.wav");
+    EXPECT_EQ (loadedMarks (mainPanel()), "00010000");
 }
 
 //==============================================================================
