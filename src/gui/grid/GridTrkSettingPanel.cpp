@@ -112,7 +112,7 @@ GridTrkUnitPanel::GridTrkUnitPanel (int t, GridUnitThumbnails thumbnails)
 {
     addAndMakeVisible (focusButton);
     addAndMakeVisible (sampleSlot);
-    focusButton.getButton().setButtonText (gridstep::defaultTrackName (track));
+    focusButton.showName (gridstep::defaultTrackName (track));
 
     setupTrackUnitBox (sizeSlider, *this, *sizeBoxLook, "Step Size");
     sizeSlider.textFromValueFunction = [] (double v) { return juce::String (juce::roundToInt (v) + 1); };
@@ -153,7 +153,7 @@ void GridTrkUnitPanel::setModelTree (juce::ValueTree newRoot)
 {
     root = newRoot;
     sampleSlot.setModelTree (root);
-    focusButton.getButton().setButtonText (gridstep::trackName (root, track));
+    focusButton.showName (gridstep::trackName (root, track));
     bindToPattern();
 }
 
@@ -185,7 +185,7 @@ void GridTrkUnitPanel::setTrackName (const juce::String& name)
     if (auto node = gridstep::trackSettingsNode (root, track); node.isValid())
         node.setProperty ("trkname", stored, nullptr);
 
-    focusButton.getButton().setButtonText (stored);
+    focusButton.showName (stored);
 
     if (auto* main = findParentComponentOfClass<GridMainPanel>())
         main->applyTrackName (stored, track);

@@ -247,7 +247,6 @@ void GridTrkUnitSamplePanel::itemDropped (const SourceDetails& details)
     const auto topLeft = getScreenPosition();
     window->setBounds (topLeft.x, topLeft.y + 35, 292, 100);
     window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    window->setAlwaysOnTop (true);
     window->enterModalState (true, juce::ModalCallbackFunction::create (
                                  [safe = juce::Component::SafePointer<GridTrkUnitSamplePanel> (this), copy = *drop] (int result)
                                  {

@@ -1,10 +1,17 @@
 #include "gui/grid/KelModulatableKnob.h"
 
+#include "gui/look/KelControlProps.h"
+
 KelModulatableKnob::KelModulatableKnob()
 {
-    mainKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    mainKnob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    addAndMakeVisible (mainKnob);
+    setupRotaryKnob (mainKnob, {}, juce::Colour (0x30d0d0d0), juce::Colour (0xff707070), 0.62f, *this);
+    mainKnob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd0d0d0));
+    mainKnob.setLookAndFeel (&numboxLook.get());
+}
+
+KelModulatableKnob::~KelModulatableKnob()
+{
+    mainKnob.setLookAndFeel (nullptr);
 }
 
 void KelModulatableKnob::attachToTree (juce::ValueTree tree, const juce::String& parameterId, float defaultValue,

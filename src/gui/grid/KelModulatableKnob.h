@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/look/KelCLAF_Numbox.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/KelGuiBase.h"
 #include "gui/widgets/KelTreeBinder.h"
@@ -11,6 +12,7 @@ class KelModulatableKnob : public KelGuiBase
 {
 public:
     KelModulatableKnob();
+    ~KelModulatableKnob() override;
 
     // Binds the knob to a property of the tree (its default written once
     // when missing).
@@ -22,11 +24,14 @@ public:
 
     void resized() override;
 
+private:
+    juce::SharedResourcePointer<KelCLAF_Numbox> numboxLook;
+    juce::SharedResourcePointer<KelTreeBinder> binder;
+
+public:
     AniSlider mainKnob;
     juce::Label label;
 
 private:
-    juce::SharedResourcePointer<KelTreeBinder> binder;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelModulatableKnob)
 };

@@ -52,6 +52,11 @@ SamplerPitchPanel::SamplerPitchPanel (int t, GridSeqData& seq)
         captions[(size_t) i].setLookAndFeel (&baseLook.get());
         addAndMakeVisible (knobs[(size_t) i]);
         knobs[(size_t) i].mainKnob.setTooltip (pitchKnobSpecs[i].tooltip);
+
+        // Semitones for the tune, hundredths for the others, as the step lanes show them.
+        const int lane = i == 0 ? gridstep::tuneLane : gridstep::velocityLane + 1;
+        knobs[(size_t) i].mainKnob.textFromValueFunction = [lane] (double v) { return gridstep::valueText (lane, v); };
+        knobs[(size_t) i].mainKnob.getProperties().set (kelprops::biflag, i == 0 ? 1 : 0);
     }
 
     chokeCaption.setFill (pitchPanelTextColour);

@@ -50,7 +50,9 @@ void StepSlider::setupSlider (juce::Slider& slider, int i)
     slider.setTooltip ({});
     slider.setLookAndFeel (&sliderLook.get());
     slider.setSliderStyle (juce::Slider::LinearVertical);
-    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 100, 20);
+    // The step look shows the value while the step is dragged; a text box
+    // below would take the bottom of every bar.
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 100, 20);
     slider.setInterceptsMouseClicks (false, false);
     slider.setVelocityModeParameters (1.0, 1, 0.05, true,
                                       (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));

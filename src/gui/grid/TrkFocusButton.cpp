@@ -4,7 +4,13 @@
 #include "gui/grid/GridStepKeys.h"
 #include "gui/grid/GridTrkSettingPanel.h"
 #include "gui/look/KelControlProps.h"
+#include "gui/look/KelIcons.h"
 #include "gui/look/KelLookDrawing.h"
+
+namespace
+{
+constexpr float focusButtonTextSize = 0.55f;
+} // namespace
 
 TrkFocusButton::TrkFocusButton (int t) : track (t)
 {
@@ -12,7 +18,7 @@ TrkFocusButton::TrkFocusButton (int t) : track (t)
     button.setInterceptsMouseClicks (false, false);
     button.setClickingTogglesState (false);
     button.setLookAndFeel (&look.get());
-    button.getProperties().set (kelprops::fontsize, 0.55);
+    button.getProperties().set (kelprops::fontsize, focusButtonTextSize);
     button.getProperties().set (kelprops::fontface, "Medium");
     button.getProperties().set (kelprops::cornerfactor, 2.0);
     button.setColour (juce::TextButton::buttonOnColourId, onBase);
@@ -32,9 +38,36 @@ TrkFocusButton::~TrkFocusButton()
     button.setLookAndFeel (nullptr);
 }
 
-void TrkFocusButton::applyName (const juce::String& name)
+void TrkFocusButton::showName (const juce::String& name)
 {
     button.setButtonText (name);
+    fitText();
+}
+
+void TrkFocusButton::fitText()
+{
+    // The button is only one and a half rows wide: a long name gets a
+    // smaller text rather than an ellipsis, down to half the usual size.
+    const auto area = kelicons::flatButtonIconArea (getWidth(), getHeight());
+    auto size = focusButtonTextSize;
+
+    if (! area.isEmpty())
+    {
+        juce::Font font ("Medium", "Bold", 2.0f);
+        font.setHeight (area.getHeight() * focusButtonTextSize);
+        const auto width = font.getStringWidthFloat (button.getButtonText());
+
+        if (width > 0.95f * area.getWidth())
+            size = juce::jmax (0.5f * focusButtonTextSize, focusButtonTextSize * 0.95f * area.getWidth() / width);
+    }
+
+    button.getProperties().set (kelprops::fontsize, size);
+    button.repaint();
+}
+
+void TrkFocusButton::applyName (const juce::String& name)
+{
+    showName (name);
 
     if (auto* unit = findParentComponentOfClass<GridTrkUnitPanel>())
         unit->setTrackName (name);
@@ -58,6 +91,7 @@ void TrkFocusButton::openRenameWindow()
 void TrkFocusButton::resized()
 {
     button.setBounds (getLocalBounds());
+    fitText();
 }
 
 void TrkFocusButton::mouseDown (const juce::MouseEvent& e)

@@ -18,6 +18,9 @@ public:
     // Shows the name and stores it as the enclosing track unit's name.
     void applyName (const juce::String& name);
 
+    // Shows a name, its text made smaller when a long name would not fit.
+    void showName (const juce::String& name);
+
     // Opens the rename window beside the button (inside an editor only).
     void openRenameWindow();
 
@@ -34,6 +37,7 @@ public:
 
 private:
     void startHover (bool out);
+    void fitText();
     void showFade (float value) override;
     void fadeEnded() override;
 
