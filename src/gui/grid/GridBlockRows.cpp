@@ -7,7 +7,7 @@ namespace
 {
 // A whole decimal number and nothing else (blanks around it allowed),
 // saturating at the int limits; nullopt for anything else.
-std::optional<int> strictWholeNumber (const juce::String& token)
+std::optional<int> gridBlockWholeNumber (const juce::String& token)
 {
     const auto text = token.trim();
     auto p = text.getCharPointer();
@@ -178,9 +178,9 @@ std::optional<GridBlockRows::Edit> GridBlockRows::parseStored (const juce::Strin
     if (tokens.size() != 3)
         return std::nullopt;
 
-    const auto r = strictWholeNumber (tokens[0]);
-    const auto s = strictWholeNumber (tokens[1]);
-    const auto n = strictWholeNumber (tokens[2]);
+    const auto r = gridBlockWholeNumber (tokens[0]);
+    const auto s = gridBlockWholeNumber (tokens[1]);
+    const auto n = gridBlockWholeNumber (tokens[2]);
 
     if (! r || ! s || ! n || ! juce::isPositiveAndBelow (*r, numRows) || ! juce::isPositiveAndBelow (*s, numCells) || *n < 1)
         return std::nullopt;

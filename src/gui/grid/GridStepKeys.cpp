@@ -19,12 +19,12 @@ const std::array<gridstep::Lane, gridstep::numLanes> gridStepLanes { {
     { "Send Reverb", "SendReverb", 'W', 0.0, 1.0, 0.0, 0.0f,  false, false },
 } };
 
-juce::String stepKeyStem (char laneLetter, int track)
+juce::String gridStepKeyStem (char laneLetter, int track)
 {
     return juce::String ("Y_") + juce::String::charToString ((juce::juce_wchar) laneLetter) + "_" + gridstep::trackLetter (track) + "_";
 }
 
-juce::String signedWhole (double v)
+juce::String gridStepSignedWhole (double v)
 {
     const auto n = (juce::int64) std::floor (v);
     return (v > 0.0 ? "+" : "") + juce::String (n);
@@ -51,12 +51,12 @@ juce::String trackLetter (int track)
 
 juce::Identifier valueKey (int laneIndex, int track, int step)
 {
-    return stepKeyStem (lane (laneIndex).letter, track) + juce::String (step + 10);
+    return gridStepKeyStem (lane (laneIndex).letter, track) + juce::String (step + 10);
 }
 
-juce::Identifier rollKey (int track, int step)    { return stepKeyStem ('X', track) + juce::String (step + 10); }
-juce::Identifier reverseKey (int track, int step) { return stepKeyStem ('Y', track) + juce::String (step + 10); }
-juce::Identifier laneSwitchKey (int track, int laneIndex) { return stepKeyStem ('Z', track) + juce::String (laneIndex + 10); }
+juce::Identifier rollKey (int track, int step)    { return gridStepKeyStem ('X', track) + juce::String (step + 10); }
+juce::Identifier reverseKey (int track, int step) { return gridStepKeyStem ('Y', track) + juce::String (step + 10); }
+juce::Identifier laneSwitchKey (int track, int laneIndex) { return gridStepKeyStem ('Z', track) + juce::String (laneIndex + 10); }
 
 juce::String valueText (int laneIndex, double value)
 {
@@ -69,8 +69,8 @@ juce::String valueText (int laneIndex, double value)
     {
         case velocityLane: return juce::String ((int) std::floor (v * 127.0));
         case rollLane:     { const int n = juce::roundToInt (v); return n == 0 ? juce::String ("-") : juce::String (n + 1); }
-        case tuneLane:     return signedWhole (v);
-        case panLane:      return signedWhole (v * 100.0);
+        case tuneLane:     return gridStepSignedWhole (v);
+        case panLane:      return gridStepSignedWhole (v * 100.0);
         default:           return juce::String ((int) std::floor (v * 100.0));
     }
 }

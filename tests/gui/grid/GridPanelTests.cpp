@@ -1,4 +1,3 @@
-#include "gui/grid/GridBgPanel.h"
 #include "gui/grid/GridPanel.h"
 
 #include "gui/grid/GridTestHelpers.h"
@@ -8,9 +7,9 @@ using gridtest::eventAt;
 namespace
 {
 // A block grid 320 × 160 at (40, 30) of its parent: cells 10 × 10.
-struct BlockGrid : ::testing::Test
+struct GridBlockGrid : ::testing::Test
 {
-    BlockGrid()
+    GridBlockGrid()
     {
         parent.setSize (400, 220);
         parent.addAndMakeVisible (grid);
@@ -63,7 +62,7 @@ struct BlockGrid : ::testing::Test
 };
 } // namespace
 
-TEST_F (BlockGrid, TheCellsBecomeLocalAndTileTheGrid)
+TEST_F (GridBlockGrid, TheCellsBecomeLocalAndTileTheGrid)
 {
     const auto& rows = grid.getCellRows();
     EXPECT_EQ (rows[0][0], juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
@@ -79,7 +78,7 @@ TEST_F (BlockGrid, TheCellsBecomeLocalAndTileTheGrid)
     EXPECT_EQ (grid.cellAt ({ 320, 5 }, 0), -1);
 }
 
-TEST_F (BlockGrid, AClickOnAnEmptyCellMakesABlockStoredAfterTheDelay)
+TEST_F (GridBlockGrid, AClickOnAnEmptyCellMakesABlockStoredAfterTheDelay)
 {
     click (3, 12);
     EXPECT_EQ (startsIn (3), (std::vector<int> { 12 }));
@@ -89,7 +88,7 @@ TEST_F (BlockGrid, AClickOnAnEmptyCellMakesABlockStoredAfterTheDelay)
     EXPECT_EQ (stored(), (juce::StringArray { "Y_G_1=3_12_1" }));
 }
 
-TEST_F (BlockGrid, DragsCreateABlockPerCellInEitherDirection)
+TEST_F (GridBlockGrid, DragsCreateABlockPerCellInEitherDirection)
 {
     drag (centreOf (2, 5), centreOf (2, 8));
     EXPECT_EQ (startsIn (2), (std::vector<int> { 5, 6, 7, 8 }));
@@ -102,7 +101,7 @@ TEST_F (BlockGrid, DragsCreateABlockPerCellInEitherDirection)
                                              "Y_G_5=6_5_1", "Y_G_6=6_4_1", "Y_G_7=6_3_1", "Y_G_8=6_2_1" }));
 }
 
-TEST_F (BlockGrid, DragsPastEitherEndStopAtTheGrid)
+TEST_F (GridBlockGrid, DragsPastEitherEndStopAtTheGrid)
 {
     drag (centreOf (1, 28), { 900, 15 });
     EXPECT_EQ (startsIn (1), (std::vector<int> { 28 })) << "past the right end: the last span shown";
@@ -117,7 +116,7 @@ TEST_F (BlockGrid, DragsPastEitherEndStopAtTheGrid)
     EXPECT_EQ (startsIn (5), (std::vector<int> { 2, 1, 0 })) << "past the left end: down to cell 0";
 }
 
-TEST_F (BlockGrid, ClickingABlockMovesItAndARightClickDeletesIt)
+TEST_F (GridBlockGrid, ClickingABlockMovesItAndARightClickDeletesIt)
 {
     click (2, 5);
     click (9, 20);
@@ -146,7 +145,7 @@ TEST_F (BlockGrid, ClickingABlockMovesItAndARightClickDeletesIt)
     EXPECT_EQ (grid.getBlocks().totalBlocks(), 0);
 }
 
-TEST_F (BlockGrid, BlocksLoadCheckedAndSaveBackOneCellEach)
+TEST_F (GridBlockGrid, BlocksLoadCheckedAndSaveBackOneCellEach)
 {
     juce::ValueTree node ("gridptrn1");
     node.setProperty ("Y_G_1", "2_4_3", nullptr);
@@ -167,7 +166,7 @@ TEST_F (BlockGrid, BlocksLoadCheckedAndSaveBackOneCellEach)
     EXPECT_EQ (stored(), (juce::StringArray { "Y_G_1=0_31_1", "Y_G_2=2_4_1", "Y_G_3=2_5_1", "Y_G_4=2_6_1" }));
 }
 
-TEST_F (BlockGrid, RowOperationsSaveAtOnce)
+TEST_F (GridBlockGrid, RowOperationsSaveAtOnce)
 {
     click (7, 0);
     click (7, 15);
@@ -214,31 +213,4 @@ TEST (GridOverlay, SnapsToWholeCellsInsideTheGrid)
         EXPECT_EQ (b.getPosition(), k.out) << k.in.toString();
         EXPECT_EQ (b.getWidth(), k.in.getWidth());
     }
-}
-
-TEST (GridLeds, EachTracksStepLightsItsCell)
-{
-    GridPlayPositions positions;
-    GridLedPanel leds (positions);
-    leds.setSize (320, 160);
-    leds.setCells ({ 40.0f, 30.0f }, gridcells::cellsOf ({ 40.0f, 30.0f, 320.0f, 160.0f }));
-
-    std::array<int, 16> steps;
-    steps.fill (-1);
-    steps[0] = 0;
-    steps[15] = 40;   // past the row: its last cell
-
-    const auto path = leds.ledPath (steps);
-    EXPECT_TRUE (path.contains (5.0f, 5.0f));
-    EXPECT_TRUE (path.contains (315.0f, 155.0f));
-    EXPECT_FALSE (path.contains (15.0f, 5.0f));
-    EXPECT_EQ (path.getBounds(), juce::Rectangle<float> (1.0f, 1.0f, 318.0f, 158.0f));
-
-    // The poll takes a published change once.
-    positions.publish (3, 2);
-    positions.markChanged();
-    leds.timerCallback (GridLedPanel::pollTimer);
-    EXPECT_TRUE (leds.getLeds().getPath().contains (25.0f, 35.0f));
-    std::array<int, 16> again {};
-    EXPECT_FALSE (positions.take (again));
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-struct StepEditor : ::testing::Test
+struct GridStepEditor : ::testing::Test
 {
     juce::ValueTree patternTree (int track, int pattern)
     {
@@ -39,7 +39,7 @@ TEST (GridStepEditLayout, TinySizesGiveNoNegativeBounds)
     }
 }
 
-TEST_F (StepEditor, TheChildrenAtTheEditorsSize)
+TEST_F (GridStepEditor, TheChildrenAtTheEditorsSize)
 {
     GridStepEditPanel editor (0, 0, grid.root);
     editor.setSize (1016, 222);
@@ -64,7 +64,7 @@ TEST_F (StepEditor, TheChildrenAtTheEditorsSize)
     EXPECT_EQ (thumb (27), juce::Colour (0xff939393));
 }
 
-TEST_F (StepEditor, AFreshPatternTreeGetsEveryDefaultOnceBeforeAnyEdit)
+TEST_F (GridStepEditor, AFreshPatternTreeGetsEveryDefaultOnceBeforeAnyEdit)
 {
     GridStepEditPanel editor (0, 0, grid.root);
     const auto tree = patternTree (0, 0);
@@ -100,7 +100,7 @@ TEST_F (StepEditor, AFreshPatternTreeGetsEveryDefaultOnceBeforeAnyEdit)
     EXPECT_EQ (grid.stepTrack (0).getNumChildren(), 1) << "one pattern tree, made once";
 }
 
-TEST_F (StepEditor, AMissingTrackTreeIsMadeSoEditsAreStored)
+TEST_F (GridStepEditor, AMissingTrackTreeIsMadeSoEditsAreStored)
 {
     grid.gridTree().getChildWithName ("gridsteptree").removeChild (grid.stepTrack (15), nullptr);
     GridStepEditPanel editor (15, 31, grid.root);
@@ -109,7 +109,7 @@ TEST_F (StepEditor, AMissingTrackTreeIsMadeSoEditsAreStored)
     EXPECT_DOUBLE_EQ ((double) patternTree (15, 31)["Y_M_P_41"], 0.25);
 }
 
-TEST_F (StepEditor, ShowingAnotherPatternMovesEveryControlAndTheShownLaneToIt)
+TEST_F (GridStepEditor, ShowingAnotherPatternMovesEveryControlAndTheShownLaneToIt)
 {
     GridStepEditPanel editor (1, 0, grid.root);
     auto& selector = editor.getSelector();
@@ -138,7 +138,7 @@ TEST_F (StepEditor, ShowingAnotherPatternMovesEveryControlAndTheShownLaneToIt)
     EXPECT_EQ (editor.getPattern(), 3);
 }
 
-TEST_F (StepEditor, ALaneShowsOnlyWhileItsPowerSwitchIsOn)
+TEST_F (GridStepEditor, ALaneShowsOnlyWhileItsPowerSwitchIsOn)
 {
     GridStepEditPanel editor (0, 0, grid.root);
     editor.setSize (1016, 222);
@@ -170,7 +170,7 @@ TEST_F (StepEditor, ALaneShowsOnlyWhileItsPowerSwitchIsOn)
     EXPECT_EQ (selector.getCurrentLane(), 4);
 }
 
-TEST_F (StepEditor, TheShownLaneFollowsTheStateAfterAMoment)
+TEST_F (GridStepEditor, TheShownLaneFollowsTheStateAfterAMoment)
 {
     GridStepEditPanel editor (0, 0, grid.root);
     auto& selector = editor.getSelector();
@@ -186,7 +186,7 @@ TEST_F (StepEditor, TheShownLaneFollowsTheStateAfterAMoment)
     EXPECT_EQ (selector.getCurrentLane(), 7) << "no lane 12";
 }
 
-TEST_F (StepEditor, TheLabelShowsTheTracksName)
+TEST_F (GridStepEditor, TheLabelShowsTheTracksName)
 {
     grid.settingsTrack (2).setProperty ("trkname", "Snare", nullptr);
     GridStepEditPanel named (2, 0, grid.root);

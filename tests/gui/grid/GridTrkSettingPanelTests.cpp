@@ -5,9 +5,9 @@
 
 namespace
 {
-struct TrackColumn : ::testing::Test
+struct GridTrackColumn : ::testing::Test
 {
-    TrackColumn()
+    GridTrackColumn()
     {
         panel.setSize (1280, 800);
         panel.setModelTree (grid.root);
@@ -25,7 +25,7 @@ struct TrackColumn : ::testing::Test
 };
 } // namespace
 
-TEST_F (TrackColumn, TheFirstBindingWritesEachTracksDefaults)
+TEST_F (GridTrackColumn, TheFirstBindingWritesEachTracksDefaults)
 {
     for (int t = 0; t < 16; ++t)
     {
@@ -46,7 +46,7 @@ TEST_F (TrackColumn, TheFirstBindingWritesEachTracksDefaults)
     EXPECT_EQ (unit (3).getDirectionSlider().getTextFromValue (3.0), "><2");
 }
 
-TEST_F (TrackColumn, AMuteInOnePatternLeavesTheOthers)
+TEST_F (GridTrackColumn, AMuteInOnePatternLeavesTheOthers)
 {
     unit (1).getMuteButton().setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE ((bool) sizeNode (1, 0)["A_B_c"]);
@@ -67,7 +67,7 @@ TEST_F (TrackColumn, AMuteInOnePatternLeavesTheOthers)
     EXPECT_TRUE (unit (1).getMuteButton().getToggleState());
 }
 
-TEST_F (TrackColumn, RenamingStoresTheNameAndAnEmptyTextChangesNothing)
+TEST_F (GridTrackColumn, RenamingStoresTheNameAndAnEmptyTextChangesNothing)
 {
     auto& focus = unit (2).getFocusButton();
     TrkRenameWndw window (focus);
@@ -88,7 +88,7 @@ TEST_F (TrackColumn, RenamingStoresTheNameAndAnEmptyTextChangesNothing)
     EXPECT_EQ (grid.settingsTrack (2)["trkname"].toString(), "TRK 3") << "stored as the track number";
 }
 
-TEST_F (TrackColumn, StoredNamesShowOnTheFocusButtons)
+TEST_F (GridTrackColumn, StoredNamesShowOnTheFocusButtons)
 {
     grid.settingsTrack (6).setProperty ("trkname", "Clap", nullptr);
     panel.setModelTree (grid.root);
@@ -96,7 +96,7 @@ TEST_F (TrackColumn, StoredNamesShowOnTheFocusButtons)
     EXPECT_EQ (unit (7).getFocusButton().getButton().getButtonText(), "TRK 8");
 }
 
-TEST_F (TrackColumn, ALeftClickOnTheFocusButtonFocusesItsTrack)
+TEST_F (GridTrackColumn, ALeftClickOnTheFocusButtonFocusesItsTrack)
 {
     auto& focus = unit (9).getFocusButton();
     focus.mouseDown (gridtest::eventAt (focus, { 3, 3 }));
@@ -109,7 +109,7 @@ TEST_F (TrackColumn, ALeftClickOnTheFocusButtonFocusesItsTrack)
     focus.mouseDown (gridtest::eventAt (focus, { 3, 3 }, widgettest::right));
 }
 
-TEST_F (TrackColumn, TheTrackMenuRunsRowOperationsOverTheTracksSteps)
+TEST_F (GridTrackColumn, TheTrackMenuRunsRowOperationsOverTheTracksSteps)
 {
     unit (4).getSizeSlider().setValue (7.0);
 
@@ -141,7 +141,7 @@ TEST_F (TrackColumn, TheTrackMenuRunsRowOperationsOverTheTracksSteps)
     EXPECT_FALSE (unit (4).getMenuButton().getToggleState());
 }
 
-TEST_F (TrackColumn, AMenuOutlivingItsUnitDoesNothing)
+TEST_F (GridTrackColumn, AMenuOutlivingItsUnitDoesNothing)
 {
     auto menu = std::make_unique<GridTrkPopupMenuPanel> (0, unit (0));
     auto column = std::make_unique<GridTrkSettingPanel> (GridUnitThumbnails {});
@@ -152,7 +152,7 @@ TEST_F (TrackColumn, AMenuOutlivingItsUnitDoesNothing)
     SUCCEED();
 }
 
-TEST_F (TrackColumn, TheStepEditButtonOpensTheTracksEditor)
+TEST_F (GridTrackColumn, TheStepEditButtonOpensTheTracksEditor)
 {
     unit (6).getStepEditButton().triggerClick();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel.getStepEditor() != nullptr; }, 2000));

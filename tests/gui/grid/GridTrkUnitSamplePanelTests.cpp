@@ -6,9 +6,9 @@
 
 namespace
 {
-struct SampleSlot : ::testing::Test
+struct GridSampleSlot : ::testing::Test
 {
-    SampleSlot()
+    GridSampleSlot()
     {
         // The question opens a window of its own, which Xvfb without a
         // window manager answers with errors Xlib would end the test on.
@@ -36,7 +36,7 @@ struct SampleSlot : ::testing::Test
 };
 } // namespace
 
-TEST_F (SampleSlot, ADroppedSliceIsStoredForTheTrackAsTheDropGivesIt)
+TEST_F (GridSampleSlot, ADroppedSliceIsStoredForTheTrackAsTheDropGivesIt)
 {
     struct Case { juce::var unit, start, end; int storedUnit; double storedStart, storedEnd, shownEnd; };
     const Case cases[] = {
@@ -66,7 +66,7 @@ TEST_F (SampleSlot, ADroppedSliceIsStoredForTheTrackAsTheDropGivesIt)
     }
 }
 
-TEST_F (SampleSlot, DropsThatAreNoSliceChangeNothing)
+TEST_F (GridSampleSlot, DropsThatAreNoSliceChangeNothing)
 {
     juce::Component source;
     setSlice (source, 2, 0.25, 0.5);
@@ -87,7 +87,7 @@ TEST_F (SampleSlot, DropsThatAreNoSliceChangeNothing)
     EXPECT_LT (slot.getStart(), 0.0) << "still empty";
 }
 
-TEST_F (SampleSlot, ASecondSliceAsksFirstAndACancelKeepsTheFirst)
+TEST_F (GridSampleSlot, ASecondSliceAsksFirstAndACancelKeepsTheFirst)
 {
     juce::Component first, second;
     setSlice (first, 2, 0.25, 0.5);
@@ -119,7 +119,7 @@ TEST_F (SampleSlot, ASecondSliceAsksFirstAndACancelKeepsTheFirst)
     EXPECT_EQ (slot.getUnit(), 6);
 }
 
-TEST_F (SampleSlot, ASlotClosedWhileAskingTakesItsQuestionWithIt)
+TEST_F (GridSampleSlot, ASlotClosedWhileAskingTakesItsQuestionWithIt)
 {
     auto owned = std::make_unique<GridTrkUnitSamplePanel> (1, GridUnitThumbnails {});
     owned->setModelTree (grid.root);
@@ -137,7 +137,7 @@ TEST_F (SampleSlot, ASlotClosedWhileAskingTakesItsQuestionWithIt)
     EXPECT_EQ ((int) trackB()["D_B_slu"], 1);
 }
 
-TEST_F (SampleSlot, AStoredSliceShowsWhenTheSlotIsBound)
+TEST_F (GridSampleSlot, AStoredSliceShowsWhenTheSlotIsBound)
 {
     trackB().setProperty ("D_B_slu", 5, nullptr);
     trackB().setProperty ("D_B_slp1", 0.2, nullptr);
@@ -152,7 +152,7 @@ TEST_F (SampleSlot, AStoredSliceShowsWhenTheSlotIsBound)
     EXPECT_LT (slot.getStart(), 0.0) << "a unit outside 0..7 shows no slice";
 }
 
-TEST_F (SampleSlot, AClickFocusesTheTrackInsideTheMainPanel)
+TEST_F (GridSampleSlot, AClickFocusesTheTrackInsideTheMainPanel)
 {
     GridMainPanel panel (grid.model, {});
     panel.setSize (1280, 800);

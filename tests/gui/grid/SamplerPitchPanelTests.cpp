@@ -4,9 +4,9 @@
 
 namespace
 {
-struct PitchPanel : ::testing::Test
+struct GridPitchPanel : ::testing::Test
 {
-    PitchPanel()
+    GridPitchPanel()
     {
         panel.setSize (400, 120);
         panel.setModelTree (grid.root);
@@ -42,7 +42,7 @@ TEST (SamplerPitchLayout, TheWorkedLayoutAt400By120)
     EXPECT_LE (l.startEndText.getBottom(), l.startEndButton.getY());
 }
 
-TEST_F (PitchPanel, LaneSwitchesDisableTheKnobsTheyOverride)
+TEST_F (GridPitchPanel, LaneSwitchesDisableTheKnobsTheyOverride)
 {
     struct Case { int lane; int knob; };
     const Case cases[] = { { 4, 0 }, { 8, 2 }, { 7, 4 } };
@@ -61,7 +61,7 @@ TEST_F (PitchPanel, LaneSwitchesDisableTheKnobsTheyOverride)
     }
 }
 
-TEST_F (PitchPanel, TheLanesOfTheCurrentPatternCount)
+TEST_F (GridPitchPanel, TheLanesOfTheCurrentPatternCount)
 {
     setLane (31, 4, true);
     panel.updateFromGridLanes();
@@ -72,7 +72,7 @@ TEST_F (PitchPanel, TheLanesOfTheCurrentPatternCount)
     EXPECT_FALSE (panel.getKnob (0).isEnabled()) << "bank 3, pattern 7 reads record 31";
 }
 
-TEST_F (PitchPanel, TheKnobsAndTheChokeGroupEditTheTracksKeys)
+TEST_F (GridPitchPanel, TheKnobsAndTheChokeGroupEditTheTracksKeys)
 {
     const auto parameters = grid.gridTree().getChildWithName ("gridtrksettingtree").getChildWithName ("prmtree3");
 
@@ -87,7 +87,7 @@ TEST_F (PitchPanel, TheKnobsAndTheChokeGroupEditTheTracksKeys)
     EXPECT_EQ (panel.getChokeSelector().getText(), "2");
 }
 
-TEST_F (PitchPanel, TheStartEndButtonFallsBackAfterTheEditorCloses)
+TEST_F (GridPitchPanel, TheStartEndButtonFallsBackAfterTheEditorCloses)
 {
     panel.getStartEndButton().setToggleState (true, juce::dontSendNotification);
     panel.handleCommandMessage (999);

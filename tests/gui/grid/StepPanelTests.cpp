@@ -22,9 +22,9 @@ int stepUnderDrag (int x)
     return gridStepIndexAt (steps, gridStepDragPoint ({ x, 500 }, steps.getFirst().getX() + 1, steps.getLast().getRight() - 1, 90));
 }
 
-struct LaneFixture : ::testing::Test
+struct GridStepLane : ::testing::Test
 {
-    explicit LaneFixture (int lane = gridstep::velocityLane) : slider (0, lane)
+    explicit GridStepLane (int lane = gridstep::velocityLane) : slider (0, lane)
     {
         slider.setSize (800, 180);
         slider.bindPattern (tree);
@@ -44,7 +44,7 @@ struct LaneFixture : ::testing::Test
 };
 } // namespace
 
-TEST (StepSliderLookup, ADragFindsTheStepUnderThePointerOnTheMiddleLine)
+TEST (GridStepSliderLookup, ADragFindsTheStepUnderThePointerOnTheMiddleLine)
 {
     struct Case { int x; int step; };
     const Case cases[] = {
@@ -58,7 +58,7 @@ TEST (StepSliderLookup, ADragFindsTheStepUnderThePointerOnTheMiddleLine)
     EXPECT_EQ (gridStepIndexAt (stepColumns (180), { 100, 180 }), -1) << "below the steps";
 }
 
-TEST_F (LaneFixture, ADragPaintsEveryStepItCrossesAtThePointersHeight)
+TEST_F (GridStepLane, ADragPaintsEveryStepItCrossesAtThePointersHeight)
 {
     const auto down = juce::Point<int> (3 * 25 + 10, yFor (0.2));
     slider.mouseDown (eventAt (slider, down));
@@ -77,7 +77,7 @@ TEST_F (LaneFixture, ADragPaintsEveryStepItCrossesAtThePointersHeight)
     EXPECT_NEAR ((double) tree[gridstep::valueKey (0, 0, 6)], 0.3, 0.02) << "written to the pattern tree";
 }
 
-TEST_F (LaneFixture, ADragPastTheRightEndKeepsSettingTheLastStep)
+TEST_F (GridStepLane, ADragPastTheRightEndKeepsSettingTheLastStep)
 {
     const auto down = juce::Point<int> (30 * 25 + 5, yFor (0.5));
     slider.mouseDown (eventAt (slider, down));
@@ -87,7 +87,7 @@ TEST_F (LaneFixture, ADragPastTheRightEndKeepsSettingTheLastStep)
     EXPECT_NEAR (value (31), 0.9, 0.02);
 }
 
-TEST_F (LaneFixture, ARightButtonDragChangesOnlyTheStepPressed)
+TEST_F (GridStepLane, ARightButtonDragChangesOnlyTheStepPressed)
 {
     const auto down = juce::Point<int> (5 * 25 + 5, yFor (0.3));
     slider.mouseDown (eventAt (slider, down));
@@ -98,14 +98,14 @@ TEST_F (LaneFixture, ARightButtonDragChangesOnlyTheStepPressed)
         EXPECT_NEAR (value (step), 0.79, 1.0e-6);
 }
 
-TEST_F (LaneFixture, ADoubleClickReturnsAStepToTheLanesDefault)
+TEST_F (GridStepLane, ADoubleClickReturnsAStepToTheLanesDefault)
 {
     slider.getSlider (7).setValue (0.1);
     slider.mouseDoubleClick (eventAt (slider, { 7 * 25 + 3, 50 }));
     EXPECT_NEAR (value (7), 0.79, 1.0e-6);
 }
 
-TEST_F (LaneFixture, AWheelTurnChangesOnlyTheStepUnderIt)
+TEST_F (GridStepLane, AWheelTurnChangesOnlyTheStepUnderIt)
 {
     juce::MouseWheelDetails wheel { 0.0f, 0.5f, false, false, false };
     slider.mouseWheelMove (eventAt (slider, { 5 * 25 + 3, 50 }, widgettest::none), wheel);
@@ -119,7 +119,7 @@ TEST_F (LaneFixture, AWheelTurnChangesOnlyTheStepUnderIt)
     EXPECT_EQ (value (6), before) << "a wheel turn during a drag changes nothing";
 }
 
-TEST (StepSliderLayout, Steps25WideWhateverTheWidth)
+TEST (GridStepSliderLayout, Steps25WideWhateverTheWidth)
 {
     StepSlider slider (0, 0);
     slider.setSize (600, 100);
@@ -131,7 +131,7 @@ TEST (StepSliderLayout, Steps25WideWhateverTheWidth)
     EXPECT_EQ (slider.sliderIndexAt ({ 800, 10 }), -1);
 }
 
-TEST (StepPanelLayout, RowsOfTheReverseAndRollLanes)
+TEST (GridStepPanelLayout, RowsOfTheReverseAndRollLanes)
 {
     struct Case { int lane; juce::Rectangle<int> sliders; int rowY, rowHeight; bool row; };
     const Case cases[] = {
@@ -157,7 +157,7 @@ TEST (StepPanelLayout, RowsOfTheReverseAndRollLanes)
     EXPECT_EQ (StepPanel::rowItem (810, 0, 10, 0).getX(), 6) << "centred: (810 - 800) / 2 + 1";
 }
 
-TEST (StepPanelRows, OnlyTheReverseAndRollLanesShowTheirRow)
+TEST (GridStepPanelRows, OnlyTheReverseAndRollLanesShowTheirRow)
 {
     for (int lane = 0; lane < gridstep::numLanes; ++lane)
     {
