@@ -100,6 +100,10 @@ public:
     // of its length (0..1). The block loop takes the request whole.
     void startSlotPreview (int unit, float startFraction, float endFraction);
     BusOffsets outputBusOffsets (int numChannels) const noexcept;
+    // Message thread: queues grid track `index`'s note (36 + index) for the
+    // start of the next block, a preview of the track; false when the index
+    // names no grid track or the queue is full.
+    bool queueGuiNote (int index) noexcept { return juce::isPositiveAndBelow (index, 16) && guiNoteQueue.push (36 + index); }
 
     //==============================================================================
     // Host state. getStateInformation and setStateInformation may come on any

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/GridPlayPositions.h"
 #include "model/KelDataModelBase.h"
 #include "model/Relaxed.h"
 
@@ -93,6 +94,8 @@ public:
     Relaxed<int> gridSettingH { 15 };
     std::array<GridPatternRecord, 32> patterns;
     const juce::Identifier patternNodePrefix { "gridptrn" };
+    // The step each track plays, for the block grid's lights.
+    GridPlayPositions playPositions;
     Relaxed<bool> chainerOn { false };
     Relaxed<int> chainerStepIncrement { 0 };
     Relaxed<int> chainerStepSize { 0 };

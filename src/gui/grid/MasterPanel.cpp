@@ -1,0 +1,1 @@
+#include "gui/grid/MasterPanel.h"
