@@ -486,9 +486,13 @@ TEST_F (GridSampler, AlternateFlipsFromNoteToNote)
         const float alternate = voice (12).getModBank().evaluateModulation (field, 64, 0);
         EXPECT_NEAR (std::abs (alternate), 0.5f, 1.0e-6f);
         if (note == 0)
+        {
             EXPECT_GT (alternate, 0.0f) << "the first note after prepare gets +0.5";
+        }
         else
+        {
             EXPECT_EQ (alternate, -last);
+        }
         last = alternate;
     }
 }
