@@ -33,6 +33,7 @@ public:
     }
 
 private:
-    juce::AbstractFifo fifo { capacity };
-    std::array<int, capacity> notes {};
+    // The framework's FIFO keeps one slot free to tell full from empty.
+    juce::AbstractFifo fifo { capacity + 1 };
+    std::array<int, capacity + 1> notes {};
 };

@@ -115,7 +115,12 @@ void KelRingMod::process (const juce::dsp::ProcessContextReplacing<float>& conte
 {
     auto io = context.getOutputBlock();
     mixer.pushDrySamples (io);
-    ringMod.process (context);
-    overdrive.process (context);
+
+    juce::dsp::ProcessContextReplacing<float> ring (io), drive (io);
+    ring.isBypassed = context.isBypassed || ringBypassed;
+    drive.isBypassed = context.isBypassed || driveBypassed;
+    ringMod.process (ring);
+    overdrive.process (drive);
+
     mixer.mixWetSamples (io);
 }

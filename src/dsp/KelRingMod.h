@@ -60,11 +60,19 @@ public:
     // Knob values 0..1, in this order.
     void setParameters (float mix, float drive, float offset, float frequency) noexcept;
 
+    // Either stage can be left out of the wet path (both run by default).
+    void setStagesBypassed (bool ringStage, bool driveStage) noexcept
+    {
+        ringBypassed = ringStage;
+        driveBypassed = driveStage;
+    }
+
     const RingModEngine& getRingModulator() const noexcept { return ringMod; }
     float getMix() const noexcept { return mixer.getMix(); }
 
 private:
     KelOverDrive overdrive;
     RingModEngine ringMod;
+    bool ringBypassed = false, driveBypassed = false;
     RampDryWetMixer mixer { 0 };   // the wet path adds no delay
 };

@@ -26,6 +26,9 @@ public:
     float getTempo() const noexcept { return tempo; }
     float getSamplesPerBeat() const noexcept { return samplesPerBeat; }
     float getPhase() const noexcept { return (float) phase; }
+    float getPhaseOffset() const noexcept { return phaseOffset; }
+    // Phase per sample that the increment glides to.
+    float getTargetIncrement() const noexcept { return increment.getTargetValue(); }
 
     // Jumps the running phase (wrapped into 0..1), for a clock locked to the
     // song position; a non-finite phase is ignored.

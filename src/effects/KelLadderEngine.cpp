@@ -37,7 +37,29 @@ void StereoLadderFilter::reset() noexcept
 
 void StereoLadderFilter::setCutoff (float hz) noexcept
 {
-    a1 = std::exp (hz * cutoffScaler);
+    cutoffHz = hz;
+    updateCutoff();
+}
+
+void StereoLadderFilter::setStereoOffset (float octaves) noexcept
+{
+    stereoOffset = std::isfinite (octaves) ? octaves : 0.0f;
+    updateCutoff();
+}
+
+void StereoLadderFilter::setCutoffRange (float minimumHz, float maximumHz) noexcept
+{
+    minimumCutoff = minimumHz;
+    maximumCutoff = juce::jmax (minimumHz, maximumHz);
+    updateCutoff();
+}
+
+void StereoLadderFilter::updateCutoff() noexcept
+{
+    a1[0] = std::exp (cutoffHz * cutoffScaler);
+    a1[1] = stereoOffset != 0.0f
+          ? std::exp (juce::jlimit (minimumCutoff, maximumCutoff, cutoffHz * std::exp2 (stereoOffset)) * cutoffScaler)
+          : a1[0];
 }
 
 void StereoLadderFilter::setResonance (float r) noexcept
@@ -57,9 +79,6 @@ void StereoLadderFilter::processChunk (juce::dsp::AudioBlock<float> chunk) noexc
 {
     const auto numChannels = juce::jmin (chunk.getNumChannels(), state.size());
     const auto numSamples = juce::jmin (chunk.getNumSamples(), maxChunk);
-    const auto g = 1.0f - a1;
-    const auto b0 = 0.7692308f * g;
-    const auto b1 = 0.23076923f * g;
 
     // The saturated input does not depend on the ladder's state, so it runs
     // ahead over the chunk; what remains per sample is the feedback loop.
@@ -73,14 +92,17 @@ void StereoLadderFilter::processChunk (juce::dsp::AudioBlock<float> chunk) noexc
             driven[ch][i] = gain * saturate (drive * data[i]);
     }
 
-    const auto step = [&] (float dx, std::array<float, 5>& s, float r) noexcept
+    const auto step = [&] (float dx, std::array<float, 5>& s, float r, float pole) noexcept
     {
+        const auto g = 1.0f - pole;
+        const auto b0 = 0.7692308f * g;
+        const auto b1 = 0.23076923f * g;
         const auto feedback = gain2 * saturate (drive2 * s[4]);
         const auto a = dx - 4.0f * r * (feedback - compensation * dx);
-        const auto b = b1 * s[0] + a1 * s[1] + b0 * a;
-        const auto c = b1 * s[1] + a1 * s[2] + b0 * b;
-        const auto d = b1 * s[2] + a1 * s[3] + b0 * c;
-        const auto e = b1 * s[3] + a1 * s[4] + b0 * d;
+        const auto b = b1 * s[0] + pole * s[1] + b0 * a;
+        const auto c = b1 * s[1] + pole * s[2] + b0 * b;
+        const auto d = b1 * s[2] + pole * s[3] + b0 * c;
+        const auto e = b1 * s[3] + pole * s[4] + b0 * d;
         s = { { a, b, c, d, e } };
         return outputWeight * e;
     };
@@ -95,8 +117,8 @@ void StereoLadderFilter::processChunk (juce::dsp::AudioBlock<float> chunk) noexc
         for (size_t i = 0; i < numSamples; ++i)
         {
             const auto r = scaledResonance.getNextValue();
-            outLeft[i] = step (driven[0][i], left, r);
-            outRight[i] = step (driven[1][i], right, r);
+            outLeft[i] = step (driven[0][i], left, r, a1[0]);
+            outRight[i] = step (driven[1][i], right, r, a1[1]);
         }
 
         state[0] = left;
@@ -107,7 +129,7 @@ void StereoLadderFilter::processChunk (juce::dsp::AudioBlock<float> chunk) noexc
         auto* out = chunk.getChannelPointer (0);
 
         for (size_t i = 0; i < numSamples; ++i)
-            out[i] = step (driven[0][i], state[0], scaledResonance.getNextValue());
+            out[i] = step (driven[0][i], state[0], scaledResonance.getNextValue(), a1[0]);
     }
 }
 
@@ -122,6 +144,46 @@ void StereoLadderFilter::snapToZero() noexcept
 KelLadderEngine::KelLadderEngine (int slotIndexToUse)
     : KelFxEngineBase (slotIndexToUse, paramGroupNumber)
 {
+    // The display reports are taken over on the message thread; an engine
+    // built elsewhere keeps them until something polls.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        startTimer (displayPollMs);
+}
+
+KelLadderEngine::~KelLadderEngine()
+{
+    stopTimer();
+}
+
+void KelLadderEngine::reportDisplay() noexcept
+{
+    const float cutoff = cutoffTarget;
+    const float resonance = resonanceRamp.getTargetValue();
+    const float drive = filter.getDrive();
+
+    if (! reportDue && cutoff == reportedCutoff && resonance == reportedResonance && drive == reportedDrive)
+        return;
+
+    reportedCutoff = cutoff;
+    reportedResonance = resonance;
+    reportedDrive = drive;
+    reportDue = false;
+
+    sharedCutoff.store (cutoff, std::memory_order_relaxed);
+    sharedResonance.store (resonance, std::memory_order_relaxed);
+    sharedDrive.store (drive, std::memory_order_relaxed);
+    reportPending.store (true, std::memory_order_release);
+}
+
+void KelLadderEngine::pollDisplay() noexcept
+{
+    if (! reportPending.exchange (false, std::memory_order_acquire))
+        return;
+
+    display.cutoff = sharedCutoff.load (std::memory_order_relaxed);
+    display.resonance = sharedResonance.load (std::memory_order_relaxed);
+    display.drive = sharedDrive.load (std::memory_order_relaxed);
+    ++display.reports;
 }
 
 float KelLadderEngine::cutoffHzFor (float knob) noexcept
@@ -145,6 +207,8 @@ void KelLadderEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     const auto runRate = spec.sampleRate * 2.0;
     filter.prepare (spec.sampleRate, runRate);
     topCutoffHz = (float) juce::jmin ((double) highestCutoffHz, 0.45 * runRate);
+    // The second channel's offset cutoff stays within what one hears.
+    filter.setCutoffRange (lowestCutoffHz, (float) juce::jmin (0.5 * spec.sampleRate, 22000.0));
 
     const auto chunkSeconds = (double) chunkSize / runRate;
     cutoffSmoothing = (float) (1.0 - std::exp (-chunkSeconds / cutoffSmoothingSeconds));
@@ -159,6 +223,7 @@ void KelLadderEngine::reset()
     driveRamp.reset (DspHelpers::secondsToSamples (0.0002, spec.sampleRate));
     driveRamp.setCurrentAndTargetValue (1.0f);
     smoothedCutoff = 0.0f;
+    reportDue = true;
 
     if (oversampler != nullptr)
         oversampler->reset();
@@ -209,18 +274,32 @@ void KelLadderEngine::process (const juce::dsp::ProcessContextReplacing<float>& 
     auto up = oversampler->processSamplesUp (io);
     const auto numUp = up.getNumSamples();
 
+    auto filtered = up.getSubsetChannelBlock (0, numChannels);
+
+    // Settled cutoff and resonance: the filter keeps what it has and only
+    // runs; otherwise both move once per chunk.
+    const bool settled = smoothedCutoff == cutoffTarget && ! resonanceRamp.isSmoothing();
+
     for (size_t start = 0; start < numUp; start += chunkSize)
     {
         const auto count = juce::jmin (chunkSize, numUp - start);
 
-        smoothedCutoff += (cutoffTarget - smoothedCutoff) * cutoffSmoothing;
-        filter.setCutoff (juce::jmin (cutoffHzFor (juce::jlimit (0.00001f, 1.0f, smoothedCutoff)), topCutoffHz));
-        filter.setResonance (resonanceRamp.getNextValue());
+        if (! settled)
+        {
+            smoothedCutoff += (cutoffTarget - smoothedCutoff) * cutoffSmoothing;
+            if (std::abs (cutoffTarget - smoothedCutoff) < 1.0e-7f)
+                smoothedCutoff = cutoffTarget;
 
-        filter.processChunk (up.getSubsetChannelBlock (0, numChannels).getSubBlock (start, count));
+            filter.setStereoOffset (0.0f);
+            filter.setCutoff (juce::jmin (cutoffHzFor (juce::jlimit (0.00001f, 1.0f, smoothedCutoff)), topCutoffHz));
+            filter.setResonance (resonanceRamp.getNextValue());
+        }
+
+        filter.processChunk (filtered.getSubBlock (start, count));
     }
 
     filter.snapToZero();
     oversampler->processSamplesDown (io);
     addDry (io, dry);
+    reportDisplay();
 }

@@ -3,6 +3,9 @@
 #include "effects/KelFxEngineBase.h"
 #include "dsp/LinearDelayLine.h"
 
+#include <juce_events/juce_events.h>
+
+#include <atomic>
 #include <memory>
 
 // A four-stage transistor-ladder low-pass (24 dB per octave) with a
@@ -16,8 +19,16 @@ public:
     void prepare (double baseRate, double runRate) noexcept;
     void reset() noexcept;
 
-    // Cutoff in Hz; both channels get the same coefficient at once.
+    // Cutoff in Hz, taken at once. With a stereo offset of d octaves the
+    // second channel runs at cutoff x 2^d, held within the minimum and
+    // maximum cutoff; without one both channels share the first channel's
+    // coefficient, whatever the cutoff.
     void setCutoff (float hz) noexcept;
+    void setStereoOffset (float octaves) noexcept;
+    void setCutoffRange (float minimumHz, float maximumHz) noexcept;
+    float getCoefficient (int channel) const noexcept { return a1[(size_t) juce::jlimit (0, 1, channel)]; }
+    float getCutoff() const noexcept { return cutoffHz; }
+    bool isResonanceGliding() const noexcept { return scaledResonance.isSmoothing(); }
     void setResonance (float r) noexcept;
     void setDrive (float u) noexcept;
 
@@ -44,8 +55,12 @@ private:
     float drive = 1.0f, drive2 = 1.0f, gain = 1.0f, gain2 = 1.0f;
     static constexpr float compensation = 0.5f;
     static constexpr float outputWeight = 1.2f;   // on the fourth stage only: the 24 dB low-pass
+    void updateCutoff() noexcept;
+
     std::array<std::array<float, 5>, 2> state {};
-    float a1 = 0.0f;
+    std::array<float, 2> a1 {};
+    float cutoffHz = 1000.0f, stereoOffset = 0.0f;
+    float minimumCutoff = 20.0f, maximumCutoff = 22000.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> scaledResonance { 0.1f };
     float cutoffScaler = -juce::MathConstants<float>::twoPi / 88200.0f;
     int resonanceGlideSamples = 0;
@@ -54,12 +69,19 @@ private:
 // A resonant ladder low-pass with input drive, run at twice the sample rate:
 // p0 cutoff, p1 resonance, p2 drive. It has no mix of its own; its output is
 // the filtered signal plus the slot's gated dry path, delayed to match.
-class KelLadderEngine final : public KelFxEngineBase
+//
+// What it plays is reported for a display: the audio thread stores the
+// cutoff, resonance and drive and raises a flag, which a message-thread
+// timer, running from construction on the message thread, takes over.
+class KelLadderEngine final : public KelFxEngineBase,
+                              private juce::Timer
 {
 public:
     static constexpr int paramGroupNumber = 0;
+    static constexpr int displayPollMs = 5;
 
     explicit KelLadderEngine (int slotIndexToUse);
+    ~KelLadderEngine() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
@@ -72,8 +94,22 @@ public:
 
     const StereoLadderFilter& getFilter() const noexcept { return filter; }
 
+    // The values last reported to the message thread.
+    struct DisplayValues
+    {
+        float cutoff = 0.0f, resonance = 0.0f, drive = 1.0f;
+        int reports = 0;
+    };
+    const DisplayValues& getDisplayValues() const noexcept { return display; }
+    bool isReportPending() const noexcept { return reportPending.load (std::memory_order_acquire); }
+
+    // Message thread: takes over a raised report (the timer's work).
+    void pollDisplay() noexcept;
+
 private:
     void updateParameters() noexcept;
+    void reportDisplay() noexcept;
+    void timerCallback() override { pollDisplay(); }
 
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
@@ -89,4 +125,11 @@ private:
     LinearDelayLine dryDelay;
     float dryDelaySamples = 0.0f;
     float topCutoffHz = 20000.0f;
+
+    // Audio thread: what was reported last, and the report to take over.
+    float reportedCutoff = -1.0f, reportedResonance = -1.0f, reportedDrive = -1.0f;
+    bool reportDue = true;
+    std::atomic<float> sharedCutoff { 0.0f }, sharedResonance { 0.0f }, sharedDrive { 1.0f };
+    std::atomic<bool> reportPending { false };
+    DisplayValues display;
 };

@@ -88,6 +88,11 @@ CompressorFx::CompressorFx (MasterData& masterData, int track)
 {
 }
 
+CompressorFx::CompressorFx (MeterQueue& meters, Relaxed<float>& reduction, int track)
+    : CompressorStage (meters, reduction, 0.005), trackIndex (track)
+{
+}
+
 MasterCompFx::MasterCompFx (MasterChainSettings& settings)
     : CompressorStage (settings.compMeterQueue, settings.compGainReduction, 0.008)
 {

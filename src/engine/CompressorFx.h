@@ -59,6 +59,8 @@ class CompressorFx final : public CompressorStage
 {
 public:
     CompressorFx (MasterData& masterData, int trackIndex);
+    // A compressor whose meters go elsewhere (a grid track's record).
+    CompressorFx (MeterQueue& meterQueue, Relaxed<float>& gainReduction, int trackIndex);
 
     int getTrackIndex() const noexcept { return trackIndex; }
 

@@ -53,7 +53,13 @@ public:
 
     // The engine's own table, which the grid-track setup reads on the message
     // thread during a hand-over.
-    void setUnitTable (const UnitBlocks& blocks) { unitTable = blocks; }
+    void setUnitTable (const UnitBlocks& blocks)
+    {
+        unitTable = blocks;
+
+        for (size_t unit = 0; unit < blocks.size(); ++unit)
+            gridEngine.setUnitView (blocks[unit], (int) unit);
+    }
 
     // Every step voice playing from slicer unit 0..7 stops, without tail,
     // before the sampler renders again; safe from any thread.

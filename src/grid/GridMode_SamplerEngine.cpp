@@ -1,111 +1,29 @@
 #include "grid/GridMode_SamplerEngine.h"
 
+#include "dsp/DspHelpers.h"
+#include "model/MasterData.h"
+
 #include <cmath>
 
-GridMode_SamplerSound::GridMode_SamplerSound (int note) : rootNote (note) {}
-
-void GridMode_SamplerSound::setSource (const juce::dsp::AudioBlock<float>& view, int start, int count)
+GridMode_SamplerEngine::GridMode_SamplerEngine (MasterData& md, const juce::dsp::AudioBlock<float>& sharedWorkBlock)
+    : masterData (md), workBlock (sharedWorkBlock)
 {
-    const int channels = (int) view.getNumChannels();
-    if (channels <= 0)
-        return;
+    silentBlock.clear();
 
-    // The region is read from the view only where the view has samples.
-    const int available = (int) view.getNumSamples();
-    const int first = juce::jlimit (0, available, start);
-    const int n = juce::jlimit (0, available - first, count);
-
-    store.setSize (channels, n + 4);
-    store.clear();
-
-    for (int c = 0; c < channels; ++c)
-        if (n > 0)
-            juce::FloatVectorOperations::copy (store.getWritePointer (c), view.getChannelPointer ((size_t) c) + first, n);
-
-    length = juce::jmin ((int) std::trunc (maxLength * sampleRate), n);
-}
-
-void GridMode_SamplerSound::setSampleRate (float rate) noexcept
-{
-    sampleRate = rate;
-    attackSamples = juce::roundToInt (rate * attack);
-    releaseSamples = juce::roundToInt (rate * release);
-}
-
-//==============================================================================
-GridMode_SamplerVoice::GridMode_SamplerVoice (MasterData& md, int t) : track (t)
-{
-    for (int i = 0; i < 2; ++i)
-        envelopes[(size_t) i] = std::make_unique<EnvEngine> (md, t, i);
-}
-
-bool GridMode_SamplerVoice::canPlaySound (juce::SynthesiserSound* sound)
-{
-    return dynamic_cast<GridMode_SamplerSound*> (sound) != nullptr;
-}
-
-void GridMode_SamplerVoice::prepare (const juce::dsp::ProcessSpec& spec)
-{
-    setCurrentPlaybackSampleRate (spec.sampleRate);
-    outputGain.reset ((int) std::floor (0.01 * spec.sampleRate));
-    outputGain.setCurrentAndTargetValue (1.0f);
-
-    const juce::dsp::ProcessSpec stereo { spec.sampleRate, spec.maximumBlockSize, 2 };
-    ringModDry.setSize (2, (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize));
-    ringModDry.clear();
-    ringMod.setDryStorage (juce::dsp::AudioBlock<float> (ringModDry));
-    ringMod.prepare (stereo);
-
-    for (auto& e : envelopes)
-        e->prepare (spec);
-    for (auto& l : lfo2d)
-        l.prepare (spec);
-}
-
-void GridMode_SamplerVoice::reset()
-{
-    ringMod.reset();
-    outputGain.setCurrentAndTargetValue (outputGain.getTargetValue());
-    for (auto& e : envelopes)
-        e->reset();
-    for (auto& l : lfo2d)
-        l.reset();
-}
-
-const juce::BigInteger& GridMode_SamplerVoice::addNote (int note)
-{
-    if (note >= 0)
-        notes.setBit (note);
-
-    return notes;
-}
-
-void GridMode_SamplerVoice::fadeOut() noexcept
-{
-    if (outputGain.getTargetValue() != 0.0f)
-        outputGain.setTargetValue (0.0f);
-}
-
-void GridMode_SamplerVoice::setWorkBlock (juce::dsp::AudioBlock<float> view) noexcept
-{
-    compressorDry = lofiDry = fourthStageDry = view;
-}
-
-//==============================================================================
-GridMode_SamplerEngine::GridMode_SamplerEngine (MasterData& md)
-{
-    silence.clear();
-    const juce::dsp::AudioBlock<float> silent (silence);
+    for (int k = 0; k < numTracks; ++k)
+        addVoice (new GridMode_SamplerVoice (k, md));
 
     for (int k = 0; k < numTracks; ++k)
     {
-        auto* voice = new GridMode_SamplerVoice (md, k);
-        voice->addNote (firstNote + k);
-        addVoice (voice);
+        auto* sound = new GridMode_SamplerSound (firstNote + k, silentBlock, silentLength);
+        sound->setSampleRate (44100.0f);
 
-        auto* sound = new GridMode_SamplerSound (firstNote + k);
-        sound->setSource (silent, 0, silence.getNumSamples());
-        addSound (sound);
+        {
+            const juce::ScopedLock sl (lock);
+            addSound (sound);
+        }
+
+        getGridVoice (k)->setSharedWorkBlock (workBlock);
     }
 }
 
@@ -119,47 +37,130 @@ GridMode_SamplerSound* GridMode_SamplerEngine::getGridSound (int index) const
     return dynamic_cast<GridMode_SamplerSound*> (getSound (index).get());
 }
 
-void GridMode_SamplerEngine::prepare (const juce::dsp::ProcessSpec& spec)
+void GridMode_SamplerEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
+    spec = newSpec;
     setCurrentPlaybackSampleRate (spec.sampleRate);
 
-    const int count = getNumVoices();
-    for (int i = 0; i < count; ++i)
-        if (auto* voice = getGridVoice (i))
+    for (int i = 0; i < getNumVoices(); ++i)
+    {
+        GridMode_SamplerVoice* voice = nullptr;
+        {
+            const juce::ScopedLock sl (lock);
+            voice = getGridVoice (i);
+        }
+
+        if (voice != nullptr)
             voice->prepare (spec);
+    }
+
+    for (int i = 0; i < getNumSounds(); ++i)
+        if (auto* sound = getGridSound (i))
+            sound->setSampleRate ((float) spec.sampleRate);
 }
 
-void GridMode_SamplerEngine::reset()
+void GridMode_SamplerEngine::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 {
-    const int count = getNumVoices();
-    for (int i = 0; i < count; ++i)
-        if (auto* voice = getGridVoice (i))
-            voice->reset();
+    const juce::ScopedLock sl (lock);
+
+    const int track = juce::jlimit (0, numTracks - 1, midiNoteNumber - firstNote);
+    const int group = masterData.gridTracks[(size_t) track].paramS;
+
+    if (group > 0)
+    {
+        for (int i = 0; i < numTracks; ++i)
+        {
+            if (i == track || masterData.gridTracks[(size_t) i].paramS != group)
+                continue;
+
+            if (auto* other = getGridVoice (i); other != nullptr && other->isVoiceActive())
+                other->chokeOut();
+        }
+    }
+
+    auto* voice = getGridVoice (track);
+
+    if (voice == nullptr)
+        return;
+
+    if (voice->isVoiceActive() && voice->getCurrentlyPlayingNote() == midiNoteNumber)
+        voice->stopNote (0.0f, false);
+
+    for (auto* sound : sounds)
+    {
+        if (sound->appliesToNote (midiNoteNumber) && sound->appliesToChannel (midiChannel))
+        {
+            startVoice (voice, sound, midiChannel, midiNoteNumber, velocity);
+            return;
+        }
+    }
 }
 
-void GridMode_SamplerEngine::setModelTree (juce::ValueTree root)
+void GridMode_SamplerEngine::setSoundRegion (int track, int unit, float start, float end)
 {
-    cachedValue.referTo (root, "mastertree", nullptr);
+    if (! juce::isPositiveAndBelow (unit, numUnits))
+        return;
+
+    const auto& view = unitViews[(size_t) unit];
+    const auto unitLength = (double) view.getNumSamples();
+
+    if (unitLength <= 0.0)
+        return;
+
+    // Fractions come from the state: kept inside the unit, in either order.
+    const float a = DspHelpers::clampUnit (start), b = DspHelpers::clampUnit (end);
+    const double from = (double) juce::jmin (a, b);
+    const double to = (double) juce::jmax (a, b);
+    const double span = to - from;
+
+    if (span <= 0.0 || ! juce::isPositiveAndBelow (track, numTracks))
+        return;
+
+    auto* sound = getGridSound (track);
+    const int channels = (int) view.getNumChannels();
+
+    if (sound == nullptr || channels < 1)
+        return;
+
+    const int first = (int) juce::jlimit (0.0, unitLength, std::floor (unitLength * from));
+    const int n = juce::jmin ((int) (unitLength * span), (int) unitLength - first);
+
+    juce::AudioBuffer<float> audio (channels, n + GridMode_SamplerSound::paddingSamples);
+    audio.clear();
+
+    for (int ch = 0; ch < channels; ++ch)
+        audio.copyFrom (ch, 0, view.getChannelPointer ((size_t) ch) + first, n);
+
+    {
+        const juce::ScopedLock sl (lock);
+        sound->swapAudio (audio, n);
+
+        if (auto* voice = getGridVoice (track))
+            voice->silence();
+    }
+
+    // `audio` now holds what the sound played before; it is freed here,
+    // on this thread, once no voice can read it.
 }
 
 void GridMode_SamplerEngine::setUnitView (const juce::dsp::AudioBlock<float>& view, int unit) noexcept
 {
-    if (juce::isPositiveAndBelow (unit, (int) unitViews.size()))
+    if (juce::isPositiveAndBelow (unit, numUnits))
         unitViews[(size_t) unit] = view;
 }
 
 void GridMode_SamplerEngine::setWorkBlock (juce::dsp::AudioBlock<float> view) noexcept
 {
-    const int count = getNumVoices();
-    for (int i = 0; i < count; ++i)
+    workBlock = view;
+
+    for (int i = 0; i < getNumVoices(); ++i)
         if (auto* voice = getGridVoice (i))
-            voice->setWorkBlock (view);
+            voice->setSharedWorkBlock (view);
 }
 
-void GridMode_SamplerEngine::setScratchBlock (juce::dsp::AudioBlock<float> view) noexcept
+void GridMode_SamplerEngine::setSendBlock (juce::dsp::AudioBlock<float> view) noexcept
 {
-    const int count = getNumVoices();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < getNumVoices(); ++i)
         if (auto* voice = getGridVoice (i))
-            voice->setScratchBlock (view);
+            voice->setSendBlock (view);
 }

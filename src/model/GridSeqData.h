@@ -82,6 +82,10 @@ public:
     Relaxed<float> hostTempo { 120.0f };
     Relaxed<float> hostTempoInverse { 1.0f / 120.0f };
     Relaxed<int> currentPattern { 0 };
+    // The grid pattern a MIDI pattern trigger chose, -1 for none; and the
+    // time base of the voices' start delays, which nothing sets yet.
+    Relaxed<int> midiSelectedPattern { -1 };
+    Relaxed<float> timeBase { 0.0f };
     Relaxed<int> bank { 0 };
     std::array<Relaxed<int>, 4> bankSlots {};
     Relaxed<bool> stepsReloaded { true };

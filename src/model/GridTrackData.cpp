@@ -2,6 +2,8 @@
 
 #include "model/ModelValues.h"
 
+#include <cmath>
+
 namespace
 {
 using FieldType = GridModSource::FieldType;
@@ -58,6 +60,14 @@ void GridModSource::set (char item, float value) noexcept
 float GridModSource::get (char item) const noexcept
 {
     return fieldType (kind, item) == FieldType::none ? 0.0f : fields[(size_t) (item - 'a')].load();
+}
+
+int GridModSource::whole (char item) const noexcept
+{
+    // Every whole field is a small index or count; a damaged value lands
+    // inside a range any cast can hold.
+    const float v = get (item);
+    return std::isfinite (v) ? (int) juce::jlimit (-1000000.0f, 1000000.0f, v) : 0;
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/EffectSettings.h"
 #include "model/SamplerFxData.h"
 
 // One modulation source of a grid track (an LFO, a 2D LFO, a sample-and-hold
@@ -19,8 +20,18 @@ struct GridModSource
     float get (char item) const noexcept;
     static FieldType fieldType (Kind kind, char item) noexcept;
 
+    // A switch or a whole number of the record, as the engines read them.
+    bool flag (char item) const noexcept { return get (item) > 0.5f; }
+    int whole (char item) const noexcept;
+
     Kind kind;
     std::array<Relaxed<float>, maxFields> fields {};   // item "a" first; flags as 0 or 1
+
+    // Live values that the playing engines write for the source panels
+    // (plain numbers, no lock): an LFO's or a sample-and-hold's phase, a 2D
+    // LFO's X and Y (-1..1), a sample-and-hold's value, and its spare value,
+    // which it clears while it is off.
+    Relaxed<float> displayPhase { 0.0f }, displayX { 0.0f }, displayY { 0.0f }, displayValue { 0.0f }, spareValue { 0.0f };
 };
 
 // The engine-side mirror of one grid track: its timeline range, its voice
@@ -43,6 +54,11 @@ struct GridTrackData
     std::array<GridModSource, 2> lfo2d { { GridModSource (GridModSource::Kind::lfo2d), GridModSource (GridModSource::Kind::lfo2d) } };
     std::array<GridModSource, 2> sampleHold { { GridModSource (GridModSource::Kind::sampleHold), GridModSource (GridModSource::Kind::sampleHold) } };
     std::array<GridModSource, 2> envelope { { GridModSource (GridModSource::Kind::envelope), GridModSource (GridModSource::Kind::envelope) } };
+
+    // The track compressor's meters, for its display: block levels and the
+    // published gain reduction.
+    MeterQueue compMeterQueue;
+    Relaxed<float> compGainReduction { 0.0f };
 
     // A new low end drags the high end up with it, a new high end drags the
     // low end down, so the range never inverts.

@@ -113,3 +113,45 @@ TEST (KelRingMod, StaysFiniteAtExtremeSettings)
         EXPECT_LT (fxtest::peak (buffer), 20.0f) << knob;
     }
 }
+
+TEST (KelRingMod, BypassedStagesAndContextsLeaveTheirPartOut)
+{
+    // Full wet: a bypassed context passes the block unchanged; without the
+    // ring stage the input tone is kept (only the overdrive shapes it).
+    const auto rate = 48000.0;
+
+    struct Case { bool contextBypassed, ringOff; bool toneKept; };
+    for (auto c : { Case { false, false, false }, Case { true, false, true }, Case { false, true, true } })
+    {
+        RingModRig rig (rate);
+        rig.ringMod.setStagesBypassed (c.ringOff, false);
+        auto buffer = signaltest::sine ((int) rate / 2, 1000.0, rate, 0.1f);
+        const auto original = buffer;
+        juce::dsp::AudioBlock<float> whole (buffer);
+
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            rig.ringMod.setParameters (1.0f, 0.0f, 0.5f, 0.6f);
+            auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
+            juce::dsp::ProcessContextReplacing<float> context (block);
+            context.isBypassed = c.contextBypassed;
+            rig.ringMod.process (context);
+        }
+
+        const auto tone = signaltest::levelAt (buffer, 0, 1000.0, rate, (int) rate / 4, (int) rate / 4);
+        if (c.toneKept)
+        {
+            EXPECT_GT (tone, 0.05) << c.contextBypassed << " " << c.ringOff;
+        }
+        else
+        {
+            EXPECT_LT (tone, 0.1 * 0.0316) << "the input is suppressed by more than 30 dB";
+        }
+
+        if (c.contextBypassed)
+        {
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_NEAR (buffer.getSample (0, i), original.getSample (0, i), 1.0e-6f) << i;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include "dsp/SignalTestHelpers.h"
 
 #include "effects/KelLadderEngine.h"
+#include "TestHelpers.h"
 
 #include <memory>
 
@@ -55,7 +56,7 @@ TEST (KelLadderEngine, LowPassesAtTheKnobsCutoff)
 {
     // Cutoff knob 0.5 is 632 Hz; a tone two octaves above is about 24 dB
     // down per octave, a tone well below passes.
-    for (auto rate : { 44100.0, 96000.0 })
+    for (auto rate : { 44100.0, 96000.0, 192000.0 })
     {
         const auto cutoffHz = KelLadderEngine::cutoffHzFor (0.5f);
         EXPECT_NEAR (cutoffHz, 632.5f, 0.5f);
@@ -100,4 +101,58 @@ TEST (KelLadderEngine, DryPathMatchesTheFilteredPathsDelay)
 TEST (KelLadderEngine, StaysFiniteAtExtremeSettings)
 {
     fxtest::expectFiniteForAllKnobSettings ([] { return std::make_unique<KelLadderEngine> (0); }, 50.0f);
+}
+
+TEST (KelLadderEngine, SecondChannelFollowsTheStereoOffsetWithinTheRange)
+{
+    // Run at 96 kHz: the coefficient of f Hz is exp (-2 pi f / 96000).
+    StereoLadderFilter filter;
+    filter.prepare (48000.0, 96000.0);
+    filter.setCutoffRange (20.0f, 24000.0f);
+    const auto coefficient = [] (double hz) { return (float) std::exp (-juce::MathConstants<double>::twoPi * hz / 96000.0); };
+
+    struct Case { float cutoff, octaves; double left, right; };
+    const Case cases[] = {
+        { 1000.0f, 0.0f, 1000.0, 1000.0 },
+        { 30000.0f, 0.0f, 30000.0, 30000.0 },   // no offset: shared, not held to the range
+        { 1000.0f, 1.0f, 1000.0, 2000.0 },
+        { 1000.0f, -2.0f, 1000.0, 250.0 },
+        { 20000.0f, 1.0f, 20000.0, 24000.0 },   // an octave up, held at the top
+        { 30.0f, -2.0f, 30.0, 20.0 },
+    };
+
+    for (auto c : cases)
+    {
+        filter.setStereoOffset (c.octaves);
+        filter.setCutoff (c.cutoff);
+        EXPECT_NEAR (filter.getCoefficient (0), coefficient (c.left), 1.0e-5f) << c.cutoff << " " << c.octaves;
+        EXPECT_NEAR (filter.getCoefficient (1), coefficient (c.right), 1.0e-5f) << c.cutoff << " " << c.octaves;
+    }
+}
+
+TEST (KelLadderEngine, ReportsReachTheMessageThreadThroughItsTimer)
+{
+    KelLadderEngine engine (0);
+    engine.prepare (fxtest::stereoSpec (48000.0, blockSize));
+    auto buffer = fxtest::noise (blockSize, 3);
+    auto settle = fxtest::noise (blockSize * 16, 4);   // the drive glides a step a block
+
+    fxtest::run (engine, settle, ladderInputs (0.4f, 0.5f, 0.25f), blockSize);
+    EXPECT_TRUE (engine.isReportPending());
+
+    testhelpers::runMessageLoopFor (60);
+    EXPECT_FALSE (engine.isReportPending()) << "the timer took the report over";
+    const auto first = engine.getDisplayValues();
+    EXPECT_NEAR (first.cutoff, 0.4f, 1.0e-6f);
+    EXPECT_NEAR (first.drive, 2.0f, 1.0e-3f);
+    EXPECT_GE (first.reports, 1);
+
+    // Unchanged values raise no report; a change does.
+    fxtest::run (engine, buffer, ladderInputs (0.4f, 0.5f, 0.25f), blockSize);
+    EXPECT_FALSE (engine.isReportPending());
+    fxtest::run (engine, buffer, ladderInputs (0.7f, 0.5f, 0.25f), blockSize);
+    EXPECT_TRUE (engine.isReportPending());
+    engine.pollDisplay();
+    EXPECT_NEAR (engine.getDisplayValues().cutoff, 0.7f, 1.0e-6f);
+    EXPECT_EQ (engine.getDisplayValues().reports, first.reports + 1);
 }

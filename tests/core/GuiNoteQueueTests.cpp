@@ -1,0 +1,67 @@
+#include "AllocationCounter.h"
+#include "TestHelpers.h"
+#include "core/GuiNoteQueue.h"
+#include "core/TembrixAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+TEST (GuiNoteQueue, KeepsOrderAndDropsWhenFull)
+{
+    GuiNoteQueue queue;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < GuiNoteQueue::capacity; ++i)
+            ASSERT_TRUE (queue.push (36 + i % 16)) << i;
+        EXPECT_FALSE (queue.push (99)) << "a full queue drops the note";
+
+        int note = -1;
+        for (int i = 0; i < GuiNoteQueue::capacity; ++i)
+        {
+            ASSERT_TRUE (queue.pop (note));
+            EXPECT_EQ (note, 36 + i % 16);
+        }
+        EXPECT_FALSE (queue.pop (note));
+    }
+}
+
+TEST (GuiNoteQueue, NeitherEndAllocates)
+{
+    if (! testhelpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    GuiNoteQueue queue;
+    const testhelpers::ScopedAllocationCount counting;
+    for (int i = 0; i < 200; ++i)
+    {
+        queue.push (i);
+        int note;
+        if (i % 3 == 0)
+            queue.pop (note);
+    }
+    EXPECT_EQ (counting.count(), 0);
+}
+
+TEST (GuiNoteQueue, TheProcessorTakesEveryQueuedNoteWithTheNextBlock)
+{
+    TembrixAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    for (int i = 0; i < GuiNoteQueue::capacity; ++i)
+        ASSERT_TRUE (processor.queueGuiNote (36 + i % 16));
+    EXPECT_FALSE (processor.queueGuiNote (36));
+
+    // The notes wait while the start-up restore settles, then go with the
+    // first block that renders.
+    juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 256);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 100; ++b)
+    {
+        processor.processBlock (buffer, midi);
+        testhelpers::runMessageLoopFor (5);
+    }
+
+    for (int i = 0; i < GuiNoteQueue::capacity; ++i)
+        EXPECT_TRUE (processor.queueGuiNote (40)) << i;
+    processor.releaseResources();
+}
