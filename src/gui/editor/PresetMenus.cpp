@@ -302,8 +302,8 @@ void KelMainMenuHandler::handleMenuCommand (int itemId)
 
         case MainMenuItem::openPresetFolder:
         {
-            const auto folder = folderFromText (settings.presetLocation.toString());
-            if (folder.isDirectory())
+            const auto folder = settings.presetFolder();
+            if (folder != juce::File())
                 openExternally (folder.getFullPathName());
             return;
         }
@@ -358,6 +358,10 @@ void KelMainMenuHandler::showPresetMenu (juce::Component& editor, juce::Componen
     const auto folder = settings.presetLocation.toString();
     if (folder.isEmpty())
         return;
+
+    // A fresh install's folder is made here, so the menu and the first save
+    // agree on where presets live.
+    settings.presetFolder();
 
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&presetButton)

@@ -1,4 +1,5 @@
 #include "core/PluginSettingState.h"
+#include "core/PresetArchive.h"
 #include "gui/editor/PresetMenus.h"
 
 #include "gui/editor/EditorTestHelpers.h"
@@ -237,15 +238,80 @@ TEST (MainMenuHandler, EveryCommandReachesItsAction)
         EXPECT_EQ (handler.calls, juce::StringArray (expected)) << c.id;
     }
 
-    // Nothing for a dismissed menu, an id past the list or a missing folder.
+    // Nothing for a dismissed menu, an id past the list, or a preset
+    // location that names no folder and cannot become one.
     handler.calls.clear();
     handler.handleMenuCommand (0);
     handler.handleMenuCommand (3);
-    settings.presetLocation = folder.root.getChildFile ("gone").getFullPathName();
-    handler.handleMenuCommand (100000007);
-    settings.presetLocation = juce::String();
-    handler.handleMenuCommand (100000007);
+    for (const auto& location : { juce::String(), juce::String ("relative/folder"), folder.path ("one.zip"),
+                                  folder.path ("one.zip/below") })
+    {
+        settings.presetLocation = location;
+        handler.handleMenuCommand (100000007);
+    }
     EXPECT_TRUE (handler.calls.isEmpty()) << handler.calls.joinIntoString (", ");
+
+    // A missing folder (a fresh install's) is made, then opened.
+    const auto missing = folder.child ("Documents/Corvane/Tembrix");
+    settings.presetLocation = missing.getFullPathName();
+    handler.handleMenuCommand (100000007);
+    EXPECT_TRUE (missing.isDirectory());
+    EXPECT_EQ (handler.calls, juce::StringArray ("system " + missing.getFullPathName()));
+}
+
+// A fresh install: no preset folder yet. The first "Save preset as..." opens
+// inside the preset folder, made for it, and the Preset menu then lists the
+// saved preset.
+TEST (PresetFolder, TheFirstSaveOnAFreshInstallShowsInThePresetMenu)
+{
+    TempFolder home;
+    const auto documents = home.child ("Documents");
+
+#if ! JUCE_WINDOWS
+    // The Documents folder follows HOME here (on Windows it cannot be moved,
+    // and the preset location is pointed into the fresh folder instead).
+    struct FreshHome
+    {
+        explicit FreshHome (const juce::File& folder) { testhelpers::setEnvironmentVariable ("HOME", folder.getFullPathName()); }
+        ~FreshHome() { testhelpers::setEnvironmentVariable ("HOME", previous); }
+        const juce::String previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    };
+    const FreshHome freshHome (home());
+#endif
+
+    // The instance (which saves its settings when it closes) goes while the
+    // fresh HOME is still in place.
+    {
+        editortest::EditorHarness harness;
+        auto& processor = harness.processor;
+        auto& editor = harness.editor;
+
+#if JUCE_WINDOWS
+        processor.presetLocation = documents.getChildFile ("Corvane").getChildFile ("Tembrix").getFullPathName();
+#endif
+        const auto presetFolder = documents.getChildFile ("Corvane").getChildFile ("Tembrix");
+        ASSERT_EQ (processor.presetLocation.toString(), presetFolder.getFullPathName());
+        ASSERT_FALSE (presetFolder.exists());
+
+        // Where the save chooser opens, as the editor asks for it.
+        PresetArchive archive (processor);
+        EXPECT_EQ (archive.saveAsStartFolder(), presetFolder);
+        ASSERT_TRUE (presetFolder.isDirectory());
+
+        // The chooser's answer: a name typed in the folder it opened in.
+        editor.saveChosenPreset (presetFolder.getChildFile ("First"), false);
+        const auto saved = presetFolder.getChildFile ("First.zip");
+        ASSERT_TRUE (saved.existsAsFile());
+
+        // The Preset button: the menu scans the preset folder.
+        editor.getMainPanel()->menuPanel.presetButton.triggerClick();
+        testhelpers::runMessageLoopUntil ([&] { return ! editor.presetList.paths().isEmpty(); }, 2000);
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_EQ (editor.presetList.paths(), juce::StringArray (saved.getFullPathName()));
+        EXPECT_EQ (editortest::describeMenu (editor.presetList.build (presetFolder.getFullPathName(),
+                                                                      processor.currentPresetFile)),
+                   juce::StringArray ("1 First *"));
+    }
 }
 
 TEST (MainMenuHandler, StepPresetOpensTheNeighbour)
@@ -321,3 +387,4 @@ TEST (SystemOpener, HandsTheTargetOverAsOneArgument)
         EXPECT_FALSE (opener.open (target)) << target;
     }
 }
+
