@@ -134,6 +134,12 @@ juce::String aboutBoxText()
          + "\nAudio Units is a trademark of Apple Inc";
 }
 
+juce::String openFailureText (const juce::String& target)
+{
+    return target.startsWith ("https://") || target.startsWith ("http://") ? "Can't open the web page"
+                                                                            : "Can't open the folder";
+}
+
 //==============================================================================
 std::function<void (int)> menuCompletion (juce::Component& owner, std::function<void (int)> onChosen)
 {
@@ -284,7 +290,11 @@ int PresetMenuList::findNeighbour (bool next, const juce::String& currentPath, c
 }
 
 //==============================================================================
-KelMainMenuHandler::KelMainMenuHandler (PluginSettingState& s) : settings (s) {}
+KelMainMenuHandler::KelMainMenuHandler (PluginSettingState& s) : settings (s)
+{
+    // The opener is a member, so it never calls back into a handler that is gone.
+    opener.onFailure = [this] (const juce::String& target) { showOpenFailure (target); };
+}
 
 void KelMainMenuHandler::handleMenuCommand (int itemId)
 {

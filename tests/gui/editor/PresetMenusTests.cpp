@@ -3,10 +3,15 @@
 #include "gui/editor/PresetMenus.h"
 
 #include "gui/editor/EditorTestHelpers.h"
+#include "gui/GuiTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#if JUCE_LINUX
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -22,6 +27,7 @@ struct RecordingHandler : KelMainMenuHandler
     void setWindowSizeFactor (float factor) override { calls.add ("size " + juce::String (factor, 2)); }
     void choosePresetLocation() override { calls.add ("choose folder"); }
     void openExternally (const juce::String& target) override { calls.add ("system " + target); }
+    void showOpenFailure (const juce::String& target) override { calls.add ("failed " + target); }
 
     juce::StringArray calls;
 };
@@ -388,3 +394,100 @@ TEST (SystemOpener, HandsTheTargetOverAsOneArgument)
     }
 }
 
+#if JUCE_LINUX
+namespace
+{
+// Children of this process that have ended and were never collected.
+int defunctChildren()
+{
+    const auto self = juce::String ((int) getpid());
+    int count = 0;
+
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "*"))
+    {
+        if (! entry.getFileName().containsOnly ("0123456789"))
+            continue;
+
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const auto rest = entry.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false);
+        const auto fields = juce::StringArray::fromTokens (rest.trim(), " ", "");
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self)
+            ++count;
+    }
+
+    return count;
+}
+} // namespace
+
+TEST (SystemOpener, CollectsEveryHelperThatEndsAndReportsTheOnesThatFailed)
+{
+    TempFolder folder;
+
+    struct Case { const char* program; bool fails; };
+    const Case cases[] = {
+        { "true", false },                       // handed on
+        { "false", true },                       // the helper reports an error
+        { "tembrix-no-such-opener", true },      // no helper installed
+    };
+
+    for (auto c : cases)
+    {
+        SystemOpener opener (c.program);
+        juce::StringArray failures;
+        opener.onFailure = [&] (const juce::String& target) { failures.add (target); };
+
+        ASSERT_TRUE (opener.open (folder.root.getFullPathName())) << c.program;
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return opener.numRunning() == 0; }, 5000)) << c.program;
+
+        EXPECT_EQ (failures, c.fails ? juce::StringArray (folder.root.getFullPathName()) : juce::StringArray()) << c.program;
+        EXPECT_EQ (defunctChildren(), 0) << c.program;
+    }
+}
+
+TEST (SystemOpener, ATargetThatCannotBeOpenedIsReportedAtOnce)
+{
+    SystemOpener opener ("true");
+    juce::StringArray failures;
+    opener.onFailure = [&] (const juce::String& target) { failures.add (target); };
+
+    EXPECT_FALSE (opener.open ("/no/such/folder"));
+    EXPECT_EQ (failures, juce::StringArray ("/no/such/folder"));
+    EXPECT_EQ (opener.numRunning(), 0);
+}
+
+#endif
+
+// Without a working opener, "Open Preset Folder" and the web links say in
+// the message window what could not be opened (here the helper program
+// cannot be started: on Linux it ends at once with an error, elsewhere it
+// never starts).
+TEST (SystemOpener, TheEditorSaysWhatItCouldNotOpen)
+{
+    TempFolder folder;
+    editortest::EditorHarness harness;
+    auto& editor = harness.editor;
+    harness.processor.presetLocation = folder.root.getFullPathName();
+    editor.opener.setProgram ("tembrix-no-such-opener");
+
+    struct Case { int item; const char* text; juce::String target; };
+    const Case cases[] = {
+        { MainMenuItem::openPresetFolder, "Can't open the folder", folder.root.getFullPathName() },
+        { MainMenuItem::manualPage, "Can't open the web page", makerLinks[1] },
+    };
+
+    for (const auto& c : cases)
+    {
+        editor.closeMessageWindow();
+        editor.handleMenuCommand (c.item);
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor.getMessageWindow() != nullptr; }, 5000))
+            << c.text;
+        EXPECT_EQ (editor.getMessageWindow()->getText(), c.text);
+        EXPECT_EQ (editor.getMessageWindow()->getSecondText(), c.target);
+
+        // For the eye: the message over the editor.
+        editortest::writePng (guitest::renderComponent (editor),
+                              editortest::besideTheTests ("open-failure-" + juce::String (c.item) + ".png"));
+    }
+
+    EXPECT_EQ (editor.opener.numRunning(), 0);
+}
