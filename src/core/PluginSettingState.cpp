@@ -106,6 +106,19 @@ void PluginSettingState::setPresetName (const juce::String& name) { presetName =
 juce::String PluginSettingState::getPresetName() const { return presetName.toString(); }
 void PluginSettingState::setLastPresetFolder (const juce::String& path) { lastPresetFolder = path; }
 
+juce::File PluginSettingState::presetFolder()
+{
+    const auto location = presetLocation.toString();
+    if (! juce::File::isAbsolutePath (location))
+        return {};
+
+    const juce::File folder (location);
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    return folder.isDirectory() ? folder : juce::File();
+}
+
 void PluginSettingState::loadSettings()
 {
     auto* file = applicationProperties.getUserSettings();

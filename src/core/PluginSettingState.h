@@ -34,6 +34,12 @@ public:
 
     void setLastPresetFolder (const juce::String& path);
 
+    // The preset location as a folder, made (with the folders above it) when
+    // it is missing: a fresh install has no Documents/Corvane/Tembrix until
+    // the first save, the preset menu or "Open Preset Folder" needs it.
+    // Nothing when the location is empty or relative, or cannot be made.
+    juce::File presetFolder();
+
     juce::Point<int> getWindowSize() const;
     void setWindowSize (int width, int height);
     void setScaleFactor (float scale);

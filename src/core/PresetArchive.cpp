@@ -182,13 +182,13 @@ bool PresetArchive::isPresetFileName (const juce::String& path)
     return name.endsWith (stateExtension) || name.endsWith (archiveExtension);
 }
 
-juce::File PresetArchive::saveAsStartFolder() const
+juce::File PresetArchive::saveAsStartFolder()
 {
-    auto folder = processor.lastPresetFolder;
-    if (folder.isEmpty())
-        folder = processor.presetLocation.toString();
+    const auto& last = processor.lastPresetFolder;
+    if (juce::File::isAbsolutePath (last) && juce::File (last).isDirectory())
+        return juce::File (last);
 
-    return juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+    return processor.presetFolder();
 }
 
 //==============================================================================

@@ -83,9 +83,11 @@ public:
     void cancelPendingSave() { pending.reset(); }
     bool hasPendingSave() const noexcept { return pending != nullptr; }
 
-    // Where the chooser opens: the last preset folder, else the preset
-    // location.
-    juce::File saveAsStartFolder() const;
+    // Where the chooser opens: the last preset folder while it exists, else
+    // the preset location, made when missing. A chooser given a missing
+    // folder opens the folder above it with the missing name as the file
+    // name, and the save lands outside the preset folder.
+    juce::File saveAsStartFolder();
 
     // A dropped file that opens as a preset rather than loading as audio.
     static bool isPresetFileName (const juce::String& path);

@@ -58,6 +58,14 @@ TembrixAudioProcessor::TembrixAudioProcessor()
 
     masterData->setModelTree (modelTree);
 
+    // The step-effect slots take their types from the fresh tree, as a
+    // restore of the default state (and the effect units, which write the
+    // missing keys) would give them. Until then the records' built-in types
+    // stood, which no state or panel names: four effect engines ran on every
+    // block, gated off, and a project saved fresh played other effects when
+    // it was opened again.
+    masterData->loadSlotTypesFromTree();
+
     mainEngine = std::make_unique<Tembrix_MainEngine> (*masterData, unitSamples.newestBlocks());
     mainEngine->setModelTree (modelTree);
 

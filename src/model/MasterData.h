@@ -49,6 +49,10 @@ public:
     // into the records (all but the step samples, which follow once the unit
     // samples are back).
     void loadModelFromTree();
+    // Reads the four step-effect slot types from the live tree (type 1, the
+    // effect that does nothing, where it names none); the last step of
+    // loadModelFromTree.
+    void loadSlotTypesFromTree();
     // Schedules loadModelFromTree 10 ms from now; a burst of restores gives one load.
     void scheduleLoadFromTree();
     // Reads the current pattern's records, step samples included, back from

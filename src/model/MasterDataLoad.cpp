@@ -122,7 +122,14 @@ void MasterData::loadModelFromTree()
     for (int p = 0; p < numPatterns; ++p)
         loadPatternFromTree (p, live, p == current);
 
+    loadSlotTypesFromTree();
+}
+
+void MasterData::loadSlotTypesFromTree()
+{
+    const auto live = rootTree.getChildWithName ("stepmodetree");
     auto& table = stepMode.patternTable;
+
     for (int k = 0; k < numFxSlots; ++k)
         table.setSlotType (k, readInteger (live, patternKeys->slot (k).type, 1));
 }

@@ -140,6 +140,35 @@ struct PresetArchiveTest : ::testing::Test
 } // namespace
 
 //==============================================================================
+// The save chooser opens inside an existing folder only: given a missing one
+// it would open the folder above, and the save would land outside.
+TEST_F (PresetArchiveTest, TheSaveChooserStartsInAFolderThatExists)
+{
+    const auto missingLocation = folder.getChildFile ("Documents/Corvane/Tembrix");
+
+    struct Case { const char* what; juce::String last, location; juce::File expected; };
+    const Case cases[] = {
+        { "the last preset folder", presets.getFullPathName(), missingLocation.getFullPathName(), presets },
+        { "no last folder: the preset location, made", {}, missingLocation.getFullPathName(), missingLocation },
+        { "a last folder since removed: the preset location", folder.getChildFile ("gone").getFullPathName(),
+          presets.getFullPathName(), presets },
+        { "a relative location: none", {}, "relative/folder", juce::File() },
+        { "a location that is a file: none", {}, folder.getChildFile ("file").getFullPathName(), juce::File() },
+    };
+
+    ASSERT_TRUE (folder.getChildFile ("file").replaceWithText ("not a folder"));
+
+    for (const auto& c : cases)
+    {
+        missingLocation.getParentDirectory().getParentDirectory().deleteRecursively();
+        processor.lastPresetFolder = c.last;
+        processor.presetLocation = c.location;
+        EXPECT_EQ (archive.saveAsStartFolder(), c.expected) << c.what;
+        EXPECT_TRUE (c.expected == juce::File() || c.expected.isDirectory()) << c.what;
+    }
+}
+
+//==============================================================================
 TEST_F (PresetArchiveTest, SaveAsWithSamplesLeavesOneArchiveLaidOutByUnit)
 {
     const auto own1 = loadUnit (0, "kick.wav", 3000);

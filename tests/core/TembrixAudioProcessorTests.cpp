@@ -101,6 +101,34 @@ TEST (TembrixAudioProcessor, StartsWithSilentUnitsAndAPlaceholderSpec)
     EXPECT_EQ (processor.getPresetName(), "Preset");
 }
 
+// A fresh instance in a project never saved must run, and cost, what the
+// same instance runs once the host has restored its default state: the
+// step-effect slots hold the types their state names.
+TEST (TembrixAudioProcessor, AFreshInstanceRunsTheEffectSlotsARestoreOfItsDefaultStateGives)
+{
+    TembrixAudioProcessor fresh;
+    fresh.prepareToPlay (48000.0, 128);
+
+    TembrixAudioProcessor restored;
+    restored.prepareToPlay (48000.0, 128);
+    {
+        TembrixAudioProcessor source;
+        juce::MemoryBlock state;
+        source.getStateInformation (state);
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+    }
+    testhelpers::runMessageLoopFor (300);
+
+    for (int k = 0; k < 4; ++k)
+    {
+        // The effect that does nothing, as the state names no type.
+        EXPECT_EQ (restored.masterData->stepMode.patternTable.slotType[(size_t) k].load(), 1) << "slot " << k;
+        EXPECT_EQ (fresh.masterData->stepMode.patternTable.slotType[(size_t) k].load(), 1) << "slot " << k;
+        EXPECT_EQ (fresh.mainEngine->getStepEngine().getStepFx().slot (k).getEngineType(), 1)
+            << "the first block already runs the slot's own engine, slot " << k;
+    }
+}
+
 TEST (TembrixAudioProcessor, CopiesTheMidiTriggerWindowFromTheSettings)
 {
     TembrixAudioProcessor processor;

@@ -1,4 +1,5 @@
 #include "gui/GuiTestHelpers.h"
+#include "gui/look/LookTestHelpers.h"
 #include "gui/look/KelCLAF_Base.h"
 #include "gui/look/KelEditorLook.h"
 
@@ -253,6 +254,84 @@ TEST_F (KelCLAF_BaseText, LabelTextIsOpaqueWhenEnabledAndDimmedWhenDisabled)
     }
 
     label.setLookAndFeel (nullptr);
+}
+
+TEST_F (KelCLAF_BaseText, AFullyTransparentLabelStaysUnseen)
+{
+    auto& look = editorLook.get();
+    juce::Label label ({}, "Hidden");
+    label.setLookAndFeel (&look);
+    label.setSize (120, 30);
+
+    for (auto colour : { juce::Colours::transparentBlack, juce::Colours::transparentWhite })
+        for (bool enabled : { true, false })
+        {
+            label.setColour (juce::Label::textColourId, colour);
+            label.setEnabled (enabled);
+            const auto rec = guitest::record ([&] (juce::Graphics& g) { look.drawLabel (g, label); });
+            EXPECT_TRUE (rec.records.empty()) << "enabled " << enabled;
+        }
+
+    // The least visible alpha is still a text to show, at the common alpha.
+    label.setEnabled (true);
+    label.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha ((juce::uint8) 1));
+    const auto glyphs = guitest::record ([&] (juce::Graphics& g) { look.drawLabel (g, label); }).glyphs();
+    ASSERT_FALSE (glyphs.empty());
+    EXPECT_EQ (glyphs.front().colour.getAlpha(), 0xff);
+
+    label.setLookAndFeel (nullptr);
+}
+
+// The save chooser's "File already exists" question and the chooser's "New
+// Folder" box are the framework's alert windows, drawn by the default look
+// that an open editor sets. Each keeps its message a second time in a
+// transparent label for screen readers; the message must show once.
+TEST_F (KelCLAF_BaseText, FrameworkAlertsShowTheirMessageOnce)
+{
+    struct AlertCase { const char* title; const char* message; bool withTextField; };
+    const AlertCase cases[] = {
+        { "File already exists", "There's already a file called: Kit.zip\n\nAre you sure you want to overwrite it?", false },
+        { "New Folder", "Please enter the name for the folder", true },
+    };
+
+    // An alert is a window of its own on the desktop.
+    looktest::tolerateXErrors();
+
+    for (const auto& c : cases)
+    {
+        juce::AlertWindow alert (c.title, c.message, juce::MessageBoxIconType::WarningIcon);
+        if (c.withTextField)
+            alert.addTextEditor ("Folder Name", "", "", false);
+        alert.addButton ("OK", 1);
+        alert.addButton ("Cancel", 0);
+        alert.setSize (500, 220);
+        alert.setLookAndFeel (&editorLook.get());
+
+        juce::Label* readerCopy = nullptr;
+        for (auto* child : alert.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText().endsWith (c.message))
+                readerCopy = label;
+
+        ASSERT_NE (readerCopy, nullptr) << c.title << ": the framework no longer keeps a reader's copy";
+        ASSERT_TRUE (readerCopy->isVisible());
+
+        const auto shown = guitest::recordComponent (alert).glyphs().size();
+
+        // For the eye: the alert as the user sees it.
+        const auto picture = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                 .getSiblingFile ("alert-" + juce::String (c.title).replaceCharacter (' ', '-') + ".png");
+        picture.deleteFile();
+        if (juce::FileOutputStream out (picture); out.openedOk())
+            juce::PNGImageFormat().writeImageToStream (guitest::renderComponent (alert), out);
+
+        readerCopy->setVisible (false);
+        const auto withoutCopy = guitest::recordComponent (alert).glyphs().size();
+
+        EXPECT_GT (withoutCopy, juce::String (c.message).removeCharacters (" \n").length()) << c.title;
+        EXPECT_EQ (shown, withoutCopy) << c.title << ": no glyph comes from the reader's copy";
+
+        alert.setLookAndFeel (nullptr);
+    }
 }
 
 TEST (KelCLAF_Base, BubbleArrowBaseIsAFractionOfTheSmallerSideUpToFifteen)

@@ -22,6 +22,7 @@ public:
     juce::Rectangle<int> getBox() const noexcept { return box; }
     float getFontFraction() const noexcept { return fontFraction; }
     const juce::String& getText() const noexcept { return text; }
+    const juce::String& getSecondText() const noexcept { return secondText; }
 
 private:
     juce::Rectangle<int> textArea, secondTextArea, box;

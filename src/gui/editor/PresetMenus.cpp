@@ -134,6 +134,12 @@ juce::String aboutBoxText()
          + "\nAudio Units is a trademark of Apple Inc";
 }
 
+juce::String openFailureText (const juce::String& target)
+{
+    return target.startsWith ("https://") || target.startsWith ("http://") ? "Can't open the web page"
+                                                                            : "Can't open the folder";
+}
+
 //==============================================================================
 std::function<void (int)> menuCompletion (juce::Component& owner, std::function<void (int)> onChosen)
 {
@@ -284,7 +290,11 @@ int PresetMenuList::findNeighbour (bool next, const juce::String& currentPath, c
 }
 
 //==============================================================================
-KelMainMenuHandler::KelMainMenuHandler (PluginSettingState& s) : settings (s) {}
+KelMainMenuHandler::KelMainMenuHandler (PluginSettingState& s) : settings (s)
+{
+    // The opener is a member, so it never calls back into a handler that is gone.
+    opener.onFailure = [this] (const juce::String& target) { showOpenFailure (target); };
+}
 
 void KelMainMenuHandler::handleMenuCommand (int itemId)
 {
@@ -302,8 +312,8 @@ void KelMainMenuHandler::handleMenuCommand (int itemId)
 
         case MainMenuItem::openPresetFolder:
         {
-            const auto folder = folderFromText (settings.presetLocation.toString());
-            if (folder.isDirectory())
+            const auto folder = settings.presetFolder();
+            if (folder != juce::File())
                 openExternally (folder.getFullPathName());
             return;
         }
@@ -358,6 +368,10 @@ void KelMainMenuHandler::showPresetMenu (juce::Component& editor, juce::Componen
     const auto folder = settings.presetLocation.toString();
     if (folder.isEmpty())
         return;
+
+    // A fresh install's folder is made here, so the menu and the first save
+    // agree on where presets live.
+    settings.presetFolder();
 
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&presetButton)

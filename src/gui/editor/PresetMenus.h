@@ -59,6 +59,10 @@ juce::Point<int> editorSizeForFactor (float factor);
 
 juce::String aboutBoxText();
 
+// The message shown when a folder or web page could not be opened; the
+// target itself is shown beneath it.
+juce::String openFailureText (const juce::String& target);
+
 //==============================================================================
 // Completions for pop-ups and choosers that run only while `owner` (the
 // editor) still exists: the host may close the window while a menu or a
@@ -142,17 +146,19 @@ public:
 
     PresetMenuList presetList;
 
+    // Opens the preset folder and the web pages; what it could not open is
+    // reported through showOpenFailure.
+    SystemOpener opener;
+
 protected:
     virtual void openPreset (const juce::File& archive) = 0;
     virtual void showAboutBox() = 0;
     virtual void setWindowSizeFactor (float factor) = 0;
+    virtual void showOpenFailure (const juce::String& target) = 0;
 
     // The system's side, replaceable where no dialog or browser may open.
     virtual void choosePresetLocation();
     virtual void openExternally (const juce::String& target);
 
     PluginSettingState& settings;
-
-private:
-    SystemOpener opener;
 };

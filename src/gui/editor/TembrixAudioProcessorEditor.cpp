@@ -326,6 +326,11 @@ void TembrixAudioProcessorEditor::showAboutBox()
     showMessage (aboutBoxText());
 }
 
+void TembrixAudioProcessorEditor::showOpenFailure (const juce::String& target)
+{
+    showMessage (openFailureText (target), target);
+}
+
 //==============================================================================
 void TembrixAudioProcessorEditor::openPresetArchive (const juce::File& archive)
 {

@@ -118,6 +118,7 @@ protected:
     void openPreset (const juce::File& archive) override { openPresetArchive (archive); }
     void showAboutBox() override;
     void setWindowSizeFactor (float factor) override;
+    void showOpenFailure (const juce::String& target) override;
 
 private:
     // Loads an audio file into the selected unit; only a file that a unit

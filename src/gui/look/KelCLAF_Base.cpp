@@ -16,10 +16,16 @@ juce::Label* KelCLAF_Base::createComboBoxTextBox (juce::ComboBox&)
 
 void KelCLAF_Base::drawLabel (juce::Graphics& g, juce::Label& label)
 {
-    // The colour's own alpha is discarded: enabled labels are opaque, disabled
-    // ones take the program's common dimmed alpha.
-    const auto colour = label.findColour (juce::Label::textColourId)
-                            .withAlpha ((juce::uint8) (label.isEnabled() ? 0xff : 0x61));
+    // A fully transparent text is meant to be unseen (the framework's alert
+    // windows keep their message a second time in such a label, for screen
+    // readers only), so it stays unseen.
+    const auto textColour = label.findColour (juce::Label::textColourId);
+    if (textColour.isTransparent())
+        return;
+
+    // Any other alpha is discarded: enabled labels are opaque, disabled ones
+    // take the program's common dimmed alpha.
+    const auto colour = textColour.withAlpha ((juce::uint8) (label.isEnabled() ? 0xff : 0x61));
 
     drawFittedPointText (g, label.getText(), "Medium",
                          label.getLocalBounds().toFloat(),

@@ -1,11 +1,17 @@
 #include "core/PluginSettingState.h"
+#include "core/PresetArchive.h"
 #include "gui/editor/PresetMenus.h"
 
 #include "gui/editor/EditorTestHelpers.h"
+#include "gui/GuiTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#if JUCE_LINUX
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -21,6 +27,7 @@ struct RecordingHandler : KelMainMenuHandler
     void setWindowSizeFactor (float factor) override { calls.add ("size " + juce::String (factor, 2)); }
     void choosePresetLocation() override { calls.add ("choose folder"); }
     void openExternally (const juce::String& target) override { calls.add ("system " + target); }
+    void showOpenFailure (const juce::String& target) override { calls.add ("failed " + target); }
 
     juce::StringArray calls;
 };
@@ -237,15 +244,80 @@ TEST (MainMenuHandler, EveryCommandReachesItsAction)
         EXPECT_EQ (handler.calls, juce::StringArray (expected)) << c.id;
     }
 
-    // Nothing for a dismissed menu, an id past the list or a missing folder.
+    // Nothing for a dismissed menu, an id past the list, or a preset
+    // location that names no folder and cannot become one.
     handler.calls.clear();
     handler.handleMenuCommand (0);
     handler.handleMenuCommand (3);
-    settings.presetLocation = folder.root.getChildFile ("gone").getFullPathName();
-    handler.handleMenuCommand (100000007);
-    settings.presetLocation = juce::String();
-    handler.handleMenuCommand (100000007);
+    for (const auto& location : { juce::String(), juce::String ("relative/folder"), folder.path ("one.zip"),
+                                  folder.path ("one.zip/below") })
+    {
+        settings.presetLocation = location;
+        handler.handleMenuCommand (100000007);
+    }
     EXPECT_TRUE (handler.calls.isEmpty()) << handler.calls.joinIntoString (", ");
+
+    // A missing folder (a fresh install's) is made, then opened.
+    const auto missing = folder.child ("Documents/Corvane/Tembrix");
+    settings.presetLocation = missing.getFullPathName();
+    handler.handleMenuCommand (100000007);
+    EXPECT_TRUE (missing.isDirectory());
+    EXPECT_EQ (handler.calls, juce::StringArray ("system " + missing.getFullPathName()));
+}
+
+// A fresh install: no preset folder yet. The first "Save preset as..." opens
+// inside the preset folder, made for it, and the Preset menu then lists the
+// saved preset.
+TEST (PresetFolder, TheFirstSaveOnAFreshInstallShowsInThePresetMenu)
+{
+    TempFolder home;
+    const auto documents = home.child ("Documents");
+
+#if ! JUCE_WINDOWS
+    // The Documents folder follows HOME here (on Windows it cannot be moved,
+    // and the preset location is pointed into the fresh folder instead).
+    struct FreshHome
+    {
+        explicit FreshHome (const juce::File& folder) { testhelpers::setEnvironmentVariable ("HOME", folder.getFullPathName()); }
+        ~FreshHome() { testhelpers::setEnvironmentVariable ("HOME", previous); }
+        const juce::String previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    };
+    const FreshHome freshHome (home());
+#endif
+
+    // The instance (which saves its settings when it closes) goes while the
+    // fresh HOME is still in place.
+    {
+        editortest::EditorHarness harness;
+        auto& processor = harness.processor;
+        auto& editor = harness.editor;
+
+#if JUCE_WINDOWS
+        processor.presetLocation = documents.getChildFile ("Corvane").getChildFile ("Tembrix").getFullPathName();
+#endif
+        const auto presetFolder = documents.getChildFile ("Corvane").getChildFile ("Tembrix");
+        ASSERT_EQ (processor.presetLocation.toString(), presetFolder.getFullPathName());
+        ASSERT_FALSE (presetFolder.exists());
+
+        // Where the save chooser opens, as the editor asks for it.
+        PresetArchive archive (processor);
+        EXPECT_EQ (archive.saveAsStartFolder(), presetFolder);
+        ASSERT_TRUE (presetFolder.isDirectory());
+
+        // The chooser's answer: a name typed in the folder it opened in.
+        editor.saveChosenPreset (presetFolder.getChildFile ("First"), false);
+        const auto saved = presetFolder.getChildFile ("First.zip");
+        ASSERT_TRUE (saved.existsAsFile());
+
+        // The Preset button: the menu scans the preset folder.
+        editor.getMainPanel()->menuPanel.presetButton.triggerClick();
+        testhelpers::runMessageLoopUntil ([&] { return ! editor.presetList.paths().isEmpty(); }, 2000);
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_EQ (editor.presetList.paths(), juce::StringArray (saved.getFullPathName()));
+        EXPECT_EQ (editortest::describeMenu (editor.presetList.build (presetFolder.getFullPathName(),
+                                                                      processor.currentPresetFile)),
+                   juce::StringArray ("1 First *"));
+    }
 }
 
 TEST (MainMenuHandler, StepPresetOpensTheNeighbour)
@@ -320,4 +392,102 @@ TEST (SystemOpener, HandsTheTargetOverAsOneArgument)
         SystemOpener opener;
         EXPECT_FALSE (opener.open (target)) << target;
     }
+}
+
+#if JUCE_LINUX
+namespace
+{
+// Children of this process that have ended and were never collected.
+int defunctChildren()
+{
+    const auto self = juce::String ((int) getpid());
+    int count = 0;
+
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "*"))
+    {
+        if (! entry.getFileName().containsOnly ("0123456789"))
+            continue;
+
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const auto rest = entry.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false);
+        const auto fields = juce::StringArray::fromTokens (rest.trim(), " ", "");
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self)
+            ++count;
+    }
+
+    return count;
+}
+} // namespace
+
+TEST (SystemOpener, CollectsEveryHelperThatEndsAndReportsTheOnesThatFailed)
+{
+    TempFolder folder;
+
+    struct Case { const char* program; bool fails; };
+    const Case cases[] = {
+        { "true", false },                       // handed on
+        { "false", true },                       // the helper reports an error
+        { "tembrix-no-such-opener", true },      // no helper installed
+    };
+
+    for (auto c : cases)
+    {
+        SystemOpener opener (c.program);
+        juce::StringArray failures;
+        opener.onFailure = [&] (const juce::String& target) { failures.add (target); };
+
+        ASSERT_TRUE (opener.open (folder.root.getFullPathName())) << c.program;
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return opener.numRunning() == 0; }, 5000)) << c.program;
+
+        EXPECT_EQ (failures, c.fails ? juce::StringArray (folder.root.getFullPathName()) : juce::StringArray()) << c.program;
+        EXPECT_EQ (defunctChildren(), 0) << c.program;
+    }
+}
+
+TEST (SystemOpener, ATargetThatCannotBeOpenedIsReportedAtOnce)
+{
+    SystemOpener opener ("true");
+    juce::StringArray failures;
+    opener.onFailure = [&] (const juce::String& target) { failures.add (target); };
+
+    EXPECT_FALSE (opener.open ("/no/such/folder"));
+    EXPECT_EQ (failures, juce::StringArray ("/no/such/folder"));
+    EXPECT_EQ (opener.numRunning(), 0);
+}
+
+#endif
+
+// Without a working opener, "Open Preset Folder" and the web links say in
+// the message window what could not be opened (here the helper program
+// cannot be started: on Linux it ends at once with an error, elsewhere it
+// never starts).
+TEST (SystemOpener, TheEditorSaysWhatItCouldNotOpen)
+{
+    TempFolder folder;
+    editortest::EditorHarness harness;
+    auto& editor = harness.editor;
+    harness.processor.presetLocation = folder.root.getFullPathName();
+    editor.opener.setProgram ("tembrix-no-such-opener");
+
+    struct Case { int item; const char* text; juce::String target; };
+    const Case cases[] = {
+        { MainMenuItem::openPresetFolder, "Can't open the folder", folder.root.getFullPathName() },
+        { MainMenuItem::manualPage, "Can't open the web page", makerLinks[1] },
+    };
+
+    for (const auto& c : cases)
+    {
+        editor.closeMessageWindow();
+        editor.handleMenuCommand (c.item);
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor.getMessageWindow() != nullptr; }, 5000))
+            << c.text;
+        EXPECT_EQ (editor.getMessageWindow()->getText(), c.text);
+        EXPECT_EQ (editor.getMessageWindow()->getSecondText(), c.target);
+
+        // For the eye: the message over the editor.
+        editortest::writePng (guitest::renderComponent (editor),
+                              editortest::besideTheTests ("open-failure-" + juce::String (c.item) + ".png"));
+    }
+
+    EXPECT_EQ (editor.opener.numRunning(), 0);
 }
