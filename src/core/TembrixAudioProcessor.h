@@ -170,9 +170,6 @@ public:
     // Message thread (timers 7 and 8): gives the engines the newest unit table.
     void handOverUnitBuffers();
 
-    // A preview note for the next block (notes 36..51 address the grid
-    // tracks): one writer, the message thread; dropped when 64 already wait.
-    bool queueGuiNote (int note) noexcept { return guiNoteQueue.push (note); }
 
     // The file the state names for a unit; empty when it names none. Message
     // thread: the unit reload and the preset save read it.

@@ -48,8 +48,8 @@ TEST (GuiNoteQueue, TheProcessorTakesEveryQueuedNoteWithTheNextBlock)
     processor.prepareToPlay (48000.0, 256);
 
     for (int i = 0; i < GuiNoteQueue::capacity; ++i)
-        ASSERT_TRUE (processor.queueGuiNote (36 + i % 16));
-    EXPECT_FALSE (processor.queueGuiNote (36));
+        ASSERT_TRUE (processor.queueGuiNote (i % 16));
+    EXPECT_FALSE (processor.queueGuiNote (0));
 
     // The notes wait while the start-up restore settles, then go with the
     // first block that renders.
@@ -62,6 +62,6 @@ TEST (GuiNoteQueue, TheProcessorTakesEveryQueuedNoteWithTheNextBlock)
     }
 
     for (int i = 0; i < GuiNoteQueue::capacity; ++i)
-        EXPECT_TRUE (processor.queueGuiNote (40)) << i;
+        EXPECT_TRUE (processor.queueGuiNote (4)) << i;
     processor.releaseResources();
 }
