@@ -113,6 +113,23 @@ TEST_F (PatternButtons, AutomationMovesTheLitButtonOneMessageLaterWithoutAWrite)
     EXPECT_EQ (writes.writes, 1) << "only the host's own write";
 }
 
+TEST_F (PatternButtons, AValueOutsideTheRowLightsNothingNew)
+{
+    // Unattached, the hidden slider can hold anything; the row keeps what
+    // it shows rather than naming a button it does not have.
+    PatternBankButton banks;
+    banks.getChoiceSlider().setRange (-10.0, 10.0, 1.0);
+    banks.getChoiceSlider().setValue (9.0, juce::sendNotificationSync);
+    banks.handleAsyncUpdate();
+    EXPECT_EQ (banks.getCurrentIndex(), 0);
+    EXPECT_TRUE (lit (banks).isEmpty());
+
+    banks.getChoiceSlider().setValue (2.0, juce::sendNotificationSync);
+    banks.handleAsyncUpdate();
+    EXPECT_EQ (lit (banks), juce::StringArray ("C"));
+    EXPECT_EQ (banks.getCurrentIndex(), 2);
+}
+
 TEST_F (PatternButtons, RowLayoutCentresTheButtons)
 {
     PatternBankButton banks;
