@@ -79,6 +79,9 @@ public:
     // Trigger pads (on) or step rows (off) in the step-effect panel.
     void setStepFxMidiMode (bool on);
 
+    // The pattern strip re-reads the MIDI trigger notes it names.
+    void refreshPatternNoteTexts() { patternPanel.refreshMidiNoteTexts(); }
+
     // Tab 0's step-effect panel and the lane areas of tabs 1 to 5; null
     // before the first model tree arrived.
     FxPanel* getFxPanel() const;
