@@ -12,23 +12,24 @@
 
 namespace
 {
-using Extra = PrmLaneSpec::ExtraRow;
+using PrmLaneExtraRow = PrmLaneSpec::ExtraRow;
 
 const PrmLaneSpec prmLaneTable[prmlane::numLanes] = {
-    { 'A', "Amp Level", "Sets the amp level of this step.", 0, 1, 0, 0.6667f, 0, 1.5, 0, 1.0f, Extra::none },
-    { 'B', "Trigger Chance", "Sets the trigger chance of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, Extra::none },
-    { 'C', "Reverse", "Sets the reverse probability of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, Extra::reverse },
-    { 'D', "Play FX", "Sets the play fx trigger probability of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, Extra::shapes },
-    { 'E', "Roll", "Sets the number of rolls.", 0, 7, 1, 0.0f, 0, 1, 0, 1.0f, Extra::rolls },
-    { 'F', "Tune", "Sets the transpose of this step.", -24, 24, 1, 0.0f, -24, 24, 1, 0.0f, Extra::none },
-    { 'G', "Pan", "Sets the stereo position of this step.", -100, 100, 1, 0.0f, 0, 1, 0, 0.5f, Extra::none },
-    { 'H', "Filter Cutoff", "Sets the filter cutoff of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, Extra::none },
-    { 'I', "Amp Hold", "Sets the amp hold time of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 0.0f, Extra::none },
-    { 'J', "Send Delay", "Sets the send delay amount of this step.", 0, 1, 0, 0.0f, 0, 1, 0, 0.0f, Extra::none },
-    { 'K', "Send Reverb", "Sets the send reverb amount of this step.", 0, 1, 0, 0.0f, 0, 1, 0, 0.0f, Extra::none },
+    { 'A', "Amp Level", "Sets the amp level of this step.", 0, 1, 0, 0.6667f, 0, 1.5, 0, 1.0f, PrmLaneExtraRow::none },
+    { 'B', "Trigger Chance", "Sets the trigger chance of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, PrmLaneExtraRow::none },
+    { 'C', "Reverse", "Sets the reverse probability of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, PrmLaneExtraRow::reverse },
+    { 'D', "Play FX", "Sets the play fx trigger probability of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, PrmLaneExtraRow::shapes },
+    { 'E', "Roll", "Sets the number of rolls.", 0, 7, 1, 0.0f, 0, 1, 0, 1.0f, PrmLaneExtraRow::rolls },
+    { 'F', "Tune", "Sets the transpose of this step.", -24, 24, 1, 0.0f, -24, 24, 1, 0.0f, PrmLaneExtraRow::none },
+    { 'G', "Pan", "Sets the stereo position of this step.", -100, 100, 1, 0.0f, 0, 1, 0, 0.5f, PrmLaneExtraRow::none },
+    { 'H', "Filter Cutoff", "Sets the filter cutoff of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 1.0f, PrmLaneExtraRow::none },
+    { 'I', "Amp Hold", "Sets the amp hold time of this step.", 0, 1, 0, 1.0f, 0, 1, 0, 0.0f, PrmLaneExtraRow::none },
+    { 'J', "Send Delay", "Sets the send delay amount of this step.", 0, 1, 0, 0.0f, 0, 1, 0, 0.0f, PrmLaneExtraRow::none },
+    { 'K', "Send Reverb", "Sets the send reverb amount of this step.", 0, 1, 0, 0.0f, 0, 1, 0, 0.0f, PrmLaneExtraRow::none },
 };
 
 const juce::Colour prmLaneNameColour { 0xff909090 };
+const juce::Colour prmLaneCellColour { 0xffc0c0c0 };
 constexpr int prmLaneHeaderHeight = 40, prmLaneExtraRowHeight = 24, prmLaneExtraRowGap = 4;
 
 // Up to six significant digits without trailing zeros, whatever the locale;
@@ -231,6 +232,7 @@ void PrmLaneUnit::setTree (juce::ValueTree root)
 
     if (! stepTree.isValid())
     {
+        stepControlToggle.getToggleStateValue().referTo (juce::Value (juce::var (false)));
         updateStepControlState();
         return;
     }
@@ -292,6 +294,8 @@ void PrmLaneUnit::rebuildExtraRow (juce::ValueTree stepTree)
         case PrmLaneSpec::ExtraRow::reverse:
             reverseRow = std::make_unique<Mbutton>();
             reverseRow->randomAll = true;
+            // In the bars' grey, so a reversed step reads as lit, as a bar does.
+            reverseRow->setStepColour (prmLaneCellColour);
             addAndMakeVisible (*reverseRow);
             reverseRow->attachToTree (stepTree, prefix, Mbutton::reverseLane, false);
             break;

@@ -19,7 +19,7 @@ const juce::Colour laneEntryNameOn { 0xffaaaaaa };
 const juce::Colour laneEntryTextOn { 0xff131414 };
 const juce::Colour laneEntryTextOff { 0xffb0b0b0 };
 constexpr int laneEntryPitch = 16;
-constexpr int stepControlCommandId = 4000;
+constexpr int laneEntryStepControlCommand = 4000;
 } // namespace
 
 namespace lanechoice
@@ -195,7 +195,7 @@ void PrmItem::stepControlClicked()
     auto* area = findParentComponentOfClass<StepMode_StepPrmLane>();
 
     if (area != nullptr)
-        area->postCommandMessage (stepControlCommandId);
+        area->postCommandMessage (laneEntryStepControlCommand);
 
     // Switched on, the lane comes into view.
     if (stepControlToggle.getToggleState())
