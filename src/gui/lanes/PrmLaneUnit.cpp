@@ -30,6 +30,7 @@ const PrmLaneSpec prmLaneTable[prmlane::numLanes] = {
 
 const juce::Colour prmLaneNameColour { 0xff909090 };
 const juce::Colour prmLaneCellColour { 0xffc0c0c0 };
+constexpr int prmLaneFirstUpdateDelayMs = 300;
 constexpr int prmLaneHeaderHeight = 40, prmLaneExtraRowHeight = 24, prmLaneExtraRowGap = 4;
 
 // Up to six significant digits without trailing zeros, whatever the locale;
@@ -170,7 +171,7 @@ PrmLaneUnit::PrmLaneUnit (int trackIndex, int laneIndex, MasterData& dataModel)
     updateStepControlState();
 
     juce::Component::SafePointer<PrmLaneUnit> self (this);
-    juce::Timer::callAfterDelay (300, [self]
+    juce::Timer::callAfterDelay (prmLaneFirstUpdateDelayMs, [self]
     {
         if (self != nullptr)
             self->updateStepControlState();
