@@ -174,6 +174,18 @@ TEST_F (StepStrips, AStoredShapeOutsideTheFortySelectsNothingAndStays)
     EXPECT_EQ (stored (shapePrefix, 4), 0);
 }
 
+TEST_F (StepStrips, AShiftMovesADamagedStepAsTheFirstItem)
+{
+    store (rollPrefix, idsFrom ({ 9, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }));
+    store (shapePrefix, idsFrom ({ 77, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 }));
+
+    rolls.handleCommandMessage (1002);
+    shapes.handleCommandMessage (1002);
+
+    EXPECT_EQ (storedIds (rollPrefix), idsFrom ({ 1, 1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }));
+    EXPECT_EQ (storedIds (shapePrefix), idsFrom ({ 16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }));
+}
+
 TEST_F (StepStrips, LaysOutSixteenColumns)
 {
     shapes.setSize (928, 24);
