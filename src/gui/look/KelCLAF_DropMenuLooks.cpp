@@ -200,6 +200,10 @@ void KelCLAF_PlyFxMenu::positionComboBoxText (juce::ComboBox& box, juce::Label& 
 
 void KelCLAF_PlyFxMenu::drawLabel (juce::Graphics& g, juce::Label& label)
 {
+    // Nothing selected (a stored id that names no item) shows no shape.
+    if (label.getText().isEmpty())
+        return;
+
     // Items are numbered from 1; a text that is not a number reads as 0 and
     // shows the first shape.
     auto shape = shapes->getIcon (label.getText().getIntValue() - 1);

@@ -311,6 +311,10 @@ TEST (KelCLAF_PlyFxMenu, ShowsTheItemsShapeStrokedInTheLabelColour)
             EXPECT_EQ (fills[0].colour, text.withAlpha ((juce::uint8) 0x80)) << "the label's own colour, as it is";
         }
     }
+
+    // A menu whose stored id names no item has an empty label: no shape.
+    auto empty = makeItemLabel (look, "", 56, 26);
+    EXPECT_TRUE (guitest::record ([&] (juce::Graphics& g) { look.drawLabel (g, *empty); }).records.empty());
 }
 
 TEST (KelCLAF_StepMenu, ShowsArrowsForFlatUpAndDownAndOtherItemsAsText)
