@@ -198,6 +198,9 @@ FxUnit::FxUnit (int slotIndex, juce::Colour colour)
         toggle.setTooltip ("Toggles the button states");
         toggle.setLookAndFeel (&toggleLook.get());
         toggle.setEnabled (false);
+        // A bound switch reaches the texts through the tree as well; this
+        // covers a unit that is not bound.
+        toggle.onClick = [this] { refreshKnobTexts(); };
     }
 
     // Knobs.

@@ -8,8 +8,6 @@
 
 namespace
 {
-using steptest::deliverPendingMessages;
-
 struct FxPanelOnAProcessor : ::testing::Test
 {
     FxPanelOnAProcessor()
@@ -97,7 +95,7 @@ TEST_F (FxPanelOnAProcessor, AStepSizeOfThreeEnablesCellsZeroToThreeAndTheDiceSt
         steps().setProperty (cellKey ("M", i), i % 3 == 0, nullptr);
     steps().setProperty ("B_G_a11", true, nullptr);   // step 1 locked
     steps().setProperty ("B_I_a", 3, nullptr);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 16; ++i)
@@ -110,7 +108,7 @@ TEST_F (FxPanelOnAProcessor, AStepSizeOfThreeEnablesCellsZeroToThreeAndTheDiceSt
     for (int roll = 0; roll < rolls; ++roll)
     {
         panel.diceButtons[0].onClick();
-        deliverPendingMessages();
+        steptest::deliverPendingMessages();
         for (int i = 0; i < 16; ++i)
             onCount[(size_t) i] += (bool) steps()[juce::Identifier (cellKey ("M", i))] ? 1 : 0;
     }
@@ -131,7 +129,7 @@ TEST_F (FxPanelOnAProcessor, ResetOfSlotTwoSwitchesOffItsUnlockedCellsUpToTheSte
             steps().setProperty (cellKey (slot, i), true, nullptr);
     steps().setProperty ("B_G_a13", true, nullptr);   // step 3 locked
     steps().setProperty ("B_I_a", 9, nullptr);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     panel.resetButtons[2].onClick();
 
@@ -150,7 +148,7 @@ TEST_F (FxPanelOnAProcessor, CommandsSelectTabZeroAndReReadTheStepSize)
 {
     panel.setTree (processor.modelTree);
     steps().setProperty ("Z_f", 3, nullptr);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
     ASSERT_EQ (panel.centreTabs.getSelectedTab(), 3);
 
     panel.handleCommandMessage (5000);

@@ -9,8 +9,6 @@
 
 namespace
 {
-using steptest::deliverPendingMessages;
-
 // Slot 2 of a unit bound to a bare model root, so its keys are "B_C_O_".
 struct FxUnitOnATree : ::testing::Test
 {
@@ -43,7 +41,7 @@ struct FxUnitOnATree : ::testing::Test
 };
 
 // The text in a knob's value box.
-juce::String shownText (juce::Slider& knob)
+juce::String fxUnitShownText (juce::Slider& knob)
 {
     for (auto* child : knob.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
@@ -89,7 +87,7 @@ TEST_F (FxUnitOnATree, ChoosingDelayInTheMenuWritesItsDefaults)
     store ("g", 0.9);
     store ("k", 0.9);
     store ("d", true);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     unit.typeMenu.setSelectedId (2, juce::sendNotificationSync);
 
@@ -104,7 +102,7 @@ TEST_F (FxUnitOnATree, ChoosingDelayInTheMenuWritesItsDefaults)
     EXPECT_DOUBLE_EQ (storedNumber ("j"), 0.5);
     EXPECT_DOUBLE_EQ (storedNumber ("k"), (double) 0.3f);
 
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
     EXPECT_TRUE (unit.toggles[0].getToggleState());
     EXPECT_EQ (unit.toggles[0].getButtonText(), "Sync");
     EXPECT_EQ (unit.toggles[1].getButtonText(), "PPong");
@@ -138,7 +136,7 @@ TEST_F (FxUnitOnATree, BindingToAStoredReverbKeepsItsValues)
     const auto before = slotValues();
 
     unit.setTree (root);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     EXPECT_EQ (slotValues(), before);
     EXPECT_EQ (unit.getShownType(), 14);
@@ -157,12 +155,12 @@ TEST_F (FxUnitOnATree, ATypeThatArrivesThroughTheTreeKeepsTheStoredValues)
     for (auto [item, value] : { std::pair { "g", 0.11 }, { "h", 0.22 }, { "i", 0.33 }, { "j", 0.44 }, { "k", 0.55 } })
         store (item, value);
     store ("d", true);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
     const auto before = slotValues();
 
     // A preset or a restored state bring another type with the values they hold.
     store ("b", 5);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     EXPECT_EQ (slotValues(), before);
     EXPECT_EQ (unit.getShownType(), 5);
@@ -182,7 +180,7 @@ TEST_F (FxUnitOnATree, StoredCodesThatNameNoTypeReadAsBypassAndStay)
         const auto before = slotValues();
 
         unit.setTree (root);
-        deliverPendingMessages();
+        steptest::deliverPendingMessages();
 
         EXPECT_EQ ((int) stored ("b"), code) << "the stored code is left alone";
         EXPECT_EQ (slotValues(), before) << code;
@@ -205,7 +203,7 @@ TEST_F (FxUnitOnATree, ADoubleClickReturnsTheKnobToItsTypeDefault)
 {
     unit.setTree (root);
     unit.chooseType (2);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     auto& offset = unit.knobs[1];
     offset.setValue (0.9, juce::sendNotificationSync);
@@ -222,7 +220,7 @@ TEST_F (FxUnitOnATree, ASwitchRerendersTheTextOfTheKnobAboveIt)
     unit.setTree (root);
     unit.chooseType (5);
     store ("g", 1.0);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     auto& delay1 = unit.knobs[0];
     EXPECT_EQ (delay1.getTextFromValue (delay1.getValue()), "35 ms");
@@ -230,7 +228,7 @@ TEST_F (FxUnitOnATree, ASwitchRerendersTheTextOfTheKnobAboveIt)
     unit.toggles[0].setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE ((bool) stored ("c"));
     EXPECT_EQ (delay1.getTextFromValue (delay1.getValue()), "300 ms");
-    EXPECT_EQ (shownText (delay1), "300 ms") << "the shown text follows at once";
+    EXPECT_EQ (fxUnitShownText (delay1), "300 ms") << "the shown text follows at once";
 }
 
 TEST (FxUnitKnobText, FollowsTheTypeTheKnobAndTheSwitches)
@@ -307,7 +305,7 @@ TEST_F (FxUnitOnAProcessor, APatternSwitchBringsThatPatternsValuesNotTheTypeDefa
     processor.setParameterValue (fxUnitBankParameter, 0.0f);
     processor.setParameterValue (fxUnitSlotParameter, 1.0f);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.masterData->stepMode.livePattern.load() == 1; }, 2000));
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     for (const auto& [key, value] : values)
     {
@@ -329,10 +327,10 @@ TEST_F (FxUnitOnAProcessor, ClearingThePatternShowsBypassAndKeepsTheClearedValue
 {
     unit.setTree (processor.modelTree);
     unit.chooseType (2);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     processor.patterns->clearStepPattern (0);
-    deliverPendingMessages();
+    steptest::deliverPendingMessages();
 
     EXPECT_EQ (unit.getShownType(), 1);
     EXPECT_EQ (unit.typeMenu.getText(), "Bypass");
