@@ -42,7 +42,10 @@ void StepPatternTable::setSlotType (int slot, int type) noexcept
     if (! juce::isPositiveAndBelow (slot, ModelLimits::numFxSlots))
         return;
 
-    slotType[(size_t) slot] = juce::jlimit (ModelValues::minSlotType, ModelValues::maxSlotType, type);
+    // A code that names no effect plays as bypass, which is also what the
+    // effect unit shows for it: never some other effect at the range's end.
+    const bool known = type >= ModelValues::minSlotType && type <= ModelValues::maxSlotType;
+    slotType[(size_t) slot] = known ? type : ModelValues::minSlotType;
     slotTypeChanged[(size_t) slot] = true;
 }
 

@@ -565,7 +565,7 @@ TEST_F (MasterDataFixture, HostileTreeEditsLeaveEveryArrayInRange)
     EXPECT_TRUE (everyRecordInRange (md));
     EXPECT_EQ (track (0).steps[0].unit.load(), -1);
     EXPECT_EQ (track (0).lastStep.load(), 15);
-    EXPECT_EQ (md.stepMode.patternTable.slotType[0].load(), 18);
+    EXPECT_EQ (md.stepMode.patternTable.slotType[0].load(), 1) << "an unknown effect code plays as bypass";
 }
 
 TEST_F (MasterDataFixture, SuspendedUpdatesStillApplyGridKeysFromTheTree)
