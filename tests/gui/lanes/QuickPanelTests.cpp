@@ -484,3 +484,23 @@ TEST (QuickPanel, TheTrackNumberFollowsTheTrack)
         EXPECT_TRUE (juce::Rectangle<float> (1.0f, 0.0f, 22.0f, 23.0f).contains (drawn.getBounds())) << t;
     }
 }
+
+TEST (QuickPanel, ANewTreeRebindsEveryControl)
+{
+    QuickModel m;
+    m.bind();
+
+    auto second = ModelTreeLayout::createModelTree();
+    auto secondSteps = second.getChildWithName ("stepmodetree");
+    secondSteps.setProperty ("B_C_A_R_B_c", 0.0, nullptr);
+    secondSteps.setProperty ("B_C_A_R_C_a", true, nullptr);
+    m.panel.setTree (second);
+    deliverPendingMessages();
+
+    EXPECT_EQ (knobText (m.panel, qk::ratio), "1.00  :  1");
+    EXPECT_TRUE (m.panel.getKnob (qk::sampleRate).isEnabled()) << "the new tree's lofi is on";
+
+    m.panel.getKnob (qk::level).setValue (0.5, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ ((double) secondSteps["B_C_A_A_h"], 0.5);
+    EXPECT_DOUBLE_EQ ((double) m.steps()["B_C_A_A_h"], 1.0) << "the old tree is left alone";
+}
