@@ -3,6 +3,7 @@
 #include "gui/lanes/QuickPanelTestHelpers.h"
 
 #include "dsp/CurveTables.h"
+#include "gui/look/LookTestHelpers.h"
 
 #include <cmath>
 #include <limits>
@@ -234,8 +235,9 @@ TEST_F (FilterDisplayFixture, PollingRunsOnlyWhileTheDisplayShows)
     EXPECT_FALSE (display.isTimerRunning (FilterDispPanel2::pollTimer));
     EXPECT_TRUE (display.isTimerRunning (FilterDispPanel2::watchTimer));
 
-    window.addToDesktop (0);
+    looktest::tolerateXErrors();   // no window manager under Xvfb
     window.setVisible (true);
+    window.addToDesktop (0);
     display.timerCallback (FilterDispPanel2::watchTimer);
     EXPECT_TRUE (display.isTimerRunning (FilterDispPanel2::pollTimer));
     EXPECT_TRUE (display.isTimerRunning (FilterDispPanel2::drawTimer));
