@@ -1,0 +1,60 @@
+#pragma once
+
+// A quick panel over a data model and a fresh state, without a processor.
+
+#include "gui/lanes/QuickPanel.h"
+#include "model/MasterData.h"
+#include "model/ModelTreeLayout.h"
+
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace quicktest
+{
+struct NoOwner : ModelOwner
+{
+    float getParameterValue (int) const override { return 0.0f; }
+    void setParameterValue (int, float) override {}
+    int numParameters() const noexcept override { return 0; }
+    const juce::String& parameterId (int) const override { return id; }
+    bool isRestorePhase() const noexcept override { return false; }
+    void request (Request) noexcept override {}
+    void postEditorCommand (int) override {}
+
+    juce::String id;
+};
+
+// Bound controls hear a tree change through an asynchronous message; this
+// waits until every message posted before it was delivered.
+inline void deliverPendingMessages()
+{
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    testhelpers::runMessageLoopUntil ([&delivered] { return delivered; }, 5000);
+}
+
+// A panel of `track` at the lane area's size, bound to a fresh model tree
+// whose step-mode state holds nothing yet.
+struct QuickModel
+{
+    explicit QuickModel (int track = 0) : panel (track, model)
+    {
+        panel.setSize (928, 291);
+    }
+
+    juce::ValueTree steps() const { return root.getChildWithName ("stepmodetree"); }
+
+    void bind()
+    {
+        panel.setTree (root);
+        deliverPendingMessages();
+    }
+
+    NoOwner owner;
+    juce::UndoManager undoManager;
+    MasterData model { owner, undoManager };
+    juce::ValueTree root = ModelTreeLayout::createModelTree();
+    QuickPanel panel;
+};
+} // namespace quicktest
