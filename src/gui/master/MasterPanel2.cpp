@@ -141,12 +141,6 @@ juce::Rectangle<int> MasterPanel2::getPageAnchor (int page) const noexcept
     return pageAnchors[(size_t) masterPageIndex (page)];
 }
 
-juce::Component* MasterPanel2::getOpenPage() const noexcept
-{
-    auto* box = openBox.getComponent();
-    return box != nullptr && box->getNumChildComponents() > 0 ? box->getChildComponent (0) : nullptr;
-}
-
 void MasterPanel2::openPage (int page)
 {
     if (! juce::isPositiveAndBelow (page, MasterPanelSelButton3::numPages))
@@ -197,24 +191,51 @@ void MasterPanel2::openPage (int page)
     addAndMakeVisible (anchor);
     anchor.setBounds (area);
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), editor->getLocalArea (this, area), editor);
-    box.setColour (juce::BubbleComponent::backgroundColourId, (*palette)[4]);
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xff808080));
-    openBox = &box;
+    openContent = std::move (content);
+    openBox = std::make_unique<juce::CallOutBox> (*openContent, editor->getLocalArea (this, area), editor);
+    openBox->setColour (juce::BubbleComponent::backgroundColourId, (*palette)[4]);
+    openBox->setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xff808080));
     openPageIndex = page;
+
+    // A click outside the box (or Escape) ends its modal state; the page
+    // goes once that has been told.
+    openBox->enterModalState (true, juce::ModalCallbackFunction::create (
+        [safe = juce::Component::SafePointer<MasterPanel2> (this),
+         box = juce::Component::SafePointer<juce::CallOutBox> (openBox.get())] (int)
+        {
+            if (safe != nullptr)
+                safe->pageBoxDismissed (box.getComponent());
+        }));
+}
+
+void MasterPanel2::pageBoxDismissed (juce::CallOutBox* box)
+{
+    // Not from inside the modal machinery's own call: the box is deleted on
+    // a message of its own.
+    if (box == nullptr || box != openBox.get())
+        return;
+
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MasterPanel2> (this),
+                                      dismissed = juce::Component::SafePointer<juce::CallOutBox> (box)]
+    {
+        if (safe != nullptr && dismissed != nullptr && dismissed.getComponent() == safe->openBox.get())
+            safe->closePage();
+    });
 }
 
 void MasterPanel2::closePage()
 {
-    // The box belongs to the framework's modal machinery, which deletes it
-    // (and the page with it) once it has left the modal state.
-    if (auto* box = openBox.getComponent())
+    if (openBox != nullptr)
     {
-        box->exitModalState (0);
-        box->setVisible (false);
+        if (openBox->isCurrentlyModal (false))
+            openBox->exitModalState (0);
+
+        // The box first: it shows the page but does not own it.
+        openBox.reset();
     }
 
-    openBox = nullptr;
+    // The page's destructor posts its closed command.
+    openContent.reset();
     openPageIndex = -1;
 }
 

@@ -41,9 +41,13 @@ private:
 
 // The master section of the step-mode panel: the page buttons at the left
 // and the five-strip mixer filling the rest. The pages (master effects, send
-// delay, send reverb, settings) open in a call-out box that owns them; a page
+// delay, send reverb, settings) open in a call-out box over the editor; a page
 // posts its closed command (6000 + page) when it goes, and the page's button
 // goes off 200 ms later.
+//
+// The section owns the open page and its box, so a page never outlives the
+// section (nor the parameters its controls are attached to): the box is
+// modal and closes on a click outside it, and the page goes with it.
 class MasterPanel2 : public KelGuiBase,
                      private juce::MultiTimer
 {
@@ -85,14 +89,15 @@ public:
     juce::Rectangle<int> getPageAnchor (int page) const noexcept;
 
     // The open page and its box, or null.
-    juce::Component* getOpenPage() const noexcept;
-    juce::CallOutBox* getOpenPageBox() const noexcept { return openBox.getComponent(); }
+    juce::Component* getOpenPage() const noexcept { return openContent.get(); }
+    juce::CallOutBox* getOpenPageBox() const noexcept { return openBox.get(); }
 
     // The size a page gets in a panel of this size.
     static juce::Rectangle<int> pageSizeFor (int page, int panelWidth, int panelHeight) noexcept;
 
 private:
     void timerCallback (int timerId) override;
+    void pageBoxDismissed (juce::CallOutBox* box);
 
     juce::AudioProcessorValueTreeState& parameters;
     std::unique_ptr<MyTabbedComp> tabs;
@@ -106,7 +111,8 @@ private:
     juce::ValueTree modelTree;
     MasterData& model;
 
-    juce::Component::SafePointer<juce::CallOutBox> openBox;
+    std::unique_ptr<juce::Component> openContent;
+    std::unique_ptr<juce::CallOutBox> openBox;
     int openPageIndex = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterPanel2)

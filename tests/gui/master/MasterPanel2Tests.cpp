@@ -34,7 +34,8 @@ struct EditorMasterPanel : EditorFixture
 
     void TearDown() override
     {
-        master().closePage();
+        if (editor != nullptr)
+            master().closePage();
         steptest::deliverPendingMessages();
         EditorFixture::TearDown();
     }
@@ -176,4 +177,23 @@ TEST_F (EditorMasterPanel, ClosingAPageSwitchesItsButtonOffAndASecondClickOpensN
     clickPage (2);
     EXPECT_FALSE (isOn (2));
     EXPECT_EQ (master().getOpenPage(), nullptr);
+}
+
+TEST_F (EditorMasterPanel, ThePageGoesWhenItsBoxIsDismissedAndNeverOutlivesTheEditor)
+{
+    clickPage (2);
+    ASSERT_NE (master().getOpenPageBox(), nullptr);
+
+    // Escape, or a click outside the box.
+    master().getOpenPageBox()->dismiss();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return master().getOpenPage() == nullptr; }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (2); }, 2000));
+
+    // A host closing the editor with a page open: the page goes with it, so
+    // its controls never reach parameters that may go next.
+    clickPage (0);
+    juce::Component::SafePointer<juce::Component> page (master().getOpenPage());
+    ASSERT_NE (page, nullptr);
+    editor.reset();
+    EXPECT_EQ (page, nullptr);
 }

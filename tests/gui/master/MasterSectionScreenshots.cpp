@@ -50,7 +50,12 @@ TEST_F (EditorFixture, MasterSectionScreenshots)
     testhelpers::runMessageLoopFor (200);
 
     const auto background = juce::Colour (0xff121212);
-    const auto mixerShot = master.createComponentSnapshot (master.getLocalBounds(), true, 2.0f);
+    auto mixerShot = juce::Image (juce::Image::ARGB, master.getWidth() * 2, master.getHeight() * 2, true);
+    {
+        juce::Graphics g (mixerShot);
+        g.fillAll (background);
+        g.drawImageAt (master.createComponentSnapshot (master.getLocalBounds(), true, 2.0f), 0, 0);
+    }
     ASSERT_TRUE (writePng (mixerShot, besideTheTests ("master-mixer-x2.png")));
     EXPECT_TRUE (masterShotHasInk (mixerShot, mixerShot.getBounds(), background));
 
@@ -65,8 +70,6 @@ TEST_F (EditorFixture, MasterSectionScreenshots)
         auto* content = master.getOpenPage();
         ASSERT_NE (content, nullptr) << names[page];
 
-        // The box closes itself shortly after it opens when no window is
-        // active (as under a virtual display): picture it at once.
         const auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
         ASSERT_TRUE (writePng (shot, besideTheTests (juce::String ("master-page-") + names[page] + ".png")));
         EXPECT_TRUE (masterShotHasInk (shot, editor->getLocalArea (content, content->getLocalBounds()), juce::Colour (0xff252525)))
