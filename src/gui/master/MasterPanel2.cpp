@@ -128,6 +128,14 @@ void MasterPanel2::setTree (juce::ValueTree root)
 {
     modelTree = root;
     mixer.setTree (root);
+
+    // A page open while another state arrives shows the new one.
+    if (auto* delay = dynamic_cast<SendFxDelayPanel*> (openContent.get()))
+        delay->getSendLevels().setTree (root);
+    else if (auto* reverb = dynamic_cast<SendFxReverbPanel*> (openContent.get()))
+        reverb->getSendLevels().setTree (root);
+    else if (auto* setting = dynamic_cast<SettingPanel*> (openContent.get()))
+        setting->setTree (root);
 }
 
 juce::Rectangle<int> MasterPanel2::pageSizeFor (int page, int panelWidth, int panelHeight) noexcept

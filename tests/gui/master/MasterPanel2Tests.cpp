@@ -142,6 +142,13 @@ TEST_F (EditorMasterPanel, OpeningAPageSwitchesTheOtherButtonsOffAndSizesThePage
     auto steps = processor.modelTree.getChildWithName ("stepmodetree");
     EXPECT_TRUE (steps.hasProperty ("B_C_C_J_h"));
 
+    // Another state while the page is open: the send levels follow it.
+    TembrixAudioProcessor other;
+    other.modelTree.getChildWithName ("stepmodetree").setProperty ("B_C_A_J_h", 0.25, nullptr);
+    m.setTree (other.modelTree);
+    EXPECT_DOUBLE_EQ (page->getSendLevels().knobs[0].getValue(), 0.25);
+    m.setTree (processor.modelTree);
+
     // Each page in turn; the one before closes.
     const auto isPage = [&] (int p)
     {
