@@ -32,6 +32,9 @@ SettingPanel::~SettingPanel()
 {
     stopTimer (0);
     modeButton.setLookAndFeel (nullptr);
+
+    if (auto* o = owner.getComponent())
+        o->postCommandMessage (closedCommand);
 }
 
 void SettingPanel::setTree (juce::ValueTree model)
@@ -52,7 +55,7 @@ void SettingPanel::applyStepPreviewMode()
     if (owner == nullptr)
         return;
 
-    if (auto* mainPanel = owner->findParentComponentOfClass<StepMode_MainPanel>())
+    if (auto* mainPanel = owner.getComponent()->findParentComponentOfClass<StepMode_MainPanel>())
         mainPanel->sliceLane.setStepPreviewMode (modeButton.getToggleState() ? 1 : 0);
 }
 

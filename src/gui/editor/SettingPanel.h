@@ -13,6 +13,8 @@ class SettingPanel : public KelGuiBase,
 {
 public:
     static constexpr const char* captionText = "Step Preview";
+    // Posted to the owner when the page goes (its box closed).
+    static constexpr int closedCommand = 6003;
 
     explicit SettingPanel (juce::Component* owner);
     ~SettingPanel() override;
@@ -33,7 +35,7 @@ public:
 private:
     juce::SharedResourcePointer<KelTreeBinder> binder;
     juce::SharedResourcePointer<KelCLAF_ChoiseButton2> look;
-    juce::Component* owner = nullptr;
+    juce::Component::SafePointer<juce::Component> owner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingPanel)
 };

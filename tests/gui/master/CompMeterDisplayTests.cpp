@@ -7,6 +7,8 @@
 #include "engine/CompressorFx.h"
 #include "gui/look/LookTestHelpers.h"
 #include "gui/master/CompDispPanel2.h"
+#include "gui/master/MasterCompPanel.h"
+#include "engine/MasterChain.h"
 #include "model/MasterData.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,47 @@ TEST (CompDisplay, TheTrackDisplayShowsItsTrackCompressorsMeters)
     other.pollMeters();
     EXPECT_EQ (other.getFollower().getLevel(), 0.0f);
     EXPECT_EQ (CompDispPanel2 (99, md).getTrackIndex(), 4);
+}
+
+TEST (CompDisplay, TheMasterDisplayShowsTheMasterCompressorsMeters)
+{
+    TembrixAudioProcessor processor;
+    auto& md = *processor.masterData;
+    MasterCompDispPanel display (md);
+    display.setSize (300, 200);
+    display.setThresholdAndRatio (0.5f, 1.0f);
+
+    // A loud signal through the step mode's master compressor.
+    auto& s = md.stepMode.masterChain;
+    s.compOn = true;
+    s.compThresh = 0.3f;
+    s.compRatio = 1.0f;
+    s.compAttack = 0.0f;
+    juce::AudioBuffer<float> dry (2, chaintest::blockSize);
+    MasterChain chain (md, juce::dsp::AudioBlock<float> (dry), true);
+    chain.prepare ({ 44100.0, (juce::uint32) chaintest::blockSize, 2 });
+
+    for (int b = 0; b < 40; ++b)
+    {
+        auto block = fxtest::constant (chaintest::blockSize, 0.5f);
+        chain.process (juce::dsp::AudioBlock<float> (block));
+    }
+
+    display.pollMeters();
+    EXPECT_TRUE (display.isDirty());
+    EXPECT_GT (display.getFollower().getLevel(), 0.0f);
+    EXPECT_FLOAT_EQ (display.getFollower().getReduction(), s.compGainReduction.load());
+    EXPECT_GT (display.getFollower().getReduction(), 0.1f);
+    EXPECT_EQ (s.compMeterQueue.size(), 0) << "the poll takes the whole queue";
+
+    // The master layout: 5 % margins, the dot a tenth of the inner width.
+    const auto& l = display.getLayout();
+    EXPECT_EQ (l.plot, CompDisplayLayout::compute (CompDisplayStyle::master(), 300.0f, 200.0f).plot);
+
+    // No track display sees the master's meters.
+    CompDispPanel2 track (0, md);
+    track.pollMeters();
+    EXPECT_EQ (track.getFollower().getLevel(), 0.0f);
 }
 
 TEST (CompDisplay, PollingRunsOnlyWhileShowingAndEnabledAndResumesWithoutAFalseReduction)
