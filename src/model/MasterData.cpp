@@ -98,13 +98,15 @@ void MasterData::timerCallback (int timerId)
 
 void MasterData::applyPendingFxOrder()
 {
-    const int t = pendingFxOrderTrack.load();
-    if (! juce::isPositiveAndBelow (t, ModelLimits::numTracks))
-        return;
+    const int tracks = pendingFxOrderTracks.load();
+    pendingFxOrderTracks = 0;
 
     const auto live = rootTree.getChildWithName ("stepmodetree");
-    const juce::Identifier key (ModelKeys::fxOrderKey (t));
 
-    if (live.hasProperty (key))
-        stepMode.samplerData.track (t, stepMode.currentPattern()).fxData.setFxOrder (live[key].toString());
+    for (int t = 0; t < ModelLimits::numTracks; ++t)
+    {
+        const juce::Identifier key (ModelKeys::fxOrderKey (t));
+        if ((tracks & (1 << t)) != 0 && live.hasProperty (key))
+            stepMode.samplerData.track (t, stepMode.currentPattern()).fxData.setFxOrder (live[key].toString());
+    }
 }

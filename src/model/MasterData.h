@@ -188,8 +188,9 @@ private:
     void loadPatternFromTree (int pattern, const juce::ValueTree& live, bool isCurrent);
 
     juce::ValueTree rootTree;
-    // The track whose effect-order key changed last; only its text is re-read.
-    Relaxed<int> pendingFxOrderTrack { -1 };
+    // The tracks whose effect-order keys changed since the last re-read, one
+    // bit each (message thread).
+    Relaxed<int> pendingFxOrderTracks { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (MasterData)
 };

@@ -308,10 +308,11 @@ void MasterData::routeTrackEffect (const ModelKey& key, StepTrackData& track, in
 
         case 'Z':
             // The order arrives as text, which only the tree holds: note the
-            // track and re-read its key shortly, so a burst of edits gives one parse.
+            // track and re-read its key shortly, so a burst of edits gives one
+            // parse per track.
             if (field == 'a')
             {
-                pendingFxOrderTrack = trackIndex;
+                pendingFxOrderTracks = pendingFxOrderTracks.load() | (1 << trackIndex);
                 startModelTimer (fxOrderTimer, 10);
             }
             break;

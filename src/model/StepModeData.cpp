@@ -1,5 +1,7 @@
 #include "model/StepModeData.h"
 
+#include <utility>
+
 using namespace ModelLimits;
 
 StepSamplerData::StepSamplerData (StepModeData& o) : owner (o) {}
@@ -119,8 +121,7 @@ void StepSamplerData::scheduleStepRead (int trackIndex, int step) noexcept
     if (! juce::isPositiveAndBelow (trackIndex, numTracks) || ! juce::isPositiveAndBelow (step, numSteps))
         return;
 
-    touchedTrack = trackIndex;
-    touchedStep = step;
+    touchedSteps[(size_t) trackIndex] |= (juce::uint16) (1u << step);
     startTimer (50);
 }
 
@@ -129,8 +130,18 @@ void StepSamplerData::timerCallback()
     stopTimer();
 
     const auto live = liveTree();
-    if (live.isValid())
-        readStep (live, touchedTrack, touchedStep, track (touchedTrack, owner.currentPattern()).steps[(size_t) touchedStep.load()]);
+    const int pattern = owner.currentPattern();
+
+    for (int t = 0; t < numTracks; ++t)
+    {
+        const auto touched = std::exchange (touchedSteps[(size_t) t], juce::uint16 (0));
+        if (! live.isValid())
+            continue;
+
+        for (int s = 0; s < numSteps; ++s)
+            if ((touched & (1u << s)) != 0)
+                readStep (live, t, s, track (t, pattern).steps[(size_t) s]);
+    }
 
     stepDataChanged = true;
 }

@@ -32,8 +32,10 @@ public:
     // from the live tree, the others from their stored copies.
     void rebuildFromTree();
 
-    // Re-reads one step of the current pattern 50 ms after its keys changed,
-    // so the five keys of a dropped slice arrive as one change.
+    // Re-reads a step of the current pattern 50 ms after its keys changed,
+    // so the five keys of a dropped slice arrive as one change. Every step
+    // touched before the timer fires is read: a paste or a move writes
+    // several steps at once. Message thread.
     void scheduleStepRead (int trackIndex, int step) noexcept;
 
     // One step's sample as the tree holds it under `source`.
@@ -41,7 +43,6 @@ public:
 
     Relaxed<bool> stepDataChanged { false };
     std::array<std::array<StepTrackData, 32>, 5> tracks {};
-    Relaxed<int> touchedTrack { 0 }, touchedStep { 0 };
     std::array<Relaxed<bool>, 16> stepLocks {};
 
     struct FilterCoefficients
@@ -56,6 +57,7 @@ private:
 
     StepModeData& owner;
     juce::ValueTree rootTree;
+    std::array<juce::uint16, 5> touchedSteps {};   // one bit per step and track
 
     JUCE_DECLARE_NON_COPYABLE (StepSamplerData)
 };

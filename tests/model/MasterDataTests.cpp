@@ -404,7 +404,7 @@ TEST_F (MasterDataFixture, TreeRoutingFocusesAClampedGridTrack)
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return md.focusedGridTrack.load() == 0; }, 2000));
 }
 
-TEST_F (MasterDataFixture, TreeRoutingAppliesTheLastEffectOrderKey)
+TEST_F (MasterDataFixture, TreeRoutingAppliesEveryEffectOrderKeyOfABurst)
 {
     auto live = liveTree();
     live.setProperty ("B_C_A_R_Z_a", "TB:4 3 2 1", nullptr);
@@ -412,7 +412,7 @@ TEST_F (MasterDataFixture, TreeRoutingAppliesTheLastEffectOrderKey)
 
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return track (1).fxData.order[0] == 1; }, 2000));
     EXPECT_EQ (track (1).fxData.getOrderText(), "TB:2 1 4 3");
-    EXPECT_EQ (track (0).fxData.order[0], 0);   // only the last key is re-read
+    EXPECT_EQ (track (0).fxData.getOrderText(), "TB:4 3 2 1") << "an edit just before another track's is kept";
 }
 
 TEST_F (MasterDataFixture, TreeRoutingRereadsAChangedStepSample)
@@ -426,6 +426,20 @@ TEST_F (MasterDataFixture, TreeRoutingRereadsAChangedStepSample)
     EXPECT_FLOAT_EQ (track (1).steps[3].sliceStart.load(), 0.1f);
     EXPECT_FLOAT_EQ (track (1).steps[3].sliceEnd.load(), 0.3f);
     EXPECT_TRUE (stepMode.samplerData.stepDataChanged.load());
+}
+
+TEST_F (MasterDataFixture, TreeRoutingRereadsEveryStepSampleWrittenInOneBurst)
+{
+    // A paste or a move writes several steps within the re-read delay.
+    auto live = liveTree();
+    live.setProperty ("B_A_B_103_slu", 5, nullptr);
+    live.setProperty ("B_A_C_107_slu", 2, nullptr);
+    live.setProperty ("B_A_B_104_slu", 6, nullptr);
+
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.samplerData.stepDataChanged.load(); }, 2000));
+    EXPECT_EQ (track (1).steps[3].unit.load(), 5);
+    EXPECT_EQ (track (2).steps[7].unit.load(), 2);
+    EXPECT_EQ (track (1).steps[4].unit.load(), 6);
 }
 
 TEST_F (MasterDataFixture, TreeRoutingSetsAGridTrackOrderFromItsText)
