@@ -186,8 +186,11 @@ void TembrixAudioProcessor::startRequestedTimers()
 {
     auto requests = requestedTimers.exchange (0, std::memory_order_relaxed);
 
+    // A request for a timer that already runs keeps its countdown: the block
+    // loop asks again with every block, and restarting would hold the timer
+    // off for as long as blocks come faster than its interval.
     for (int id = 0; requests != 0; ++id, requests >>= 1)
-        if ((requests & 1u) != 0)
+        if ((requests & 1u) != 0 && ! isTimerRunning (id))
             startTimer (id, timerInterval (id));
 }
 

@@ -370,13 +370,11 @@ void UnitSampleBank::handOver (const std::function<void (const Blocks&)>& receiv
         receive (unitBlocks);
     }
 
-    // The block loop has given the step sampler every unit it took over; a
-    // unit it has not taken yet keeps the loop silent, and the loop's own
-    // hand-over request comes back once it has.
-    const bool allTaken = std::none_of (unitSlots.begin(), unitSlots.end(),
-                                        [] (const UnitSampleSlot& slot) { return slot.isPending(); });
-    if (allTaken)
-        handOverPending = false;
+    // The hand-over ends whatever the block loop has taken so far: a host
+    // may hold processing back for as long as it likes while it loads a
+    // project, and a unit still waiting is taken (and given to the step
+    // sampler) at the start of the next block anyway.
+    handOverPending = false;
 }
 
 bool UnitSampleBank::prepare (double sampleRate)

@@ -481,17 +481,38 @@ TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
         EXPECT_EQ (processor.mainEngine->getUnitBlocks()[(size_t) unit].getNumSamples(), (size_t) length (unit));
 }
 
-TEST_F (UnitSamples, HandOverWaitsForTheBlockLoopToTakeTheUnits)
+// A host may not call process at all while it loads a project: the hand-over
+// must not wait for blocks that take the units.
+TEST_F (UnitSamples, HandOverEndsBeforeAnyBlockAndTheNextBlockTakesTheUnits)
 {
     processor.prepareToPlay (44100.0, 256);
     unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1111).getFullPathName(), nullptr);
     processor.unitSamples.reloadUnitSamples();
 
     processor.handOverUnitBuffers();
-    EXPECT_TRUE (processor.unitSamples.handOverPending);
+    EXPECT_FALSE (processor.unitSamples.handOverPending);
+    EXPECT_EQ (processor.mainEngine->getUnitBlocks()[0].getNumSamples(), 1111u);
+    EXPECT_EQ (liveLength (0), 512);
 
     runBlock();
-    processor.handOverUnitBuffers();
+    EXPECT_EQ (liveLength (0), 1111);
+}
+
+// While a hand-over is pending every block asks for the short hand-over
+// timer; blocks that come faster than its interval must not keep pushing it
+// back.
+TEST_F (UnitSamples, AHandOverAskedForByEveryBlockRunsWhileBlocksKeepComing)
+{
+    processor.prepareToPlay (48000.0, 128);
+    processor.unitSamples.handOverPending = true;
+
+    const auto start = juce::Time::getMillisecondCounter();
+    while (processor.unitSamples.handOverPending.load() && juce::Time::getMillisecondCounter() - start < 2000)
+    {
+        runBlock();
+        testhelpers::runMessageLoopFor (1);
+    }
+
     EXPECT_FALSE (processor.unitSamples.handOverPending);
 }
 
