@@ -1,5 +1,7 @@
 #include "core/TembrixAudioProcessor.h"
 
+#include "core/OutsideNumber.h"
+
 #include "gui/editor/TembrixAudioProcessorEditor.h"
 #include "model/ModelKey.h"
 
@@ -264,7 +266,7 @@ void TembrixAudioProcessor::handOverUnitBuffers()
 
 int TembrixAudioProcessor::selectedUnit()
 {
-    return (int) getParameterValue (0);
+    return OutsideNumber::toInt (getParameterValue (0), 0, numUnits - 1, 0);
 }
 
 juce::String TembrixAudioProcessor::storedUnitFile (int unit)
