@@ -1,14 +1,12 @@
 #pragma once
 
 // What every fuzz target shares: a live processor, prepared and with every
-// bus enabled, in a process whose HOME and working directory are throwaway
-// folders (settings, presets and relative paths from an input land there),
-// and one rendered block checked for finite output.
+// bus enabled, in a process whose HOME is a throwaway folder (the settings
+// and presets land there), and one rendered block checked for finite output.
 #include "core/TembrixAudioProcessor.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace fuzzhost
 {
@@ -50,8 +48,9 @@ struct Host
     juce::MidiBuffer midi;
 };
 
-// A fresh folder under /tmp for this process; HOME and the working directory
-// move there before the processor reads its settings.
+// A fresh folder under /tmp for this process; HOME moves there before the
+// processor reads its settings. (The working directory stays, so inputs
+// named on the command line are found.)
 inline juce::File makeScratchHome()
 {
     char homeTemplate[] = "/tmp/tembrix-fuzz-home-XXXXXX";
@@ -60,9 +59,6 @@ inline juce::File makeScratchHome()
         std::abort();
 
     setenv ("HOME", home, 1);
-    if (chdir (home) != 0)
-        std::abort();
-
     return juce::File (home);
 }
 } // namespace fuzzhost

@@ -50,7 +50,6 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    // Before the scratch home becomes the working directory.
     const auto presetSeeds = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     const auto unitSeeds = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
     const auto home = fuzzhost::makeScratchHome();

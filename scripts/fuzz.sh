@@ -6,7 +6,8 @@
 # build/fuzz/findings and printed in base64.
 #
 #   scripts/fuzz.sh --write-seeds   writes the preset and unit-sample seeds
-#                                   into fuzz/ again (they are committed)
+#                                   into fuzz/ again (they are committed;
+#                                   the findings kept beside them stay)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,7 +20,6 @@ fileSeconds="${FUZZ_FILE_SECONDS:-45}"
 
 if [ "${1:-}" = "--write-seeds" ]; then
     cmake --build "$build" --target tembrix_fuzz_seed_writer
-    rm -rf "$root/fuzz/corpus-preset" "$root/fuzz/corpus-unit-sample"
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/ubsan.supp" \
         "$build/fuzz/tembrix_fuzz_seed_writer" "$root/fuzz/corpus-preset" "$root/fuzz/corpus-unit-sample"
     exit 0
