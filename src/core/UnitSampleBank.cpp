@@ -39,14 +39,17 @@ bool isReadable (const juce::String& path, const juce::File& resolved)
 }
 
 // The framework's WAV and AIFF readers read whole frames through a buffer of
-// 5760 bytes and never finish a read whose frame is larger; a header may
-// claim up to 65535 channels. Files with more channels than any real one has
-// are refused before a sample is read (even 64-bit samples fit 720).
+// 5760 bytes and never finish a read whose frame is larger, and a header may
+// claim up to 65535 channels of up to 65535 bits. Files whose frames are
+// beyond any real one are refused before a sample is read: 256 channels of
+// 64 bits make 2 KB.
 constexpr unsigned int maxUnitFileChannels = 256;
+constexpr unsigned int maxUnitFileBits = 64;
 
-bool hasReadableUnitChannels (const juce::AudioFormatReader& reader) noexcept
+bool hasReadableUnitFrames (const juce::AudioFormatReader& reader) noexcept
 {
-    return reader.numChannels >= 1 && reader.numChannels <= maxUnitFileChannels;
+    return reader.numChannels >= 1 && reader.numChannels <= maxUnitFileChannels
+        && reader.bitsPerSample >= 1 && reader.bitsPerSample <= maxUnitFileBits;
 }
 
 // An archive entry whose data runs past the end of the archive reads as no
@@ -157,7 +160,7 @@ UnitSampleBank::LoadResult UnitSampleBank::decode (juce::AudioFormatReader& read
     if (plan != LoadResult::loaded)
         return plan;
 
-    if (! hasReadableUnitChannels (reader))
+    if (! hasReadableUnitFrames (reader))
         return LoadResult::unreadable;
 
     const int fileLength = (int) reader.lengthInSamples;
@@ -578,7 +581,7 @@ bool UnitSampleBank::acceptsAudioFile (const juce::File& file)
         return false;
 
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr || ! hasReadableUnitChannels (*reader))
+    if (reader == nullptr || ! hasReadableUnitFrames (*reader))
         return false;
 
     int decodedLength = 0;

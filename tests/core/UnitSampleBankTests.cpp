@@ -604,6 +604,21 @@ const char* const otherManyChannelsAiff =
     "Rk9STQAACY5BSUZGQ09NTQAAABI7AgAABZAAGEAOrEQAAAAAAABTU078AAAAABIAAgAABZAAGEAOrEQAAAAAAABTU05PUk0AocmW"
     "oclmPjIyMjIy";
 
+// An AIFF header claiming two channels of 36888 bits each.
+const char* const hugeSampleBitsAiff =
+    "Rk9STQAACY5BSUZGQ09NTQAAABIAAgAAAQCQGEAOrEQAAAAA+wAAAAAAAFNORAAACWgAAAAAAAAAAGZmZmZmZqHJlqHJllauAlau"
+    "ArBANLBANElfb0lfb7x+Zrx+Zj4b1j4b1sbbccbbcTSS7DSS7M+hMc+hMSyAuyyAu9cOLtcOLiWrvSWrAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABXZvcmJpcwAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABvWxttxxttxM5LsNJLsz6Exz6ExLIC7LIC71w4u1w4u"
+    "Jau9Jau93VdV3VdVH+PB6uM/4qly4qlyGv4KGv4K5yp05yp0Ftk5Ftk56vp06vp0E1dCE1dC7jSe7jSeEF8mEF8m8O/08O/0Ddu7"
+    "Ddu78z/t8z/tC7sXC7sX9TUF9TUFCe4PCe4P9t0w9t0wvAhnzwhnz/hEPfhEPQcddwcdd/l0K/l0KwYF1gYF1vp1cPp1cAUZIwUZ"
+    "I/tPN/tPNwRQxgRQxvwHjvwHjgOnLAOnLPyjmfyjmQMXmwMXm/0nr/0nrwKeFAKeFP1yf/2XfwI3NQI3Nf32JAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==";
+
 // Preset archives whose second entry (stored, read as FLAC) has its data
 // start or end past the end of the archive: the entry reads as nothing while
 // it claims more.
@@ -667,7 +682,7 @@ juce::MemoryBlock wavWithChannels (int numChannels)
 }
 } // namespace
 
-TEST_F (UnitSamples, FilesClaimingThousandsOfChannelsAreRefusedBeforeTheirSamplesAreRead)
+TEST_F (UnitSamples, FilesClaimingFramesBeyondAnyRealOneAreRefusedBeforeTheirSamplesAreRead)
 {
     processor.prepareToPlay (44100.0, 256);
     ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
@@ -676,6 +691,7 @@ TEST_F (UnitSamples, FilesClaimingThousandsOfChannelsAreRefusedBeforeTheirSample
     const Case cases[] = {
         { "many-channels.aiff", fromBase64 (manyChannelsAiff), Result::unreadable },
         { "other-many-channels.aiff", fromBase64 (otherManyChannelsAiff), Result::unreadable },
+        { "huge-sample-bits.aiff", fromBase64 (hugeSampleBitsAiff), Result::unreadable },
         { "3000-channels.wav", wavWithChannels (3000), Result::unreadable },
         { "256-channels.wav", wavWithChannels (256), Result::loaded },   // the first two channels load
     };
