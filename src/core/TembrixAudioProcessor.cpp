@@ -1,7 +1,6 @@
 #include "core/TembrixAudioProcessor.h"
 
 #include "core/OutsideNumber.h"
-
 #include "gui/editor/TembrixAudioProcessorEditor.h"
 #include "model/ModelKey.h"
 
