@@ -1,23 +1,69 @@
 #!/usr/bin/env bash
-# Builds the state fuzzer with clang and sanitizers and runs it for a bounded
-# time (FUZZ_SECONDS, default 60) from the committed seed corpus.
+# Builds the fuzz targets with clang and sanitizers and runs each for a
+# bounded time from its committed seeds: the state restore (FUZZ_SECONDS,
+# default 60), preset archives and unit samples (FUZZ_FILE_SECONDS, default
+# 45 each). A finding fails the run; its input is kept under
+# build/fuzz/findings and printed in base64.
+#
+#   scripts/fuzz.sh --write-seeds   writes the preset and unit-sample seeds
+#                                   into fuzz/ again (they are committed;
+#                                   the findings kept beside them stay)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TEMBRIX_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
+fileSeconds="${FUZZ_FILE_SECONDS:-45}"
 
 "$root/scripts/install-deps.sh"
-
 "$root/scripts/configure-sanitized.sh" "$build"
-cmake --build "$build" --target tembrix_state_fuzzer
+
+if [ "${1:-}" = "--write-seeds" ]; then
+    cmake --build "$build" --target tembrix_fuzz_seed_writer
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/ubsan.supp" \
+        "$build/fuzz/tembrix_fuzz_seed_writer" "$root/fuzz/corpus-preset" "$root/fuzz/corpus-unit-sample"
+    exit 0
+fi
+
+cmake --build "$build" --target tembrix_state_fuzzer tembrix_preset_fuzzer tembrix_unit_sample_fuzzer
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus"
+findings="$build/findings"
+mkdir -p "$findings"
 
-cd "$work"
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-"$build/fuzz/tembrix_state_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-    -print_final_stats=1 "$work/corpus" "$root/fuzz/corpus"
-echo "state fuzzer: ${seconds}s without findings"
+# run_fuzzer NAME SECONDS DICTIONARY SEED_FOLDER...
+run_fuzzer() {
+    local name="$1" time="$2" dictionary="$3"
+    shift 3
+    local corpus="$work/$name"
+    local artifacts="$findings/$name"
+    rm -rf "$artifacts"
+    mkdir -p "$corpus" "$artifacts"
+
+    local dictionaryOption=()
+    if [ -n "$dictionary" ]; then
+        dictionaryOption=(-dict="$root/fuzz/$dictionary")
+    fi
+
+    if ! (cd "$corpus" && \
+          UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/ubsan.supp" \
+          "$build/fuzz/tembrix_${name}_fuzzer" -max_total_time="$time" -timeout=20 -rss_limit_mb=4096 \
+              -print_final_stats=1 -artifact_prefix="$artifacts/" "${dictionaryOption[@]}" "$corpus" "$@"); then
+        echo "${name} fuzzer: FINDING" >&2
+        for input in "$artifacts"/*; do
+            [ -f "$input" ] || continue
+            echo "reproducer: $input (replay: $build/fuzz/tembrix_${name}_fuzzer $input)" >&2
+            if [ "$(stat -c %s "$input")" -le 65536 ]; then
+                echo "base64:" >&2
+                base64 -w 100 "$input" >&2
+            fi
+        done
+        exit 1
+    fi
+    echo "${name} fuzzer: ${time}s without findings"
+}
+
+run_fuzzer state "$seconds" "" "$root/fuzz/corpus"
+run_fuzzer preset "$fileSeconds" preset.dict "$root/fuzz/corpus-preset"
+run_fuzzer unit_sample "$fileSeconds" unit-sample.dict "$root/fuzz/corpus-unit-sample"

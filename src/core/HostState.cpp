@@ -1,5 +1,8 @@
 #include "core/TembrixAudioProcessor.h"
 
+#include "core/OutsideNumber.h"
+#include "model/ModelValues.h"
+
 namespace
 {
 // The framework's binary XML wrapper: "VC2!", a 32-bit little-endian text
@@ -205,8 +208,10 @@ void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, con
 
     // Bank and pattern go straight into the model too, so the restored
     // pattern is current before the parameters replay their changes.
-    masterData->stepMode.setCurrentBank ((int) xml.getDoubleAttribute ("W_k"));
-    masterData->stepMode.setCurrentSlot ((int) xml.getDoubleAttribute ("W_l"));
+    masterData->stepMode.setCurrentBank (
+        OutsideNumber::toInt (xml.getDoubleAttribute ("W_k"), 0, ModelLimits::numBanks - 1, 0));
+    masterData->stepMode.setCurrentSlot (
+        OutsideNumber::toInt (xml.getDoubleAttribute ("W_l"), 0, ModelLimits::patternsPerBank - 1, 0));
 
     for (int i = 0; i < parameterIds.size(); ++i)
         setParameterValue (i, (float) xml.getDoubleAttribute (parameterIds[i], paramTable.getDefault (i)));
@@ -223,10 +228,10 @@ void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, con
         masterData->gridSeqData.startRestoreTimers();
         masterData->rebuildGridTrackSettings();
 
-        const int withSamples = modelTree.getProperty ("V_a", 0);
-        unitSamples.stateHasSamples = withSamples > 0;
+        const bool withSamples = ModelValues::readIntFlag (modelTree, "V_a", 0);
+        unitSamples.stateHasSamples = withSamples;
 
-        if (withSamples > 0)
+        if (withSamples)
         {
             auto archive = modelTree.getProperty ("V_b", juce::String()).toString();
 

@@ -1,6 +1,9 @@
 #include "core/PluginSettingState.h"
 
+#include "core/OutsideNumber.h"
+
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -40,10 +43,23 @@ float limitedScale (float scale)
                              defaultWindowScale);
 }
 
-int limitedNote (int note) { return juce::jlimit (0, 127, note); }
-
-int stepFxNoteOrNone (int note)
+// Integers are read through their double reading and limited before they
+// become ints: the framework's own integer reading of text overflows on
+// "-2147483648".
+int settingsInt (const juce::PropertiesFile& file, const juce::String& key, int fallback)
 {
+    return OutsideNumber::toInt (file.getValue (key, juce::String (fallback)), std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), fallback);
+}
+
+int settingsNote (const juce::PropertiesFile& file, const juce::String& key, int fallback)
+{
+    return OutsideNumber::toInt (file.getValue (key, juce::String (fallback)), 0, 127, fallback);
+}
+
+int stepFxNoteOrNone (const juce::PropertiesFile& file, const juce::String& key, int fallback)
+{
+    const auto note = OutsideNumber::toInt (file.getValue (key, juce::String (fallback)), -1, 128, fallback);
     return juce::isPositiveAndBelow (note, 128) ? note : PluginSettingState::noStepFxNote;
 }
 
@@ -146,17 +162,17 @@ void PluginSettingState::loadSettings()
     browserRoot = folderPath (juce::File::userHomeDirectory);
     browserRoot = file->getValue (key::browserRoot, browserRoot);
 
-    setWindowSize (file->getIntValue (key::windowWidth, defaultWindowWidth),
-                   file->getIntValue (key::windowHeight, defaultWindowHeight));
+    setWindowSize (settingsInt (*file, key::windowWidth, defaultWindowWidth),
+                   settingsInt (*file, key::windowHeight, defaultWindowHeight));
     windowScale = limitedScale ((float) file->getDoubleValue (key::windowScale, defaultWindowScale));
     resizeFromRightCorner = file->getBoolValue (key::resizeFromRightCorner, true);
 
-    midiPatternNote = limitedNote (file->getIntValue (key::patternNote, defaultPatternNote));
+    midiPatternNote = settingsNote (*file, key::patternNote, defaultPatternNote);
     midiPatternStopNote = stopNoteOutsidePatternWindow (
-        midiPatternNote, limitedNote (file->getIntValue (key::patternStopNote, defaultPatternStopNote)));
+        midiPatternNote, settingsNote (*file, key::patternStopNote, defaultPatternStopNote));
 
     for (size_t slot = 0; slot < midiStepFxNotes.size(); ++slot)
-        midiStepFxNotes[slot] = stepFxNoteOrNone (file->getIntValue (key::stepFxNote (slot), defaultStepFxNotes[slot]));
+        midiStepFxNotes[slot] = stepFxNoteOrNone (*file, key::stepFxNote (slot), defaultStepFxNotes[slot]);
 }
 
 void PluginSettingState::saveSettings()

@@ -2,6 +2,7 @@
 
 #include "core/RegularFile.h"
 #include "core/TembrixAudioProcessor.h"
+#include "model/ModelValues.h"
 
 #include <vector>
 
@@ -258,7 +259,7 @@ PresetResult PresetArchive::overwrite()
     pending.reset();
 
     const auto current = processor.currentPresetFile;
-    const bool withSamples = (int) processor.modelTree.getProperty (withSamplesKey, 0) > 0;
+    const bool withSamples = ModelValues::readIntFlag (processor.modelTree, withSamplesKey, 0);
 
     // Only an archive of ours is replaced, and only that file; anything else
     // (a state opened under another name, no preset yet) is saved anew.

@@ -1,5 +1,6 @@
 #include "core/TembrixAudioProcessor.h"
 
+#include "core/OutsideNumber.h"
 #include "gui/editor/TembrixAudioProcessorEditor.h"
 #include "model/ModelKey.h"
 
@@ -194,8 +195,11 @@ void TembrixAudioProcessor::startRequestedTimers()
 {
     auto requests = requestedTimers.exchange (0, std::memory_order_relaxed);
 
+    // A request for a timer that already runs keeps its countdown: the block
+    // loop asks again with every block, and restarting would hold the timer
+    // off for as long as blocks come faster than its interval.
     for (int id = 0; requests != 0; ++id, requests >>= 1)
-        if ((requests & 1u) != 0)
+        if ((requests & 1u) != 0 && ! isTimerRunning (id))
             startTimer (id, timerInterval (id));
 }
 
@@ -269,7 +273,7 @@ void TembrixAudioProcessor::handOverUnitBuffers()
 
 int TembrixAudioProcessor::selectedUnit()
 {
-    return (int) getParameterValue (0);
+    return OutsideNumber::toInt (getParameterValue (0), 0, numUnits - 1, 0);
 }
 
 juce::String TembrixAudioProcessor::storedUnitFile (int unit)

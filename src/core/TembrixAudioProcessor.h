@@ -86,7 +86,7 @@ public:
 
     // Any thread, the audio thread included: only raises a flag that the
     // running poll timer turns into the start (asking which thread this is
-    // would take a lock).
+    // would take a lock). A timer that already runs keeps its countdown.
     void raiseTimerRequest (int timerId) noexcept;
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 

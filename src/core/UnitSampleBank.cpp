@@ -38,6 +38,52 @@ bool isReadable (const juce::String& path, const juce::File& resolved)
     return path.isNotEmpty() && isRegularFile (resolved.getFullPathName());
 }
 
+// The framework's WAV and AIFF readers read whole frames through a buffer of
+// 5760 bytes and never finish a read whose frame is larger, and a header may
+// claim up to 65535 channels of up to 65535 bits. Files whose frames are
+// beyond any real one are refused before a sample is read: 256 channels of
+// 64 bits make 2 KB.
+constexpr unsigned int maxUnitFileChannels = 256;
+constexpr unsigned int maxUnitFileBits = 64;
+
+bool hasReadableUnitFrames (const juce::AudioFormatReader& reader) noexcept
+{
+    return reader.numChannels >= 1 && reader.numChannels <= maxUnitFileChannels
+        && reader.bitsPerSample >= 1 && reader.bitsPerSample <= maxUnitFileBits;
+}
+
+// An archive entry whose data runs past the end of the archive reads as no
+// bytes while it still claims more, and the FLAC decoder asks for them again
+// for ever. The entry ends where its bytes do.
+class UnitEntryStream final : public juce::InputStream
+{
+public:
+    explicit UnitEntryStream (std::unique_ptr<juce::InputStream> s) : source (std::move (s)) {}
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return dry || source->isExhausted(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+
+    bool setPosition (juce::int64 newPosition) override
+    {
+        dry = false;
+        return source->setPosition (newPosition);
+    }
+
+    int read (void* destination, int maxBytes) override
+    {
+        const int got = source->read (destination, maxBytes);
+        if (got <= 0 && maxBytes > 0)
+            dry = true;
+
+        return juce::jmax (0, got);
+    }
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+    bool dry = false;
+};
+
 // A float file may carry NaN or infinity; neither may reach a voice.
 void replaceNonFinite (float* samples, int count) noexcept
 {
@@ -114,6 +160,9 @@ UnitSampleBank::LoadResult UnitSampleBank::decode (juce::AudioFormatReader& read
     if (plan != LoadResult::loaded)
         return plan;
 
+    if (! hasReadableUnitFrames (reader))
+        return LoadResult::unreadable;
+
     const int fileLength = (int) reader.lengthInSamples;
     auto source = UnitSample::allocate (fileLength, reader.sampleRate);
 
@@ -177,7 +226,8 @@ UnitSampleBank::LoadResult UnitSampleBank::readAudioStream (std::unique_ptr<juce
         return LoadResult::unreadable;
 
     auto window = std::make_unique<juce::SubregionStream> (stream.release(), 0, maxArchiveEntryBytes, true);
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (std::move (window)));
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        formatManager.createReaderFor (std::make_unique<UnitEntryStream> (std::move (window))));
 
     if (reader == nullptr)
         return LoadResult::unreadable;
@@ -370,13 +420,11 @@ void UnitSampleBank::handOver (const std::function<void (const Blocks&)>& receiv
         receive (unitBlocks);
     }
 
-    // The block loop has given the step sampler every unit it took over; a
-    // unit it has not taken yet keeps the loop silent, and the loop's own
-    // hand-over request comes back once it has.
-    const bool allTaken = std::none_of (unitSlots.begin(), unitSlots.end(),
-                                        [] (const UnitSampleSlot& slot) { return slot.isPending(); });
-    if (allTaken)
-        handOverPending = false;
+    // The hand-over ends whatever the block loop has taken so far: a host
+    // may hold processing back for as long as it likes while it loads a
+    // project, and a unit still waiting is taken (and given to the step
+    // sampler) at the start of the next block anyway.
+    handOverPending = false;
 }
 
 bool UnitSampleBank::prepare (double sampleRate)
@@ -533,7 +581,7 @@ bool UnitSampleBank::acceptsAudioFile (const juce::File& file)
         return false;
 
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr)
+    if (reader == nullptr || ! hasReadableUnitFrames (*reader))
         return false;
 
     int decodedLength = 0;

@@ -77,8 +77,8 @@ public:
     bool acceptsAudioFile (const juce::File& file);
 
     // Gives `receive` the newest descriptors of all units (under the unit
-    // lock, so no load replaces one meanwhile) and ends the hand-over once the
-    // block loop has taken every published unit.
+    // lock, so no load replaces one meanwhile) and ends the hand-over; units
+    // the block loop has not taken yet are taken at its next block.
     void handOver (const std::function<void (const Blocks&)>& receive);
 
     void setAuditionFile (const juce::String& path, bool play);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OutsideNumber.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -11,10 +13,7 @@ namespace ValueTextHelpers
     // non-finite or huge input is kept out of the undefined float-to-int cast.
     inline int truncated (double value) noexcept
     {
-        if (! std::isfinite (value))
-            return 0;
-
-        return (int) juce::jlimit (-1.0e9, 1.0e9, value);
+        return OutsideNumber::toInt (value, -1000000000, 1000000000, 0);
     }
 
     inline juce::String plusAbove (bool positive)

@@ -1,5 +1,7 @@
 #include "model/GridSeqData.h"
 
+#include "core/OutsideNumber.h"
+
 #include "model/ModelKey.h"
 #include "model/ModelValues.h"
 
@@ -15,20 +17,11 @@ constexpr int numSteps = GridPatternRecord::numSteps;
 constexpr int numLanes = GridPatternRecord::numLanes;
 constexpr int lanesWithSteps = 13;   // "M".."Y"
 
-// The leading decimal integer of a text, 0 when there is none; saturates
-// instead of overflowing on a tampered state's long digit runs.
+// The number at the start of a text, whole, 0 when there is none; a
+// tampered state's long digit runs saturate.
 int leadingInt (const juce::String& text) noexcept
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    juce::int64 value = 0;
-    for (; p.isDigit(); ++p)
-        value = juce::jmin<juce::int64> (value * 10 + (*p - '0'), std::numeric_limits<int>::max());
-
-    return (int) (negative ? -value : value);
+    return OutsideNumber::toInt (text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
 }
 
 float realOf (const juce::var& value) noexcept

@@ -1,5 +1,7 @@
 #include "model/ModelValues.h"
 
+#include "core/OutsideNumber.h"
+
 #include <cmath>
 #include <limits>
 
@@ -22,13 +24,9 @@ int patternIndex (int bank, int slotInBank) noexcept
 
 int toInt (float value) noexcept
 {
-    if (! std::isfinite (value))
-        return 0;
-
-    // Beyond ±2^24 every model range is long exceeded; saturating keeps the
-    // cast defined.
-    constexpr float limit = 16777216.0f;
-    return (int) juce::jlimit (-limit, limit, value);
+    // Beyond ±2^24 every model range is long exceeded.
+    constexpr int limit = 1 << 24;
+    return OutsideNumber::toInt (value, -limit, limit, 0);
 }
 
 bool toFlag (float value) noexcept
@@ -43,7 +41,7 @@ float finiteOr (float value, float fallback) noexcept
 
 int clampInt (float value, int lowest, int highest) noexcept
 {
-    return juce::jlimit (lowest, highest, toInt (value));
+    return OutsideNumber::toInt (value, lowest, highest, 0);
 }
 
 int stepUnit (int unit) noexcept
@@ -83,7 +81,11 @@ float propertyAsFloat (const juce::var& value) noexcept
 int readInteger (const juce::ValueTree& tree, const juce::Identifier& key, int fallback)
 {
     const auto* value = tree.getPropertyPointer (key);
-    return value != nullptr ? value->toString().getIntValue() : fallback;
+    // Through the double reading: the framework's integer reading of text
+    // overflows on "-2147483648".
+    return value != nullptr ? OutsideNumber::toInt (value->toString(), std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max(), fallback)
+                            : fallback;
 }
 
 float readReal (const juce::ValueTree& tree, const juce::Identifier& key, float fallback)

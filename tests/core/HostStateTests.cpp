@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <thread>
 
@@ -224,6 +225,53 @@ TEST (HostState, OutOfRangeBankAndPatternAreClamped)
     EXPECT_EQ (target.masterData->stepMode.currentSlot(), 0);
     EXPECT_EQ (target.getParameterValue (55), 3.0f);
     EXPECT_EQ (target.getParameterValue (56), 0.0f);
+}
+
+// A state the state fuzzer found: its bank reads 1111...1.0 (55 digits),
+// far beyond what an int holds; the pattern is 2. The same bytes seed the
+// fuzzer (fuzz/corpus/state-huge-bank-number).
+const char* const hugeBankNumberState =
+    "VkMyIf4oAAA8P3htbCB2ZXJzaW9uPSIxLjAiIGVuY29kaW5nPSJVVEYtOCI/Pgo8VEVNQlJJWCBwbHVnaW5WZXJzaW9uPSIxLjEy"
+    "IiBwcmVzZXROYW1fRV9hPSIwLjciIFdfaz0iMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTEx"
+    "MTExMTExMS4wIiBXX2w9IjIuMCIgV19wPSIwLjAiIFdfcT0iMC4wIiBXX3I9IjMuMCIgV19zMTA9IjAuMCIgV19zMTE9IjAuMCIg"
+    "V19zMTI9IjAuMCIgV19zMTM9IjAuMCIgV19zMTQ9IjAuMCIgV19zMTU9IjAuMCIgV19zMTY9IjAuMCIgV19zMTc9IjAuMCIgV19z"
+    "MTg9IjAuMCIgV19zMTk9IjAuMCIgV19zMjA9IjAuMCIgV19zMjE9IjAuMCIgV19zMjI9IjAuMCIgV19zMjM9IjAuMCIgV19zMjQ9"
+    "IjAuMCIgV19zMjU9IjAuMCIgV190MTA9IjAuMCIgV190MTE9IjAuMCIgV190MTI9IjAuMCIgV190MTM9IjAuMCIgV190MTQ9IjAu"
+    "MCIgV190MTU9IjAuMCIgV190MTY9IjAuMCIgV190MTc9IjAuMCIgV190MTg9IjAuMCIgV190MTk9IjAuMCIgV190MjA9IjAuMCIg"
+    "V190MjE9IjAuMCIgV190MjI9IjAuMCIgV190MjM9IjAuMCIgV190MjQ9IjAuMCIgV190MjU9IjAuMCIgQl9DX0FfUV9mPSIxLjAi"
+    "IEJfQ19CX1FfZj0iMS4wIiBCX0NfQ19RX2Y9IjEuMSIgQl9DX0RfUV9mPSIxLjAiIEJfQ19FX1FfZj0iMS4wIiBCX0NfQV9RX2E9"
+    "IjAuMCIgQl9DX0JfUV9hPSIwLjAiIEJfQ19DX1FfYT0iMC4wIiBCX0NfRF9RX2E9IjAuMCIgQl9DX0VfUV9hPSIwLjAiIEJfQ19B"
+    "X1FfYj0iMC4wIiBCX0NfQl9RX2I9IjAuMCIgQl9DX0NfUV9iPSIwLjAiIEJfQ19EX1FfYj0iMC4wIiBCX0NfRV9RX2I9IjAuMCIg"
+    "Ql9aX2E9IjEuMCIgQl9aX2M9IjQuMCIgQl9aX2Q9IjAuMCIgQl9aX2Y9IjAuMCIgWV9EX2E9IjAuMCIgSV9EX2I9IjAuODQiIElf"
+    "RF9jPSIwLjUiIElfRF9kPSIwLjciPjxtYXN0ZXJ0cmVlPjxzbGljZXJ0cmVlLz48Z3JpZHRyZWUgWV9rPSIxIiBZX2w9IjMiIFlf"
+    "czEyPSI1Ij48Z3JpZHB0cm5tYWludHJlZT48Z3JpZHB0cm4xMSBZX0dfMD0iM180XzIiIFlfR18xPSIxNV8yMTQ3NDgzMDAwXzkw"
+    "MDAiIFlfR18yPSItMV8wXzQiIFlfR18zPSIyXzgiLz48L2dyaWRwdHJubWFpbnRyZWU+PGdyaWRzdGVwdHJlZT48dHJrdHJlZTEg"
+    "cHJtc2VsPSIwIj48cHRybnRyZWUxMSBZX01fQV8xMD0iMC4yNSIgWV9YX0FfNDE9IjMiIFlfWl9BXzIwPSIxIiBZX1BfX2Y9IjEu"
+    "MCIgSV9BX2c9IjEuMCIgSV9CX2E9IjUuMCIgX2Q9IjEuMCIgRl9EX2U9PSIwLjIvIiBCX0NfTV9jPSIxIi8+PC9zdGVwAQAAAAAA"
+    "ABA+PC9tYXN0ZXJ0cmVlPjwvVEVNQlJJWD4AAA==";
+
+TEST (HostState, AHugeBankNumberIsClampedAndTheBlockPlays)
+{
+    juce::MemoryOutputStream decoded;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, hugeBankNumberState));
+    const auto state = decoded.getMemoryBlock();
+
+    TembrixAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_EQ (processor.masterData->stepMode.currentBank(), 3);
+    EXPECT_EQ (processor.masterData->stepMode.currentSlot(), 2);
+
+    processor.masterData->loadModelFromTree();
+    processor.unitSamples.waitingForSamples = false;
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "channel " << c << " sample " << i;
 }
 
 TEST (HostState, MissingSampleArchiveKeepsThePreviousPath)

@@ -193,6 +193,7 @@ TEST_F (PluginSettingStateTest, KeepsTheStopNoteOutOfThePatternWindow)
         { "100", "127", 100, 99 },
         { "200", "5", 127, 5 },     // notes beyond MIDI are limited first
         { "-4", "-9", 0, 32 },
+        { "-2147483648", "1e300", 0, 127 },   // read as numbers first: no integer overflow
     };
 
     for (auto c : cases)
@@ -210,6 +211,11 @@ TEST_F (PluginSettingStateTest, StepFxNotesOutsideMidiAreUnassigned)
                    { "midistpfxnote3", "0" }, { "midistpfxnote4", "-20" } });
 
     EXPECT_EQ (loaded()->midiStepFxNotes, (std::array<int, 4> { -1, -1, 0, -1 }));
+
+    writeValues ({ { "midistpfxnote1", "-2147483648" }, { "midistpfxnote2", "99999999999" },
+                   { "midistpfxnote3", "nan" }, { "midistpfxnote4", "127" } });
+
+    EXPECT_EQ (loaded()->midiStepFxNotes, (std::array<int, 4> { -1, -1, 74, 127 }));
 }
 
 TEST_F (PluginSettingStateTest, AStoredHeightAloneNeverChangesTheSize)

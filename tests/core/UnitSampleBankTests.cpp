@@ -481,17 +481,38 @@ TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
         EXPECT_EQ (processor.mainEngine->getUnitBlocks()[(size_t) unit].getNumSamples(), (size_t) length (unit));
 }
 
-TEST_F (UnitSamples, HandOverWaitsForTheBlockLoopToTakeTheUnits)
+// A host may not call process at all while it loads a project: the hand-over
+// must not wait for blocks that take the units.
+TEST_F (UnitSamples, HandOverEndsBeforeAnyBlockAndTheNextBlockTakesTheUnits)
 {
     processor.prepareToPlay (44100.0, 256);
     unitTree (0).setProperty ("E_0_fname", writeSine ("u1.wav", 44100.0, 1111).getFullPathName(), nullptr);
     processor.unitSamples.reloadUnitSamples();
 
     processor.handOverUnitBuffers();
-    EXPECT_TRUE (processor.unitSamples.handOverPending);
+    EXPECT_FALSE (processor.unitSamples.handOverPending);
+    EXPECT_EQ (processor.mainEngine->getUnitBlocks()[0].getNumSamples(), 1111u);
+    EXPECT_EQ (liveLength (0), 512);
 
     runBlock();
-    processor.handOverUnitBuffers();
+    EXPECT_EQ (liveLength (0), 1111);
+}
+
+// While a hand-over is pending every block asks for the short hand-over
+// timer; blocks that come faster than its interval must not keep pushing it
+// back.
+TEST_F (UnitSamples, AHandOverAskedForByEveryBlockRunsWhileBlocksKeepComing)
+{
+    processor.prepareToPlay (48000.0, 128);
+    processor.unitSamples.handOverPending = true;
+
+    const auto start = juce::Time::getMillisecondCounter();
+    while (processor.unitSamples.handOverPending.load() && juce::Time::getMillisecondCounter() - start < 2000)
+    {
+        runBlock();
+        testhelpers::runMessageLoopFor (1);
+    }
+
     EXPECT_FALSE (processor.unitSamples.handOverPending);
 }
 
@@ -568,6 +589,142 @@ TEST_F (UnitSamples, ArchiveBombsAreRefusedWithoutReadingThemIn)
 
     EXPECT_EQ (length (0), 3333);
     EXPECT_EQ (length (1), 4444);
+}
+
+namespace
+{
+// Inputs the unit-sample and preset fuzzers found (kept as their seeds too).
+// AIFF headers claiming 32256 and 15106 channels of 24 bits: the framework's
+// reader never finishes reading a frame that large.
+const char* const manyChannelsAiff =
+    "Rk9STQAACY5BSUZGQ09NTQAAABJ+AAAAC5AAGEAOrEQAAAAAAABTU078AAAAAH0yLi4uLi4uLi4uLi5mocmWocn6VK4CVq5mbXQg"
+    "sEA0SXNtcGxvAAAAAAAAAAAAAAAAvH5mMjIyMjJpMjIyMjIzOjIyMjK8fmY+MjIyMjI=";
+
+const char* const otherManyChannelsAiff =
+    "Rk9STQAACY5BSUZGQ09NTQAAABI7AgAABZAAGEAOrEQAAAAAAABTU078AAAAABIAAgAABZAAGEAOrEQAAAAAAABTU05PUk0AocmW"
+    "oclmPjIyMjIy";
+
+// An AIFF header claiming two channels of 36888 bits each.
+const char* const hugeSampleBitsAiff =
+    "Rk9STQAACY5BSUZGQ09NTQAAABIAAgAAAQCQGEAOrEQAAAAA+wAAAAAAAFNORAAACWgAAAAAAAAAAGZmZmZmZqHJlqHJllauAlau"
+    "ArBANLBANElfb0lfb7x+Zrx+Zj4b1j4b1sbbccbbcTSS7DSS7M+hMc+hMSyAuyyAu9cOLtcOLiWrvSWrAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABXZvcmJpcwAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABvWxttxxttxM5LsNJLsz6Exz6ExLIC7LIC71w4u1w4u"
+    "Jau9Jau93VdV3VdVH+PB6uM/4qly4qlyGv4KGv4K5yp05yp0Ftk5Ftk56vp06vp0E1dCE1dC7jSe7jSeEF8mEF8m8O/08O/0Ddu7"
+    "Ddu78z/t8z/tC7sXC7sX9TUF9TUFCe4PCe4P9t0w9t0wvAhnzwhnz/hEPfhEPQcddwcdd/l0K/l0KwYF1gYF1vp1cPp1cAUZIwUZ"
+    "I/tPN/tPNwRQxgRQxvwHjvwHjgOnLAOnLPyjmfyjmQMXmwMXm/0nr/0nrwKeFAKeFP1yf/2XfwI3NQI3Nf32JAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==";
+
+// Preset archives whose second entry (stored, read as FLAC) has its data
+// start or end past the end of the archive: the entry reads as nothing while
+// it claims more.
+const char* const entryPastTheEndArchive =
+    "UEsDBAoAAAgAAABgIViDxWl20QAAANEAAAAMAAAAU3RvcmVkLnRtYngyPD94bWwgdmVyc2lvbj0iMC4wIiBlbmNvZGluZz0iVVRG"
+    "LTgiPz4NCjxURU1CUklYIHBsdWdpblZlcnNpb249IjEuMTIiIHByZXNldE5hbWU9IlN0b3JlZCIgV19rPSIxIiBXX2w9IjEiPjxt"
+    "YXN0ZXJ0cmVlIFZfYT0iMSI+PHNsaWNlcnRyZWU+PHVuaXQxdHJlZSBFXzBfZm5hbWU9InVuaXQud2F2Ii8+PC9zbGljZXJ0cmVl"
+    "PjwvbWFzdGVydHJlZT48L1RFTUJSSVg+DQpQSwMECgAACAAAAGAhWDCvDWD4AQAA+AEAAAUBAAAAAAAAAFJJRkbwAQAAV0FWRUpV"
+    "Tks0AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAGZtdCAQAAAAAQABACJWAABE"
+    "rAAAAgAQAGRhdGGQAQAAZmbJoa5WQLBfSX68Gz7bxpI0oc+ALA7XqyVX3eMfqeL+Girn2Rb66lcTNO5fEO/w2w0/87sLNfXuCd32"
+    "ZwhE+B0HdPkFBnX6GQVP+1AEB/ynA6P8FwMn/Z4Cl/03Avb94AFG/pZTdDl0eXBlX2luZm8AHf/QAED/sABd/5UAdv8AAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABmZsmhrlZAsF9J"
+    "frwbPtvGkjShz4AsDterJVfd4x+p4v4aKufZFvrqVxM07l8Q7/DbDT/zuws19e4J3fZnCET4HQd0+QUGdfoZBU/7UAQH/KcDo/wX"
+    "Ayf9ngKX/TcC9v3gAUb+lgGK/lgBw/4jAfT+9gAd/9AAQP+wAF3/lQB2/wAAAAAAAAAAAAAAAAAQAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAFBLAQIUAAoAAAgAAABgIViDxWl20QAAANEAAAAMAAAAAAAA"
+    "AAAAAAAAAAAAAABTdG9yZWQudG1ieDJQSwECFAAKAAAIAAAAYCFYMK8NYPgBAAD4AQAABQAAAAAAAAAAAAAAAAD7AAAAdW5pdDFQ"
+    "SwUGAAAAAAIAAgBtAAAAFgMAAAAA";
+
+const char* const otherEntryPastTheEndArchive =
+    "UEsDBAoAAAgAAABgIViDxWl20QAAANEAAAAMAAAAU3RvcmVkLnRtYngyPD94bWwgdmVyc2lvbj0iMS4wIiBlbmNvZGluZz0tOCI/"
+    "Pg0KPFRFTUJSSVggcGx1Z2luVmVyc2lvbj0iMS4xMiIgcHJlc2V0TmFtZT0iU3RvcmVkIiBXX2s9IjEiIFdfbD0iMiI+PG1hc3Rl"
+    "cnRyZWUgVl9hPSIxIj48c2xpY2VydHJlZT48dW5pdDB0cmVlIEUwX19mbmFtZT0idW5pdC53YXYiLz48LwAAAPxzbGljZXJ0cmVl"
+    "PjwvbWFzdGVydHJlZT48L1RFTUJSSVg+DQpQSwMECgAACAAAAGAhWDCvDWD4AQAA+AEAAAUAAAB1bml0MVJJRkbwAQAAV0FWRUpV"
+    "Tks0AADwAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAGZtdCAQAAAAAQABACJWAABE"
+    "rAAAAgAQAGRhdGGQAQAAZmbJoa5WQLBfSX68Gz7bxpIyoc+ALA7XqyVX3eMfqeL+Girn2Rb66lcTNO5fEO/w2w0/87sLNfXuCd32"
+    "ZwhE+B0HdPkFBnX6GQVP+1AEB/ynA6P8FwMn/Z4Cl/03Avb94AFG/pZTdDl0eXBlX2luZm8AHf/QAED/sABd/5UAdv8AAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABmZsmhrlZAsF9J"
+    "frwbPtvGkjShz4AsDiZU2qjd4x+p4v4aKufZFvrqVxM07l8Q7/DbDT/zuws19e4J3fZnCET4HQd0+QUGdfoZBU/7UAQH/KcDo/wX"
+    "Ayf9ngKX/TcC9v3gAUb+lgGK/lgBw/4jAfT+9gAd/9AAQP+wAF3/lQB2/wAAAAAAAAAAAAAAAAAQAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAFBLAQIUAAoAAAgAAABgIViDxWl20QAAANEAAAAMAAAAAAAA"
+    "AAAAAAAAAAAAAABTdG9yZWQudG1ieDJQSwECFAAKAAAIAAAAYCFYMK8NYPgDAAD4AQAABQAAAAAAAAAAAAAAAAD7AAAAdW5pdDFQ"
+    "SwUGAAAAAAIAAgBtAAAAFgMAAAAA";
+
+juce::MemoryBlock fromBase64 (const char* text)
+{
+    juce::MemoryOutputStream decoded;
+    EXPECT_TRUE (juce::Base64::convertFromBase64 (decoded, text));
+    return decoded.getMemoryBlock();
+}
+
+// A WAV header for 16-bit frames of `numChannels` channels and ten frames of
+// silence.
+juce::MemoryBlock wavWithChannels (int numChannels)
+{
+    const int frameBytes = 2 * numChannels;
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (36 + 10 * frameBytes);
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort ((short) numChannels);
+    out.writeInt (44100);
+    out.writeInt (44100 * frameBytes);
+    out.writeShort ((short) frameBytes);
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt (10 * frameBytes);
+    out.writeRepeatedByte (0, (size_t) (10 * frameBytes));
+    return out.getMemoryBlock();
+}
+} // namespace
+
+TEST_F (UnitSamples, FilesClaimingFramesBeyondAnyRealOneAreRefusedBeforeTheirSamplesAreRead)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
+
+    struct Case { const char* name; juce::MemoryBlock data; Result expected; };
+    const Case cases[] = {
+        { "many-channels.aiff", fromBase64 (manyChannelsAiff), Result::unreadable },
+        { "other-many-channels.aiff", fromBase64 (otherManyChannelsAiff), Result::unreadable },
+        { "huge-sample-bits.aiff", fromBase64 (hugeSampleBitsAiff), Result::unreadable },
+        { "3000-channels.wav", wavWithChannels (3000), Result::unreadable },
+        { "256-channels.wav", wavWithChannels (256), Result::loaded },   // the first two channels load
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile (c.name);
+        ASSERT_TRUE (file.replaceWithData (c.data.getData(), c.data.getSize()));
+        EXPECT_EQ (processor.unitSamples.acceptsAudioFile (file), c.expected == Result::loaded) << c.name;
+        EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, true), c.expected) << c.name;
+        EXPECT_EQ (length (0), c.expected == Result::loaded ? 10 : 3333) << c.name;
+    }
+}
+
+TEST_F (UnitSamples, AnArchiveEntryThatRunsPastTheArchiveEndsWithIt)
+{
+    processor.prepareToPlay (44100.0, 256);
+
+    for (const auto* encoded : { entryPastTheEndArchive, otherEntryPastTheEndArchive })
+    {
+        const auto archive = folder.getChildFile ("past the end.zip");
+        const auto data = fromBase64 (encoded);
+        ASSERT_TRUE (archive.replaceWithData (data.getData(), data.getSize()));
+
+        processor.unitSamples.stateHasSamples = true;
+        processor.unitSamples.sampleArchivePath.set (archive.getFullPathName());
+        processor.unitSamples.reloadUnitSamples();
+
+        // The reload comes back, and the entry, read as no audio, leaves its
+        // unit as it was.
+        EXPECT_TRUE (processor.unitSamples.handOverPending);
+        EXPECT_EQ (length (0), 512);
+    }
 }
 
 TEST_F (UnitSamples, AnArchiveThatCannotBeOpenedFallsBackToTheFiles)

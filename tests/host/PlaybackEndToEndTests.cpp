@@ -439,6 +439,48 @@ float levelDb (const juce::AudioBuffer<float>& audio, int bus, int start, int le
     return (float) (10.0 * std::log10 (sum / (2.0 * length) + 1.0e-20));
 }
 
+// How a host that reopens a project brings the state in: processing held
+// back for a while (hosts often stop calling process while they load), with
+// or without suspending the plug-in around the restore.
+enum class Reopen { pauseOnly, suspendAroundRestore };
+
+constexpr int reopenPauseMs = 1500;
+
+// Restores `state` as such a host does, then plays `samples` with the
+// transport running from the song start in 128-sample blocks paced in real
+// time: each block leaves when the wall clock reaches it, so blocks never
+// come 10 ms apart (the plug-in's timers keep running meanwhile; on Windows
+// they run on this thread, which the waits pump).
+Render reopenAndPlay (Host& host, const juce::MemoryBlock& state, Reopen how, int samples)
+{
+    const auto hostState = hostStateOf (state);
+
+    if (how == Reopen::suspendAroundRestore)
+        host.plugin->releaseResources();
+
+    host.plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+    if (how == Reopen::suspendAroundRestore)
+        host.plugin->prepareToPlay (sampleRate, host.block);
+
+    testhelpers::runMessageLoopFor (reopenPauseMs);
+
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    const auto paceBlock = [start] (juce::int64 sample)
+    {
+        const double due = start + 1000.0 * (double) sample / sampleRate;
+        for (double now = juce::Time::getMillisecondCounterHiRes(); now < due; now = juce::Time::getMillisecondCounterHiRes())
+        {
+            if (due - now > 1.5)
+                testhelpers::runMessageLoopFor (1);
+            else
+                juce::Thread::yield();
+        }
+    };
+
+    return host.render ({ { 0.0, 120.0, samples } }, {}, -1, paceBlock);
+}
+
 using hosttest::ownParameters;
 
 class PlaybackEndToEnd : public ::testing::Test
@@ -662,3 +704,47 @@ TEST_F (PlaybackEndToEnd, OfflineRendersSoundAlikeAtEveryBlockSize)
         }
     }
 }
+
+//==============================================================================
+// A reopened project sounds from the first blocks, whatever the host did
+// with processing while it restored. The restore fades in over half a
+// second, so the first step (played while the fade starts from silence) is
+// left out of the comparison.
+class PlaybackAfterReopen : public PlaybackEndToEnd,
+                            public ::testing::WithParamInterface<Reopen>
+{
+};
+
+TEST_P (PlaybackAfterReopen, StepsSoundWhereTheStateHasThemFromTheFirstBlocks)
+{
+    const auto state = buildState (folder, {});
+    Host host;
+    ASSERT_TRUE (host.load (false, 128));
+
+    const int samples = 12 * stepSamples;
+    const int from = stepSamples / 2;
+    const auto r = reopenAndPlay (host, state, GetParam(), samples);
+    EXPECT_TRUE (r.finite);
+
+    const std::vector<Segment> timeline = { { 0.0, 120.0, samples } };
+    for (int t = 1; t < 5; ++t)
+    {
+        std::vector<double> due;
+        for (double onset : expectedOnsets (timeline, plans[t].pattern0))
+            if (onset >= from)
+                due.push_back (onset);
+
+        const int bus = plans[t].outputBus;
+        expectOnsetsMatch (detectOnsets (r.audio, bus, from), due, toleranceSamples, "Bus" + std::to_string (bus));
+    }
+
+    EXPECT_GT (levelDb (r.audio, 0, from, samples - from), -40.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (HostFlows, PlaybackAfterReopen,
+                          ::testing::Values (Reopen::pauseOnly, Reopen::suspendAroundRestore),
+                          [] (const ::testing::TestParamInfo<Reopen>& info)
+                          {
+                              return std::string (info.param == Reopen::pauseOnly ? "PauseWithoutProcessing"
+                                                                                  : "SuspendedAroundTheRestore");
+                          });

@@ -72,12 +72,18 @@ TEST (ModelValues, TreeReadsGoThroughTheTextFormAndFallBackWhenAbsent)
     tree.setProperty ("above", 0.51, nullptr);
     tree.setProperty ("nine", 0.9, nullptr);
     tree.setProperty ("nan", std::numeric_limits<double>::quiet_NaN(), nullptr);
+    tree.setProperty ("lowest", "-2147483648", nullptr);
+    tree.setProperty ("huge", "1111111111111111111111111111111111111111111111111111111.0", nullptr);
 
     using namespace ModelValues;
     EXPECT_EQ (readInteger (tree, "int", 1), 7);
     EXPECT_EQ (readInteger (tree, "real", 1), 7);
     EXPECT_EQ (readInteger (tree, "junk", 1), 0);
     EXPECT_EQ (readInteger (tree, "missing", 3), 3);
+    EXPECT_EQ (readInteger (tree, "lowest", 1), std::numeric_limits<int>::min());   // no integer overflow
+    EXPECT_EQ (readInteger (tree, "huge", 1), std::numeric_limits<int>::max());
+    EXPECT_EQ (readInteger (tree, "nan", 1), 1);
+    EXPECT_TRUE (readIntFlag (tree, "huge", 0));
     EXPECT_EQ (readWhole (tree, "real", 0.0f), 7);
     EXPECT_EQ (readWhole (tree, "text", 0.0f), 2);
     EXPECT_FLOAT_EQ (readReal (tree, "text", 0.0f), 2.6f);

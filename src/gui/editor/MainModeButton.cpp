@@ -1,12 +1,13 @@
 #include "gui/editor/MainModeButton.h"
 
+#include "core/OutsideNumber.h"
 #include "gui/editor/PluginMainPanel.h"
 
 namespace
 {
 constexpr int modeRadioGroup = 1000;
 
-int limitedMode (double value) { return juce::jlimit (0, 1, (int) value); }
+int limitedMode (double value) { return OutsideNumber::toInt (value, 0, 1, 0); }
 } // namespace
 
 MainModeButton::MainModeButton()

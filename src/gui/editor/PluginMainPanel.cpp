@@ -1,5 +1,6 @@
 #include "gui/editor/PluginMainPanel.h"
 
+#include "core/OutsideNumber.h"
 #include "gui/look/KelControlProps.h"
 #include "model/ModelKey.h"
 
@@ -190,7 +191,7 @@ void PluginMainPanel::refreshAll()
 int PluginMainPanel::selectedUnit() const
 {
     const auto* value = parameters.getRawParameterValue ("Z_a");
-    return value != nullptr ? juce::jlimit (0, 7, (int) value->load()) : 0;
+    return value != nullptr ? OutsideNumber::toInt (value->load(), 0, 7, 0) : 0;
 }
 
 void PluginMainPanel::showSelectedUnitTab()

@@ -1,5 +1,6 @@
 #include "gui/editor/TembrixAudioProcessorEditor.h"
 
+#include "core/OutsideNumber.h"
 #include "core/TembrixAudioProcessor.h"
 #include "gui/editor/KelOverWritePresetWndw2.h"
 #include "model/ModelKey.h"
@@ -83,7 +84,7 @@ float TembrixAudioProcessorEditor::openingScale (float storedScale) noexcept
 
 int TembrixAudioProcessorEditor::getSelectedUnit() const
 {
-    return juce::jlimit (0, 7, (int) processor.getParameterValue (0));
+    return OutsideNumber::toInt (processor.getParameterValue (0), 0, 7, 0);
 }
 
 //==============================================================================

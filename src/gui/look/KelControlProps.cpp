@@ -1,5 +1,7 @@
 #include "gui/look/KelControlProps.h"
 
+#include "core/OutsideNumber.h"
+
 #include <cmath>
 #include <limits>
 
@@ -53,9 +55,8 @@ float readFloat (const juce::Component& control, const juce::Identifier& name, f
 
 int readInt (const juce::Component& control, const juce::Identifier& name, int defaultValue)
 {
-    const auto number = std::trunc (readNumber (control, name, (double) defaultValue));
-    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(),
-                               (double) std::numeric_limits<int>::max(), number);
+    return OutsideNumber::toInt (readNumber (control, name, (double) defaultValue), std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max(), defaultValue);
 }
 
 juce::String readText (const juce::Component& control, const juce::Identifier& name, const juce::String& defaultValue)

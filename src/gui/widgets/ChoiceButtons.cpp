@@ -1,5 +1,6 @@
 #include "gui/widgets/ChoiceButtons.h"
 
+#include "core/OutsideNumber.h"
 #include "gui/widgets/KelSetupSteps.h"
 
 #include <cmath>
@@ -12,10 +13,7 @@ const juce::Identifier indexProperty { "index" };
 // is not one of the three choices shows the nearest one.
 int choiceIndexOf (double value)
 {
-    if (! std::isfinite (value))
-        return 0;
-
-    return (int) juce::jlimit (0.0, (double) (ChoiceButtonBase::numChoices - 1), std::trunc (value));
+    return OutsideNumber::toInt (value, 0, ChoiceButtonBase::numChoices - 1, 0);
 }
 } // namespace
 

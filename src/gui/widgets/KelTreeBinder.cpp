@@ -1,5 +1,9 @@
 #include "gui/widgets/KelTreeBinder.h"
 
+#include "core/OutsideNumber.h"
+
+#include <limits>
+
 namespace
 {
 void writeDefaultIfMissing (juce::ValueTree& tree, const juce::Identifier& property, const juce::var& defaultValue)
@@ -20,7 +24,9 @@ void KelTreeBinder::bindComboBox (juce::ValueTree tree, const juce::Identifier& 
 {
     writeDefaultIfMissing (tree, property, defaultId);
     box.getSelectedIdAsValue().referTo (propertyValue (tree, property));
-    box.setSelectedId ((int) tree.getProperty (property, defaultId), juce::sendNotification);
+    box.setSelectedId (OutsideNumber::toInt (tree.getProperty (property, defaultId).toString(),
+                                             std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), defaultId),
+                       juce::sendNotification);
 }
 
 void KelTreeBinder::bindButton (juce::ValueTree tree, const juce::Identifier& property, bool defaultOn, juce::Button& button) const
