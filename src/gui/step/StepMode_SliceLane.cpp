@@ -6,6 +6,8 @@
 #include "model/MasterData.h"
 #include "model/ModelKey.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int sliceLaneRowPitch = 50;
@@ -119,6 +121,8 @@ SliceLaneUnit::~SliceLaneUnit()
 {
     stopTimer (editFrameTimer);
 
+    // The looks this row holds go before its base's buttons do.
+    editButton.setLookAndFeel (nullptr);
     for (auto* button : { &muteButton, &soloButton })
         button->setLookAndFeel (nullptr);
     for (auto* box : { &directionBox, &divideBox })
@@ -220,7 +224,10 @@ juce::Component* SliceLaneUnit::laneAreaOfTrack() const
 
 void SliceLaneUnit::updateStepCount()
 {
-    const int last = juce::jlimit (0, sliceLaneLastStep, (int) stepCountBox.getValue());
+    // The count comes from the state: anything that is no step number plays
+    // all sixteen steps, as a missing count does.
+    const double stored = stepCountBox.getValue();
+    const int last = std::isfinite (stored) ? (int) juce::jlimit (0.0, (double) sliceLaneLastStep, stored) : sliceLaneLastStep;
 
     for (int s = 0; s < numSteps; ++s)
         slots[(size_t) s]->setEnabled (s <= last);
@@ -433,8 +440,10 @@ void StepMode_SliceLane::followEditTrack (int track)
     rows[(size_t) track]->editButton.setToggleState (true, juce::dontSendNotification);
 }
 
-void StepMode_SliceLane::setStepPreviewMode (int mode)
+void StepMode_SliceLane::setStepPreviewMode (int requestedMode)
 {
+    // Any mode but the one-shot one repeats, so one preview button always shows.
+    const int mode = requestedMode == 0 ? 0 : 1;
     stepPreviewMode = mode;
 
     for (auto& row : rows)

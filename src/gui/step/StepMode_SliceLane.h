@@ -135,7 +135,8 @@ public:
     // the edit track, `track` becomes it.
     void followEditTrack (int track);
 
-    // 0 shows the slots' one-shot preview buttons, 1 their repeat buttons.
+    // 0 shows the slots' one-shot preview buttons, 1 (or any other mode)
+    // their repeat buttons.
     void setStepPreviewMode (int mode);
     int getStepPreviewMode() const noexcept { return stepPreviewMode; }
 

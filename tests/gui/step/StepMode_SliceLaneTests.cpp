@@ -89,6 +89,18 @@ TEST_F (SliceLaneRows, StepCountEnablesItsStepsAndTellsTheLaneArea)
     panel.refreshAllStepSamples();
     EXPECT_TRUE (row.getSlot (2).isEnabled());
     EXPECT_FALSE (row.getSlot (3).isEnabled());
+
+    // A damaged count is held to the sixteen steps.
+    struct Damaged { juce::var stored; int enabled; };
+    const Damaged damaged[] = { { 1.0e12, 16 }, { -4.0, 1 }, { "junk", 1 } };
+    for (const auto& d : damaged)
+    {
+        stepTree().setProperty ("B_C_C_Q_c", d.stored, nullptr);
+        deliverPendingMessages();
+        row.updateStepCount();
+        for (int s = 0; s < SliceLaneUnit::numSteps; ++s)
+            EXPECT_EQ (row.getSlot (s).isEnabled(), s < d.enabled) << d.stored.toString() << ", step " << s;
+    }
 }
 
 TEST_F (SliceLaneRows, BindsTheTrackSettingsOfItsOwnTrack)
@@ -152,9 +164,11 @@ TEST_F (SliceLaneRows, PreviewModeShowsOneOfTheTwoPreviewButtons)
 {
     auto& lane = panel.sliceLane;
 
-    for (int mode : { 1, 0 })
+    for (int requested : { 1, 0, 7, -1 })
     {
-        lane.setStepPreviewMode (mode);
+        const int mode = requested == 0 ? 0 : 1;
+        lane.setStepPreviewMode (requested);
+        EXPECT_EQ (lane.getStepPreviewMode(), mode) << requested;
         for (int t = 0; t < StepMode_SliceLane::numTracks; ++t)
             for (int s = 0; s < SliceLaneUnit::numSteps; ++s)
             {
