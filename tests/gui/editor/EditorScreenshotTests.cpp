@@ -52,7 +52,10 @@ TEST_F (EditorFixture, ScreenshotsAtFullAndHalfScale)
         };
 
         const auto background = juce::Colour (0xff121212);
-        EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, (int) (400 * scale)), background) << "the panel background";
+        // The 4 px gap between the fourth and fifth track rows shows it.
+        const auto& rows = editor->getMainPanel()->centerMainPanel.stepModePanel.sliceLane;
+        const auto gap = editor->getLocalPoint (&rows, juce::Point<int> (rows.getWidth() / 2, 200));
+        EXPECT_EQ (image.getPixelAt (gap.x, gap.y), background) << "the panel background";
         EXPECT_TRUE (differsFrom (image, canvas (230 + 219, 3, 722, 24), background)) << "the top bar";
         EXPECT_TRUE (differsFrom (image, canvas (230 + 948, 5, 97, 20), background)) << "the master volume";
         EXPECT_TRUE (differsFrom (image, canvas (230, 768, 1050, 190), background)) << "the step-mode band";

@@ -108,6 +108,7 @@ TEST_F (MainPanelStep, SelectingAnEditTrackShowsItsTabAndTellsItsLanes)
     installRecorders();
     panel.setModelTree (processor.modelTree);
     ASSERT_EQ (panel.tabs.getNumTabs(), 6);
+    testhelpers::runMessageLoopFor (20);   // the rows' step counts, sent at binding
 
     struct Case { int track; int shownTab; };
     const Case cases[] = { { 9, 5 }, { -3, 1 }, { 2, 3 }, { 0, 1 }, { 4, 5 } };
@@ -209,8 +210,11 @@ TEST_F (MainPanelStep, RefreshingEveryStepTellsTheShownTab)
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! recorders[2].heard.empty(); }, 2000));
     testhelpers::runMessageLoopFor (20);
 
-    for (int tab = 0; tab < 6; ++tab)
-        EXPECT_EQ (recorders[(size_t) tab].heard, tab == 2 ? commands ({ 1000 }) : commands ({})) << tab;
+    // Every track's lanes hear its step count (all sixteen steps), the shown
+    // tab then the refresh.
+    EXPECT_EQ (recorders[0].heard, commands ({})) << 0;
+    for (int tab = 1; tab < 6; ++tab)
+        EXPECT_EQ (recorders[(size_t) tab].heard, tab == 2 ? commands ({ 6015, 1000 }) : commands ({ 6015 })) << tab;
 }
 
 TEST_F (MainPanelStep, TriggerNotesAndMidiModeReachTheStepEffectPanelOnceItExists)
@@ -275,8 +279,8 @@ TEST_F (EditorFixture, TheEditorsCommandsReachTheStepModePanel)
         r.heard.clear();
 
     editor->handleCommandMessage (3000);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! recorders[4].heard.empty(); }, 2000));
-    EXPECT_EQ (recorders[4].heard, commands ({ 1000 }));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return recorders[4].heard.size() >= 2; }, 2000));
+    EXPECT_EQ (recorders[4].heard, commands ({ 6015, 1000 })) << "track D's step count, then the refresh";
 
     // The row refresh of command 5000 takes the processor's last rotated
     // track; one outside the rows is ignored.
