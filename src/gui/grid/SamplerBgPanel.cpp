@@ -219,11 +219,7 @@ SamplerSectionBase::SamplerSectionBase (int t, MasterData& m) : track (juce::jli
 {
 }
 
-SamplerSectionBase::~SamplerSectionBase()
-{
-    for (auto* c : looked)
-        c->setLookAndFeel (nullptr);
-}
+SamplerSectionBase::~SamplerSectionBase() = default;
 
 juce::ValueTree SamplerSectionBase::parameterNode (const juce::ValueTree& root, int t)
 {
@@ -259,7 +255,6 @@ void SamplerSectionBase::setupCaption (juce::Label& label, const juce::String& t
 {
     setupLabel (label, text, juce::Colour (0xffc0c0c0), 0.9f, "Medium", juce::Justification::centred, *this);
     label.setLookAndFeel (&baseLook.get());
-    looked.push_back (&label);
 }
 
 void SamplerSectionBase::setupKnob (KelModulatableKnob& knob, const juce::String& tooltip)
@@ -277,5 +272,4 @@ void SamplerSectionBase::setupBox (AniSlider& box, const juce::String& tooltip)
     box.setLookAndFeel (&numboxLook.get());
     box.setTooltip (tooltip);
     box.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
-    looked.push_back (&box);
 }

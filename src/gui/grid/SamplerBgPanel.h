@@ -147,15 +147,14 @@ protected:
     void setupKnob (KelModulatableKnob&, const juce::String& tooltip);
     void setupBox (AniSlider&, const juce::String& tooltip);
 
+    // These looks belong to the base, so they outlive every control of a
+    // derived section: no control needs its look taken back.
     juce::SharedResourcePointer<KelCLAF_Base> baseLook;
     juce::SharedResourcePointer<KelCLAF_Numbox> numboxLook;
     juce::SharedResourcePointer<KelTreeBinder> binder;
     const int track;
     MasterData& model;
     juce::ValueTree prmTree;
-
-private:
-    std::vector<juce::Component*> looked;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SamplerSectionBase)
 };

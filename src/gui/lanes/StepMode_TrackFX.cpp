@@ -89,8 +89,6 @@ StepMode_FxPanelBase::~StepMode_FxPanelBase()
     onOff.setLookAndFeel (nullptr);
     name.setLookAndFeel (nullptr);
 
-    for (auto* c : looked)
-        c->setLookAndFeel (nullptr);
 }
 
 void StepMode_FxPanelBase::setTree (juce::ValueTree root)
@@ -119,14 +117,12 @@ void StepMode_FxPanelBase::setupKnob (AniSlider& knob, const juce::String& capti
     knob.setLookAndFeel (&knobLook.get());
     knob.setTooltip (tooltip);
     knob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
-    looked.push_back (&knob);
 }
 
 void StepMode_FxPanelBase::setupCaption (juce::Label& label, const juce::String& text)
 {
     setupLabel (label, text, juce::Colour (0xffc0c0c0), 0.8f, "Medium", juce::Justification::centred, *this);
     label.setLookAndFeel (&labelLook.get());
-    looked.push_back (&label);
 }
 
 void StepMode_FxPanelBase::resized()

@@ -56,6 +56,7 @@ protected:
     void setupKnob (AniSlider& knob, const juce::String& caption, const juce::String& tooltip);
     void setupCaption (juce::Label& label, const juce::String& text);
 
+    // The base's looks outlive the derived panels' controls.
     juce::SharedResourcePointer<KelTreeBinder> binder;
     juce::SharedResourcePointer<KelCLAF_FlatButton> powerLook;
     juce::SharedResourcePointer<KelCLAF_VerticalLabel> nameLook;
@@ -67,9 +68,6 @@ protected:
     juce::Label name;
     juce::ValueTree tree;
     juce::Rectangle<int> content;
-
-private:
-    std::vector<juce::Component*> looked;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepMode_FxPanelBase)
 };
