@@ -13,6 +13,7 @@ const juce::Identifier modSlotSourceKey { "modsrc" };
 const juce::Identifier modSlotPolarityKey { "polindex" };
 const juce::Identifier modSlotIndicatorKey { "indicator" };
 const juce::Colour modSlotOutlineColour { 0xff454545 };
+constexpr double modSlotLargestStoredSource = 1.0e6;
 
 // Each channel c becomes 255 - (255 - c) × keep, the alpha kept.
 juce::Colour modSlotLighter (juce::Colour c, float keep)
@@ -85,7 +86,7 @@ FxModKnob::FxModKnob()
     amountSlider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff303030));
     amountSlider.onValueChange = [this] { tellKnobTheAmount(); };
 
-    sourceSlider.setRange (0.0, (double) (KelTreeBinder::numModSources - 1), 1.0);
+    sourceSlider.setRange (0.0, modSlotLargestStoredSource, 1.0);
 
     updateModSource();
 }
@@ -106,7 +107,10 @@ void FxModKnob::attachToTree (juce::ValueTree tree, const juce::String& sourceKe
     refreshedOnce = false;
     sourceSlider.getValueObject().removeListener (this);
 
-    binder->bindSlider (tree, sourceKey, 0.0f, { 0.0, (double) (KelTreeBinder::numModSources - 1), 1.0, 1.0 }, sourceSlider);
+    // The hidden source slider takes any whole number a state holds: held
+    // to 0..14 it would turn a damaged 15 into source 14 and write that back.
+    // Numbers outside 1..14 show and count as no source instead.
+    binder->bindSlider (tree, sourceKey, 0.0f, { 0.0, modSlotLargestStoredSource, 1.0, 1.0 }, sourceSlider);
     binder->bindSlider (tree, amountKey, 0.0f, { -1.0, 1.0, 0.0, 1.0 }, amountSlider);
 
     sourceSlider.getValueObject().addListener (this);
@@ -327,12 +331,12 @@ void FxModKnob::restoreOutline (juce::Component* source)
 }
 
 //==============================================================================
-void FxModKnob::linkToProcessor (TembrixAudioProcessor& processor)
+void FxModKnob::linkTo (ModSourceHover& sources)
 {
     refreshValue.removeListener (this);
     hoverValue.removeListener (this);
-    refreshValue.referTo (processor.modSources.modRefresh);
-    hoverValue.referTo (processor.modSources.hoveredModSource);
+    refreshValue.referTo (sources.modRefresh);
+    hoverValue.referTo (sources.hoveredModSource);
     refreshValue.addListener (this);
     hoverValue.addListener (this);
     linked = true;
@@ -360,7 +364,7 @@ void FxModKnob::timerCallback (int timerId)
                 if (auto* processor = findProcessorAbove (*this))
                 {
                     stopTimer (linkTimer);
-                    linkToProcessor (*processor);
+                    linkTo (processor->modSources);
                     updateModSource();
                     startTimer (refreshTimer, 300);
                 }

@@ -104,6 +104,10 @@ public:
 
     bool isBlinking() const { return isTimerRunning (blinkTimer); }
 
+    // Follows the hovered source and the refresh value of the processor's
+    // modulation sources (what the link timer does once it finds the editor).
+    void linkTo (ModSourceHover& sources);
+
     void resized() override;
     void enablementChanged() override {}
 
@@ -124,7 +128,6 @@ private:
     void restoreOutline (juce::Component* source);
     void tellKnobTheAmount();
     void followHoveredSource();
-    void linkToProcessor (TembrixAudioProcessor&);
 
     juce::SharedResourcePointer<KelCLAF_ModKnob2> look;
     juce::SharedResourcePointer<ModSourceNames> names;

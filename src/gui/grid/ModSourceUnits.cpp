@@ -12,6 +12,7 @@ namespace
 {
 const juce::Identifier modUnitIndexKey { "index" };
 const juce::Colour modUnitNameOn { 0xffc0c0c0 }, modUnitNameOff { 0xff707070 };
+constexpr double modSelectorLargestStoredIndex = 1.0e6;
 
 struct ModUnitSliderSpec
 {
@@ -105,7 +106,7 @@ ModWaveformSelector::ModWaveformSelector (const std::vector<const char*>& texts,
         buttons.push_back (std::move (button));
     }
 
-    slider.setRange (-1.0, (double) texts.size() - 1.0, 1.0);
+    slider.setRange (-modSelectorLargestStoredIndex, modSelectorLargestStoredIndex, 1.0);
     slider.addListener (this);
 }
 
@@ -122,7 +123,11 @@ ModWaveformSelector::~ModWaveformSelector()
 void ModWaveformSelector::setTree (juce::ValueTree tree, const juce::String& property)
 {
     slider.getValueObject().removeListener (this);
-    binder->bindSlider (tree, property, 0.0f, { 0.0, (double) buttons.size() - 1.0, 1.0, 1.0 }, slider);
+    // The hidden slider keeps whatever whole number the state holds: held to
+    // the buttons' range it would turn a damaged index into the last waveform
+    // and write that back. An index outside the buttons lights none and the
+    // display draws nothing for it.
+    binder->bindSlider (tree, property, 0.0f, { -modSelectorLargestStoredIndex, modSelectorLargestStoredIndex, 1.0, 1.0 }, slider);
     slider.getValueObject().addListener (this);
     handleAsyncUpdate();
 }
