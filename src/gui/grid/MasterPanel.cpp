@@ -152,7 +152,7 @@ GridMixerStrip::GridMixerStrip (int t) : track (juce::jlimit (0, 15, t))
     volume.setSliderStyle (juce::Slider::LinearVertical);
     volume.setLookAndFeel (&faderLook.get());
     volume.setTooltip ("Sets the track level");
-    volume.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+    volume.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
 
     pan.setSliderStyle (juce::Slider::LinearHorizontal);
     pan.setLookAndFeel (&panLook.get());
@@ -253,7 +253,7 @@ GridSendLevelsPanel::GridSendLevelsPanel (bool delay) : isDelay (delay)
         k.setLookAndFeel (&knobLook.get());
         k.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
         k.setTooltip ("Sets the track send level");
-        k.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+        k.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
     }
 }
 

@@ -363,7 +363,7 @@ void ModUnitPanelBase::refreshSyncedRateText()
         }
         else
         {
-            slider.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+            slider.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
         }
 
         slider.updateText();

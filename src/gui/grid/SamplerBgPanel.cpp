@@ -261,7 +261,9 @@ void SamplerSectionBase::setupKnob (KelModulatableKnob& knob, const juce::String
 {
     addAndMakeVisible (knob);
     knob.mainKnob.setTooltip (tooltip);
-    knob.mainKnob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+    // Hundredths, rounded down; a default kept in single precision (0.7 reads
+    // 0.69999999) still shows its whole value.
+    knob.mainKnob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
     knob.setGridTrack (track);
 }
 
@@ -271,5 +273,5 @@ void SamplerSectionBase::setupBox (AniSlider& box, const juce::String& tooltip)
     box.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd0d0d0));
     box.setLookAndFeel (&numboxLook.get());
     box.setTooltip (tooltip);
-    box.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+    box.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
 }

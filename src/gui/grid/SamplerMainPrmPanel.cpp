@@ -46,7 +46,8 @@ void placeCaptionAndKnob (juce::Label& caption, juce::Component& knob, juce::Rec
 //==============================================================================
 SamplerButtonPanel::SamplerButtonPanel (int t, MasterData& m) : SamplerSectionBase (t, m)
 {
-    const char* const texts[] = { "Reverse", "Invert", "Drive" };
+    // The strip is narrow: short names, the tooltips say the rest.
+    const char* const texts[] = { "Rev", "Inv", "Drv" };
     const char* const tips[] = { "Plays the sample backwards", "Inverts the polarity of the sample", "Turns the drive on" };
 
     for (int i = 0; i < 3; ++i)

@@ -23,11 +23,11 @@ const TrackFxSpec trackTiltSpecs[3] = {
 };
 
 const TrackFxSpec trackCompSpecs[6] = {
-    { "Thresh", 'b', 0.8728f, "Sets the threshold" },
+    { "Thr", 'b', 0.8728f, "Sets the threshold" },
     { "Ratio", 'c', 0.552f, "Sets the ratio" },
-    { "Attack", 'd', 0.15f, "Sets the attack time" },
-    { "Release", 'e', 0.43f, "Sets the release time" },
-    { "Out Gain", 'f', 0.5f, "Sets the output gain" },
+    { "Atk", 'd', 0.15f, "Sets the attack time" },
+    { "Rel", 'e', 0.43f, "Sets the release time" },
+    { "Gain", 'f', 0.5f, "Sets the output gain" },
     { "Mix", 'g', 1.0f, "Mixes the compressed and the dry signal" },
 };
 
@@ -116,7 +116,7 @@ void StepMode_FxPanelBase::setupKnob (AniSlider& knob, const juce::String& capti
                                 0.8f, *this);
     knob.setLookAndFeel (&knobLook.get());
     knob.setTooltip (tooltip);
-    knob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+    knob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
 }
 
 void StepMode_FxPanelBase::setupCaption (juce::Label& label, const juce::String& text)
@@ -303,7 +303,7 @@ StepTrkFxLofiPanel::StepTrkFxLofiPanel() : StepMode_FxPanelBase ("LOFI")
         setupCaption (labels[(size_t) i], trackLofiModSpecs[i].caption);
         addAndMakeVisible (modKnobs[(size_t) i]);
         modKnobs[(size_t) i].mainKnob.setTooltip (trackLofiModSpecs[i].tooltip);
-        modKnobs[(size_t) i].mainKnob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+        modKnobs[(size_t) i].mainKnob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
         modKnobs[(size_t) i].mainKnob.onValueChange = [this] { updateDisplay(); };
     }
 
@@ -357,10 +357,11 @@ void StepTrkFxLofiPanel::resized()
     for (int i = 0; i < 2; ++i)
         knobs[(size_t) i].setBounds (lower.getX(), lower.getY() + i * lower.getHeight() / 2, leftW, lower.getHeight() / 2);
 
+    // The mode buttons are a row: they go above the display.
     const auto rest = lower.withTrimmedLeft (leftW + 2);
-    const int modeW = (int) (0.2f * (float) rest.getWidth());
-    mode.setBounds (rest.withWidth (modeW).reduced (0, 4));
-    display.setBounds (rest.withTrimmedLeft (modeW + 4).reduced (0, 2));
+    const int modeH = juce::jmin (22, (int) (0.25f * (float) rest.getHeight()));
+    mode.setBounds (rest.withHeight (modeH).reduced (2, 1));
+    display.setBounds (rest.withTrimmedTop (modeH + 2).reduced (2, 2));
 }
 
 //==============================================================================
@@ -373,7 +374,7 @@ StepTrkFxDrivePanel::StepTrkFxDrivePanel() : StepMode_FxPanelBase ("DRIVE")
         setupCaption (labels[(size_t) i], trackDriveSpecs[i].caption);
         addAndMakeVisible (knobs[(size_t) i]);
         knobs[(size_t) i].mainKnob.setTooltip (trackDriveSpecs[i].tooltip);
-        knobs[(size_t) i].mainKnob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0)); };
+        knobs[(size_t) i].mainKnob.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
     }
 }
 
