@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GuiNoteQueue.h"
+#include "core/ModSourceHover.h"
 #include "core/HostStateExchange.h"
 #include "core/KelParamBase.h"
 #include "core/PluginHostInfo.h"
@@ -104,6 +105,10 @@ public:
     // start of the next block, a preview of the track; false when the index
     // names no grid track or the queue is full.
     bool queueGuiNote (int index) noexcept { return juce::isPositiveAndBelow (index, 16) && guiNoteQueue.push (36 + index); }
+    // Message thread: the modulation-source handle under the pointer (or none
+    // once it has left), for the grid's modulation slots.
+    void setHoveredModSource (const juce::String& sourceId, bool entered) { modSources.setHovered (sourceId, entered); }
+    ModSourceHover modSources;
 
     //==============================================================================
     // Host state. getStateInformation and setStateInformation may come on any

@@ -38,6 +38,12 @@ void GridMainPanel::setModelTree (juce::ValueTree root)
     modelTree = root;
     blockGrid.setPatternTree (root.getChildWithName ("gridtree").getChildWithName ("gridptrnmaintree"));
     trackColumn.setModelTree (root);
+    masterSection.setTree (root);
+    modulationArea.setModelTree (root);
+
+    for (int t = 0; t < numTracks; ++t)
+        if (auto* sampler = dynamic_cast<SamplerPanel*> (getTrackPanel (t)))
+            sampler->setModelTree (root);
 
     const int focus = root.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree").getProperty ("focustrk", 0);
     refreshForPattern();

@@ -90,7 +90,7 @@ private:
     GridLedPanel ledLayer;
     juce::TabbedComponent trackTabs { juce::TabbedButtonBar::TabsAtTop };
     MasterPanel masterSection;
-    GridModeModMainPanel modulationArea;
+    GridModeModMainPanel modulationArea { model };
     juce::Component patternArea;
     GridTrkSettingPanel trackColumn;
     std::unique_ptr<GridStepEditPanel> stepEditor;

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "gui/widgets/KelGuiBase.h"
+#include "gui/grid/GridTrkModPanel.h"
 
-// The grid mode's modulation area: one page per grid track in a tab
-// container without a tab bar. The track pages themselves (their five
-// source pages) come with the modulation panels; until then each tab holds
-// an empty page.
+class MasterData;
+
+// The grid mode's modulation area: one modulation page per grid track
+// (GridTrkModPanel) in a tab container without a tab bar.
 class GridModeModMainPanel : public KelGuiBase
 {
 public:
     static constexpr int numTracks = 16;
 
-    GridModeModMainPanel();
+    explicit GridModeModMainPanel (MasterData& model);
+
+    // Binds every track page to the state.
+    void setModelTree (juce::ValueTree root);
 
     // Shows the page of a track (0..15); other values change nothing.
     void showTrack (int track);
@@ -20,6 +23,7 @@ public:
     void showSourcePage (int page);
 
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
+    GridTrkModPanel* getTrackPage (int track) const;
 
     void resized() override;
 

@@ -28,6 +28,11 @@ CompDisplayStyle CompDisplayStyle::master() noexcept
     return { 0.05f, 0.1f, false, 1.2f, juce::Colour (0xff434343) };
 }
 
+CompDisplayStyle CompDisplayStyle::gridTrack() noexcept
+{
+    return { 0.07f, 0.1f, false, 0.0f, juce::Colour (0xff484848) };
+}
+
 CompDisplayLayout CompDisplayLayout::compute (const CompDisplayStyle& style, float w, float h) noexcept
 {
     CompDisplayLayout l;

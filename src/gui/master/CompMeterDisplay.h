@@ -26,6 +26,7 @@ struct CompDisplayStyle
 
     static CompDisplayStyle track() noexcept;    // the quick panel's per-track display
     static CompDisplayStyle master() noexcept;   // the master effects page's display
+    static CompDisplayStyle gridTrack() noexcept; // the grid tracks' display: the track one with a smaller dot
 };
 
 // Where everything goes in a width × height display.

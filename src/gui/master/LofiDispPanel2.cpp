@@ -20,9 +20,9 @@ float lofiWaveAt (float x) noexcept
 } // namespace
 
 //==============================================================================
-LofiDispPanel2::LofiDispPanel2()
+LofiDispPanel2::LofiDispPanel2 (juce::Colour gridColour)
 {
-    grid.setFill (juce::Colour (0xff454545));
+    grid.setFill (gridColour);
     wave.setFill (juce::Colour (0xffcccccc));
 
     for (auto* d : { &grid, &wave })
@@ -157,15 +157,18 @@ void LofiDispPanel2::timerCallback (int timerId)
 }
 
 //==============================================================================
-LofiTypeButton2::LofiTypeButton2()
+LofiTypeButton2::LofiTypeButton2() : LofiTypeButton2 (false) {}
+
+LofiTypeButton2::LofiTypeButton2 (bool column)
     : ChoiceButtonBase ({ { "1", "2", "3" },
                           { "Bit depth mode 1", "Bit depth mode 2", "Bit depth mode 3" },
-                          0.9f, 2.0f, 22, false, 330 },
+                          0.9f, 2.0f, 22, column, 330 },
                         std::make_unique<SharedLook<kelwidgetlooks::ConnectButton>>())
 {
     // Square edges all round: the three buttons read as one bar.
     for (auto& b : buttons)
-        b.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+        b.setConnectedEdges (column ? juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom
+                                    : juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
 }
 
 void LofiTypeButton2::setTree (juce::ValueTree tree, const juce::Identifier& property)

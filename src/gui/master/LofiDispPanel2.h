@@ -19,7 +19,10 @@ public:
     static constexpr int waveDelayMs = 5;
     static constexpr int numWavePoints = 512;
 
-    LofiDispPanel2();
+    static constexpr juce::uint32 liveGridColour = 0xff454545;
+
+    // The grid mode's twin passes its own, darker grid colour.
+    explicit LofiDispPanel2 (juce::Colour gridColour = juce::Colour (liveGridColour));
     ~LofiDispPanel2() override;
 
     // Sample rate in Hz and number of quantisation steps to show; the wave
@@ -69,6 +72,12 @@ class LofiTypeButton2 : public ChoiceButtonBase
 {
 public:
     LofiTypeButton2();
+
+protected:
+    // The grid mode's twin stacks the same three buttons in a column.
+    explicit LofiTypeButton2 (bool column);
+
+public:
 
     // Binds the buttons to the property (written as 0 when missing) and shows
     // the stored mode; a stored value outside 0..2 shows the nearest button.

@@ -8,9 +8,6 @@ namespace
 {
 // The curve's vertical scale: +12.9 dB at 5 % of the height, -12.9 dB at 95 %.
 constexpr double tiltDisplayRangeDb = 12.9;
-// Horizontal step per analysis point, a fraction of the width: the 80 points
-// span 1.0428 widths, so the curve always reaches past the right edge.
-constexpr double tiltCurveStep = 0.0132;
 
 // Minor verticals on an axis from 25 Hz to 20 kHz (x / W = ln (f / 25) / ln 800),
 // in 256ths of the width: 40..90 Hz, 200..900 Hz, 2..9 kHz.
@@ -65,12 +62,27 @@ void addTiltStrip (juce::Path& path, float x1, float y1, float x2, float y2, flo
 } // namespace
 
 //==============================================================================
-TiltEqDispPanel2::TiltEqDispPanel2()
+// The live display's horizontal step per analysis point: the 80 points span
+// 1.0428 widths, so the curve always reaches past the right edge. The grid
+// twin's shorter step ends inside and adds one point beyond instead.
+TiltEqDispPanel2::Style TiltEqDispPanel2::Style::live() noexcept
+{
+    return { 0.0132, false, 1.0f, juce::Colour (0xff454545), juce::Colour (0xff656565), false, true };
+}
+
+TiltEqDispPanel2::Style TiltEqDispPanel2::Style::grid() noexcept
+{
+    return { 0.013, true, 1.2f, juce::Colour (0xff3a3a3a), juce::Colour (0xff555555), true, false };
+}
+
+TiltEqDispPanel2::TiltEqDispPanel2() : TiltEqDispPanel2 (Style::live()) {}
+
+TiltEqDispPanel2::TiltEqDispPanel2 (const Style& s) : style (s)
 {
     curveLine.preallocateSpace (1024);
 
-    gridMinor.setFill (juce::Colour (0xff454545));
-    gridMajor.setFill (juce::Colour (0xff656565));
+    gridMinor.setFill (style.minorGrid);
+    gridMajor.setFill (style.majorGrid);
     curve.setFill (juce::Colour (0xffffffff));
     handle.setFill (juce::Colour (0xfffaca55));
 
@@ -109,6 +121,12 @@ double TiltEqDispPanel2::responseDb (float qValue, float tiltValue, float freque
 TiltEqDispPanel2::Handle TiltEqDispPanel2::handleFor (float width, float height, float frequencyValue,
                                                       float tiltValue) noexcept
 {
+    return handleFor (Style::live(), width, height, frequencyValue, tiltValue);
+}
+
+TiltEqDispPanel2::Handle TiltEqDispPanel2::handleFor (const Style& style, float width, float height, float frequencyValue,
+                                                      float tiltValue) noexcept
+{
     Handle h;
 
     if (width <= 0.0f || height <= 0.0f)
@@ -116,6 +134,14 @@ TiltEqDispPanel2::Handle TiltEqDispPanel2::handleFor (float width, float height,
 
     h.size = handleSizeFactor * height;
     h.hitArea = { width * frequencyValue - h.size * 0.5f, (1.0f - tiltValue) * height - h.size * 0.5f, h.size, h.size };
+
+    if (style.handleInOwnArea)
+    {
+        const float w = juce::jmin (width, h.size), hh = juce::jmin (height, h.size);
+        h.drawn = { juce::jlimit (0.0f, juce::jmax (width - h.size, 0.0f), h.hitArea.getX()),
+                    juce::jlimit (0.0f, juce::jmax (height - h.size, 0.0f), h.hitArea.getY()), w, hh };
+        return h;
+    }
 
     // The drawn ellipse shrinks to the display when the display is the
     // narrower, and its clamp range is measured with the size it is drawn at,
@@ -182,7 +208,7 @@ void TiltEqDispPanel2::rebuildPath()
     for (int i = 0; i < numPoints; ++i)
     {
         const double dB = tiltMagnitudeToDb (magnitudes[(size_t) i]);
-        const auto x = (float) (W * tiltCurveStep * i);
+        const auto x = (float) (W * style.curveStep * i);
         const auto y = (float) ((1.0 - ((dB + tiltDisplayRangeDb) * 0.9 / (2.0 * tiltDisplayRangeDb) + 0.05)) * H);
 
         if (i == 0)
@@ -191,8 +217,14 @@ void TiltEqDispPanel2::rebuildPath()
             curveLine.lineTo (x, y);
     }
 
+    if (style.extendEnd && ! curveLine.isEmpty())
+    {
+        const auto last = curveLine.getCurrentPosition();
+        curveLine.lineTo (last.x + 0.1f * W, last.y);
+    }
+
     juce::Path outline;
-    juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (outline, curveLine);
+    juce::PathStrokeType (style.curveThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (outline, curveLine);
     curve.setPath (outline);
 
     updateMarker();
@@ -233,7 +265,7 @@ void TiltEqDispPanel2::buildGrid()
 
 void TiltEqDispPanel2::updateMarker()
 {
-    const auto h = handleFor ((float) getWidth(), (float) getHeight(), frequencyValue, tiltValue);
+    const auto h = handleFor (style, (float) getWidth(), (float) getHeight(), frequencyValue, tiltValue);
 
     juce::Path disc;
 
@@ -266,7 +298,9 @@ void TiltEqDispPanel2::enablementChanged()
     const bool enabled = isEnabled();
     curve.setVisible (enabled);
     handle.setVisible (enabled);
-    rebuildPath();
+
+    if (style.rebuildOnEnablement)
+        rebuildPath();
 }
 
 //==============================================================================
@@ -291,7 +325,7 @@ void TiltEqDispPanel2::mouseUp (const juce::MouseEvent&)
 
 void TiltEqDispPanel2::mouseMove (const juce::MouseEvent& e)
 {
-    const auto h = handleFor ((float) getWidth(), (float) getHeight(), frequencyValue, tiltValue);
+    const auto h = handleFor (style, (float) getWidth(), (float) getHeight(), frequencyValue, tiltValue);
     const bool over = h.size > 0.0f && h.hitArea.contains (e.position);
 
     if (over != hovered)

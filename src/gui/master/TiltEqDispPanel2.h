@@ -37,6 +37,20 @@ public:
     static constexpr float lowBoundHz = 50.0f, highBoundHz = 12000.0f;
     static constexpr float handleSizeFactor = 0.165f;   // of the height
 
+    // What the grid mode's twin of this display draws differently.
+    struct Style
+    {
+        double curveStep;          // x step per analysis point, a fraction of the width
+        bool extendEnd;            // one more point 0.1 W right of the last, at its height
+        float curveThickness;
+        juce::Colour minorGrid, majorGrid;
+        bool handleInOwnArea;      // clamp the handle into (0, 0, width, height)
+        bool rebuildOnEnablement;  // a change of enablement also redraws the curve
+
+        static Style live() noexcept;
+        static Style grid() noexcept;
+    };
+
     TiltEqDispPanel2();
     ~TiltEqDispPanel2() override;
 
@@ -83,6 +97,7 @@ public:
     // The handle of a width × height display. The drawn ellipse stays inside
     // however narrow the display is: the clamp range never turns over.
     static Handle handleFor (float width, float height, float frequencyValue, float tiltValue) noexcept;
+    static Handle handleFor (const Style&, float width, float height, float frequencyValue, float tiltValue) noexcept;
 
     // The knob values for a pointer at (x, y) of a width × height display:
     // {corner, tilt}, or nothing when the display is too small to hold its
@@ -105,6 +120,10 @@ public:
     // The centre line of the curve before it is stroked.
     const juce::Path& getCurveLine() const noexcept { return curveLine; }
     bool isHandleHovered() const noexcept { return hovered; }
+    const Style& getStyle() const noexcept { return style; }
+
+protected:
+    explicit TiltEqDispPanel2 (const Style&);
 
 private:
     void handleAsyncUpdate() override;
@@ -112,6 +131,7 @@ private:
     void buildGrid();
     void updateMarker();
 
+    const Style style;
     float qValue = 0.5f, tiltValue = 0.5f, frequencyValue = 0.5f;
     std::array<double, numPoints> magnitudes {};
     juce::Path curveLine;

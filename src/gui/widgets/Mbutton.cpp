@@ -67,8 +67,9 @@ void Mbutton::shiftSteps (bool right)
     for (int i = 0; i < count; ++i)
         states[(size_t) i] = cells[(size_t) i].getToggleState();
 
-    const auto first = states.begin(), end = states.begin() + count;
-    std::rotate (first, right ? end - 1 : first + 1, end);
+    const auto first = states.begin() + (keepFirstCell && count > 1 ? 1 : 0), end = states.begin() + count;
+    if (end - first > 1)
+        std::rotate (first, right ? end - 1 : first + 1, end);
 
     for (int i = 0; i <= lastStep; ++i)
         cells[(size_t) i].setToggleState (states[(size_t) i], juce::sendNotification);

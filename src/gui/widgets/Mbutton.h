@@ -55,6 +55,9 @@ public:
 
     // Set by owners (the parameter lanes) whose dice ignore the density.
     bool randomAll = false;
+    // Set by connect lanes, whose first step has nothing before it to
+    // connect to: a shift leaves cell 0 where it is.
+    bool keepFirstCell = false;
 
 private:
     AniStepButton* findCellAt (juce::Point<float>);

@@ -21,8 +21,9 @@
 
 namespace
 {
-const CompDisplayStyle compStyles[] = { CompDisplayStyle::track(), CompDisplayStyle::master() };
-const char* compStyleNames[] = { "track", "master" };
+const CompDisplayStyle compStyles[] = { CompDisplayStyle::track(), CompDisplayStyle::master(), CompDisplayStyle::gridTrack() };
+const char* compStyleNames[] = { "track", "master", "grid track" };
+constexpr int numCompStyles = 3;
 
 struct MeterSource
 {
@@ -57,6 +58,9 @@ TEST (CompDisplayRules, TheLayoutFollowsTheStylesProportions)
           { 180.55f, 17.32f, 12.3f, 75.68f }, 1.5f, 12.9f },
         { 1, 300.0f, 200.0f, { 10.0f, 10.0f, 252.0f, 180.0f }, { 271.25f, 10.0f, 18.5f, 180.0f },
           { 271.25f, 31.6f, 18.5f, 158.4f }, 3.0f, 28.0f },
+        // The grid tracks' display: the track proportions, a dot a tenth of W' = 200 - 0.14 × 100.
+        { 2, 200.0f, 100.0f, { 7.0f, 7.0f, 167.4f, 86.0f }, { 180.55f, 7.0f, 12.3f, 86.0f },
+          { 180.55f, 17.32f, 12.3f, 75.68f }, 1.5f, 18.6f },
     };
 
     const auto near = [] (juce::Rectangle<float> a, juce::Rectangle<float> b)
@@ -76,7 +80,7 @@ TEST (CompDisplayRules, TheLayoutFollowsTheStylesProportions)
     }
 
     // Narrower than d + 0.9 W' + 1: the meter column has no width.
-    for (int s = 0; s < 2; ++s)
+    for (int s = 0; s < numCompStyles; ++s)
     {
         const auto l = CompDisplayLayout::compute (compStyles[s], 6.0f, 5.0f);
         EXPECT_EQ (l.meterColumn.getWidth(), 0.0f) << compStyleNames[s];
@@ -97,7 +101,7 @@ TEST (CompDisplayRules, TheTransferCurveEndsWhereThresholdAndRatioPutIt)
         { 0.0f, 1.0f, 0.0f, 1.0f, 0.9f },
     };
 
-    for (int s = 0; s < 2; ++s)
+    for (int s = 0; s < numCompStyles; ++s)
     {
         const auto l = CompDisplayLayout::compute (compStyles[s], 300.0f, 200.0f);
         const auto& p = l.plot;
@@ -385,7 +389,7 @@ TEST (CompDisplay, TheCrosshairStaysOnItsTwoLines)
 {
     MeterSource source;
 
-    for (int s = 0; s < 2; ++s)
+    for (int s = 0; s < numCompStyles; ++s)
         for (float t : { 0.0f, 0.3f, 0.6f, 1.0f })
         {
             CompMeterDisplay display (source.queue, source.reduction, compStyles[s]);
