@@ -52,6 +52,27 @@ bool hasReadableUnitFrames (const juce::AudioFormatReader& reader) noexcept
         && reader.bitsPerSample >= 1 && reader.bitsPerSample <= maxUnitFileBits;
 }
 
+// A WAV or AIFF header states its length, and the framework's readers fill
+// what the file does not hold with silence: a header of a few bytes could ask
+// for minutes at a high rate and gigabytes of memory. Uncompressed frames
+// cannot outnumber the bytes behind them, so the length read is bounded by
+// them; compressed formats decode only what they hold.
+juce::int64 presentUnitFrames (const juce::AudioFormatReader& reader)
+{
+    const auto format = reader.getFormatName();
+    const bool uncompressed = format == "WAV file" || format == "AIFF file";
+    const auto bytesPerFrame = (juce::int64) reader.numChannels * (juce::int64) ((reader.bitsPerSample + 7) / 8);
+
+    if (! uncompressed || reader.input == nullptr || bytesPerFrame <= 0)
+        return reader.lengthInSamples;
+
+    const auto streamBytes = reader.input->getTotalLength();
+    if (streamBytes < 0)
+        return reader.lengthInSamples;
+
+    return juce::jmin (reader.lengthInSamples, streamBytes / bytesPerFrame);
+}
+
 // An archive entry whose data runs past the end of the archive reads as no
 // bytes while it still claims more, and the FLAC decoder asks for them again
 // for ever. The entry ends where its bytes do.
@@ -155,15 +176,16 @@ UnitSampleBank::LoadResult UnitSampleBank::decode (juce::AudioFormatReader& read
 {
     const double targetRate = unitSampleRate.load();
     int decodedLength = 0;
-    const auto plan = planDecode (reader.lengthInSamples, reader.sampleRate, targetRate, maxSampleSeconds, decodedLength);
+    if (! hasReadableUnitFrames (reader))
+        return LoadResult::unreadable;
+
+    const auto presentFrames = presentUnitFrames (reader);
+    const auto plan = planDecode (presentFrames, reader.sampleRate, targetRate, maxSampleSeconds, decodedLength);
 
     if (plan != LoadResult::loaded)
         return plan;
 
-    if (! hasReadableUnitFrames (reader))
-        return LoadResult::unreadable;
-
-    const int fileLength = (int) reader.lengthInSamples;
+    const int fileLength = (int) presentFrames;
     auto source = UnitSample::allocate (fileLength, reader.sampleRate);
 
     if (source == nullptr)
@@ -585,7 +607,7 @@ bool UnitSampleBank::acceptsAudioFile (const juce::File& file)
         return false;
 
     int decodedLength = 0;
-    return planDecode (reader->lengthInSamples, reader->sampleRate, unitSampleRate.load(), maxSampleSeconds,
+    return planDecode (presentUnitFrames (*reader), reader->sampleRate, unitSampleRate.load(), maxSampleSeconds,
                        decodedLength)
         == LoadResult::loaded;
 }

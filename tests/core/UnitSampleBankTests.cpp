@@ -661,24 +661,32 @@ juce::MemoryBlock fromBase64 (const char* text)
 
 // A WAV header for 16-bit frames of `numChannels` channels and ten frames of
 // silence.
-juce::MemoryBlock wavWithChannels (int numChannels)
+// A 16-bit PCM WAV whose header claims `claimedFrames` while it holds
+// `presentFrames` of silence.
+juce::MemoryBlock pcmWav (int numChannels, int rate, juce::uint32 claimedFrames, int presentFrames)
 {
     const int frameBytes = 2 * numChannels;
+    const auto claimedBytes = (int) juce::jmin ((juce::uint64) claimedFrames * (juce::uint64) frameBytes, (juce::uint64) 0x7fffffff);
     juce::MemoryOutputStream out;
     out.write ("RIFF", 4);
-    out.writeInt (36 + 10 * frameBytes);
+    out.writeInt (36 + claimedBytes);
     out.write ("WAVEfmt ", 8);
     out.writeInt (16);
     out.writeShort (1);
     out.writeShort ((short) numChannels);
-    out.writeInt (44100);
-    out.writeInt (44100 * frameBytes);
+    out.writeInt (rate);
+    out.writeInt (rate * frameBytes);
     out.writeShort ((short) frameBytes);
     out.writeShort (16);
     out.write ("data", 4);
-    out.writeInt (10 * frameBytes);
-    out.writeRepeatedByte (0, (size_t) (10 * frameBytes));
+    out.writeInt (claimedBytes);
+    out.writeRepeatedByte (0, (size_t) (presentFrames * frameBytes));
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock wavWithChannels (int numChannels)
+{
+    return pcmWav (numChannels, 44100, 10, 10);
 }
 } // namespace
 
@@ -703,6 +711,31 @@ TEST_F (UnitSamples, FilesClaimingFramesBeyondAnyRealOneAreRefusedBeforeTheirSam
         EXPECT_EQ (processor.unitSamples.acceptsAudioFile (file), c.expected == Result::loaded) << c.name;
         EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, true), c.expected) << c.name;
         EXPECT_EQ (length (0), c.expected == Result::loaded ? 10 : 3333) << c.name;
+    }
+}
+
+TEST_F (UnitSamples, AnUncompressedFileLoadsNoMoreFramesThanItHolds)
+{
+    processor.prepareToPlay (44100.0, 256);
+
+    // A header of a few bytes may claim minutes at a high rate; only the
+    // frames the file's bytes can hold are read (the bound counts the 44
+    // header bytes as 11 more frames), and memory is taken for them alone.
+    struct Case { const char* name; int rate; juce::uint32 claimed; int present; int expectedLength; };
+    const Case cases[] = {
+        { "honest.wav", 44100, 1000, 1000, 1000 },
+        { "truncated.wav", 44100, 4000, 1000, 1011 },
+        { "boastful.wav", 768000, 200u * 768000u, 7680, 441 },   // 10 ms at the file's rate
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile (c.name);
+        const auto data = pcmWav (2, c.rate, c.claimed, c.present);
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+        EXPECT_TRUE (processor.unitSamples.acceptsAudioFile (file)) << c.name;
+        EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, false), Result::loaded) << c.name;
+        EXPECT_EQ (length (0), c.expectedLength) << c.name;
     }
 }
 

@@ -432,6 +432,7 @@ TEST_F (MasterDataFixture, TreeRoutingRereadsEveryStepSampleWrittenInOneBurst)
 {
     // A paste or a move writes several steps within the re-read delay.
     auto live = liveTree();
+    stepMode.samplerData.stepDataChanged = false;
     live.setProperty ("B_A_B_103_slu", 5, nullptr);
     live.setProperty ("B_A_C_107_slu", 2, nullptr);
     live.setProperty ("B_A_B_104_slu", 6, nullptr);
