@@ -14,6 +14,16 @@ namespace
 using SliceLaneRows = StepPanelFixture;
 
 int rowHeardCount (const CommandRecorder& r, int id) { return (int) std::count (r.heard.begin(), r.heard.end(), id); }
+
+// The rows repeat their step count to the lane area whenever the editor
+// rebinds them, which a slow machine can deliver at any point of a test.
+std::vector<int> withoutStepCounts (std::vector<int> heard)
+{
+    heard.erase (std::remove_if (heard.begin(), heard.end(), [] (int id)
+                                 { return id >= SliceLaneUnit::stepCountCommand && id < SliceLaneUnit::stepCountCommand + SliceLaneUnit::numSteps; }),
+                 heard.end());
+    return heard;
+}
 } // namespace
 
 TEST_F (SliceLaneRows, WorkedLayout)
@@ -323,7 +333,7 @@ TEST_F (TrackRowOperations, ShiftsRotateTheTrackAndTellItsLaneArea)
     EXPECT_EQ (stored (3, 0), unit4Record) << "other tracks stay";
 
     deliverPendingMessages();
-    EXPECT_EQ (recorders[3].heard, std::vector<int> { 1001 });
+    EXPECT_EQ (withoutStepCounts (recorders[3].heard), std::vector<int> { 1001 });
 
     // The editor refreshes the rotated row.
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return row (track).getSlot (0).getUnit() == 1; }, 2000));
@@ -331,11 +341,11 @@ TEST_F (TrackRowOperations, ShiftsRotateTheTrackAndTellItsLaneArea)
     row (track).applyLaneOperation (3);   // ">"
     EXPECT_EQ (stored (track, 0).start, 0.0);
     deliverPendingMessages();
-    EXPECT_EQ (recorders[3].heard, (std::vector<int> { 1001, 1002 }));
+    EXPECT_EQ (withoutStepCounts (recorders[3].heard), (std::vector<int> { 1001, 1002 }));
 
     row (track).applyLaneOperation (0);
     row (track).applyLaneOperation (1);
     deliverPendingMessages();
-    EXPECT_EQ (recorders[3].heard.size(), 2u) << "ops 0 and 1 do nothing";
+    EXPECT_EQ (withoutStepCounts (recorders[3].heard).size(), 2u) << "ops 0 and 1 do nothing";
     EXPECT_EQ (stored (track, 0).start, 0.0);
 }
