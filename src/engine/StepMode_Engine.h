@@ -91,8 +91,13 @@ public:
     bool isStopVoicesRequested() const noexcept { return stopVoicesRequest; }
 
     // An offline render counts the ready delay in rendered samples instead
-    // of waiting for the timer, so a bounce starts as a real-time run would.
-    void setNonRealtime (bool isNonRealtime) noexcept { nonRealtime = isNonRealtime; }
+    // of waiting for the timer, so a bounce starts as a real-time run would,
+    // and its step-effect slots wait for their new engines.
+    void setNonRealtime (bool isNonRealtime) noexcept
+    {
+        nonRealtime = isNonRealtime;
+        stepFx.setNonRealtime (isNonRealtime);
+    }
     bool isReady() const noexcept { return ready; }
 
     //==============================================================================

@@ -94,6 +94,18 @@ bool MultiFxEngine::serviceBuilds (const juce::dsp::ProcessSpec& buildSpec)
     return true;
 }
 
+bool MultiFxEngine::awaitsEngine() noexcept
+{
+    const int wanted = model.stepMode.patternTable.slotType[(size_t) slotIndex];
+
+    if (! isValidType (wanted) || wanted == current->typeCode)
+        return false;
+
+    requestedType.store (wanted, std::memory_order_relaxed);
+    takeIncoming();
+    return next == nullptr || next->typeCode != wanted;
+}
+
 //==============================================================================
 bool MultiFxEngine::retire (std::unique_ptr<SlotEngine>& engineToRetire) noexcept
 {
@@ -230,12 +242,14 @@ public:
         while (! threadShouldExit())
         {
             owner.buildPendingEngines();
+            owner.builderPassDone.signal();
             wait (pollMs);
         }
     }
 
-private:
     static constexpr int pollMs = 5;
+
+private:
     StepMode_StepFx& owner;
 };
 
@@ -291,8 +305,34 @@ int StepMode_StepFx::buildPendingEngines()
 
 void StepMode_StepFx::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (nonRealtime.load (std::memory_order_relaxed))
+        waitForPendingEngines();
+
     for (auto& s : slots)
         s->process (context);
+}
+
+void StepMode_StepFx::waitForPendingEngines()
+{
+    if (builder == nullptr)
+        return;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) offlineBuildWaitMs;
+
+    for (;;)
+    {
+        // Every slot asks before the builder is woken, so one pass serves all.
+        bool waiting = false;
+        for (auto& s : slots)
+            waiting = s->awaitsEngine() || waiting;
+
+        if (! waiting || juce::Time::getMillisecondCounter() >= deadline)
+            return;
+
+        builderPassDone.reset();
+        builder->notify();
+        builderPassDone.wait (Builder::pollMs);
+    }
 }
 
 void StepMode_StepFx::reset()

@@ -64,6 +64,11 @@ public:
     // built one.
     bool serviceBuilds (const juce::dsp::ProcessSpec& spec);
 
+    // Audio thread: asks for the engine of the slot's type and takes it if
+    // the builder has made it. True while that type's engine is neither
+    // playing nor ready to take over.
+    bool awaitsEngine() noexcept;
+
 private:
     struct SlotEngine
     {
@@ -129,6 +134,12 @@ public:
     // Transport start: every slot's engine restarts its modulation.
     void resetLfoPhases() noexcept;
 
+    // An offline render runs faster than the clock, so how far it got before
+    // the builder delivered would depend on how busy the machine is: there,
+    // a block whose slots wait for new engines waits for the builder, and a
+    // bounce sounds the same on every run. Real-time blocks never wait.
+    void setNonRealtime (bool isNonRealtime) noexcept { nonRealtime.store (isNonRealtime, std::memory_order_relaxed); }
+
     MultiFxEngine& slot (int index) noexcept { return *slots[(size_t) index]; }
 
     // One pass of the builder's work, done at once on the calling thread
@@ -138,7 +149,17 @@ public:
 private:
     class Builder;
 
+    // The longest an offline block waits for the builder; a builder that
+    // never delivers costs this once per block, never a hang.
+    static constexpr int offlineBuildWaitMs = 2000;
+
+    // Offline only: until every slot has its engine, wakes the builder and
+    // waits for its passes.
+    void waitForPendingEngines();
+
     juce::CriticalSection builderLock;
+    juce::WaitableEvent builderPassDone;
+    std::atomic<bool> nonRealtime { false };
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
     bool prepared = false;
     std::array<std::unique_ptr<MultiFxEngine>, numSlots> slots;

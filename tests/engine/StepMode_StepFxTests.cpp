@@ -164,6 +164,51 @@ TEST_F (StepFxSlots, ATypeChangeFadesOutSwapsOnTheFirstQuietBlockAndFadesIn)
     EXPECT_FALSE (slot.isFading());
 }
 
+// An offline render runs far faster than the builder polls: the block that
+// first sees a new type waits for its engine, so the swap lands on the same
+// block as when the engine was ready beforehand, however busy the builder
+// is. A real-time block never waits: it plays on while the builder works.
+TEST_F (StepFxSlots, OfflineATypeChangeSwapsOnTheSameBlockWhateverTheBuildersPace)
+{
+    setTypes ({ delayType, bypassType, bypassType, bypassType });
+    switchAllSlotsOn();
+    prepare (48000.0, 64);
+
+    auto buffer = sine (48000, 48000.0);
+    runAll (buffer, 64);
+    auto& slot = chain.slot (0);
+
+    table.setSlotType (0, chorusType);
+    run (buffer, 0, 64);
+    EXPECT_EQ (slot.getEngineType(), delayType);
+    EXPECT_EQ (slot.getEngineGain(), 1.0f) << "a real-time block does not wait for the new engine";
+
+    table.setSlotType (0, delayType);
+    for (int block = 0; block < 20; ++block)
+        run (buffer, 0, 64);
+    ASSERT_EQ (slot.getEngineType(), delayType);
+    ASSERT_FALSE (slot.isFading());
+
+    chain.setNonRealtime (true);
+    for (const int type : { chorusType, reverbType, svfType })
+    {
+        table.setSlotType (0, type);
+
+        int swapBlock = -1;
+        for (int block = 0; block < 40; ++block)
+        {
+            run (buffer, 0, 64);
+            if (swapBlock < 0 && slot.getEngineType() == type)
+                swapBlock = block;
+        }
+
+        // 480 samples of fade-out from the first block on end inside block
+        // 7; block 8 starts silent.
+        EXPECT_EQ (swapBlock, 8) << "type " << type;
+        EXPECT_FALSE (slot.isFading()) << "type " << type;
+    }
+}
+
 TEST_F (StepFxSlots, CodesThatNameNoTypeKeepTheEngineWithoutAFade)
 {
     for (int code : { 0, 19 })
