@@ -175,7 +175,7 @@ TEST_F (Gallery2, WritesTheMasterSection)
     auto& delay = panel.getSelector().getButton (1);
     delay.setToggleState (true, juce::dontSendNotification);
     panel.getSelector().buttonClicked (&delay);
-    panel.getDelaySends().getKnob (2).setValue (0.6);
+    panel.getDelaySends().knobs[2].setValue (0.6);
     const auto sends = gallerySnapshot (panel, 1.25f);
 
     writeGallery2Png (stackImages ({ { "Grid master section: mixer (1270 x 160, x1.25)", mixer },
