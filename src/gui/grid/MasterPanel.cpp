@@ -165,7 +165,7 @@ void MixerPanel::resized()
 }
 
 //==============================================================================
-MasterPanel::MasterPanel()
+MasterPanel::MasterPanel (MasterData& model) : masterEffects (model)
 {
     tabs.setOutline (0);
     tabs.setTabBarDepth (0);
@@ -188,6 +188,7 @@ void MasterPanel::setTree (juce::ValueTree root)
     mixer.setTree (root);
     delaySends.setTree (root);
     reverbSends.setTree (root);
+    masterEffects.setTree (root);
 
     const auto focus = (int) root.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree").getProperty ("focustrk", 0);
     selectTrackStrip (focus);

@@ -2,6 +2,7 @@
 
 #include "gui/look/KelCLAF_ConnectButton.h"
 #include "gui/look/KelCLAF_DirButton.h"
+#include "gui/master/MasterFxPanel.h"
 #include "gui/master/MixerPanel2.h"
 #include "gui/master/SendFxCtrlPanel.h"
 #include "gui/widgets/AniControls.h"
@@ -106,11 +107,12 @@ private:
 //==============================================================================
 // The master section beside the grid mode: its pages in tabs without a tab
 // bar, chosen by the selector column at its left: 0 the sixteen-strip mixer,
-// 1 the delay send levels, 2 the reverb send levels, 3 the master effects.
+// 1 the delay send levels, 2 the reverb send levels, 3 the master effects of
+// the grid's master chain.
 class MasterPanel : public KelGuiBase
 {
 public:
-    MasterPanel();
+    explicit MasterPanel (MasterData& model);
     ~MasterPanel() override;
 
     void setTree (juce::ValueTree root);
@@ -138,6 +140,7 @@ public:
     MixerPanel& getMixer() noexcept { return mixer; }
     SendFxCtrlPanel& getDelaySends() noexcept { return delaySends; }
     SendFxCtrlPanel& getReverbSends() noexcept { return reverbSends; }
+    MasterFxPanel& getMasterEffects() noexcept { return masterEffects; }
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
 
 private:
@@ -146,7 +149,7 @@ private:
     MixerPanel mixer;
     SendFxCtrlPanel delaySends { true, SendFxCtrlPanel::Tracks::grid };
     SendFxCtrlPanel reverbSends { false, SendFxCtrlPanel::Tracks::grid };
-    juce::Component masterEffects;
+    MasterFxPanel masterEffects;
     juce::ValueTree tree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterPanel)

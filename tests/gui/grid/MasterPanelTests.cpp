@@ -22,7 +22,8 @@ TEST (GridMixer, SixteenStripsAtASixteenthOfTheWidth)
 
 TEST (GridMasterSelector, APageOutsideTheFourSelectsNothing)
 {
-    MasterPanel panel;
+    gridtest::GridModel grid;
+    MasterPanel panel (grid.model);
     panel.setSize (1200, 180);
     auto& selector = panel.getSelector();
 
@@ -66,7 +67,7 @@ TEST (GridMasterSelector, TheStackIsCentredAndTheSecondSelectorOpensNothing)
 TEST (GridMaster, TheFocusedTrackAndNewNamesReachTheStripsAndSends)
 {
     gridtest::GridModel grid;
-    MasterPanel panel;
+    MasterPanel panel (grid.model);
     panel.setSize (1200, 180);
     panel.setTree (grid.root);
 
@@ -91,6 +92,24 @@ TEST (GridMaster, TheFocusedTrackAndNewNamesReachTheStripsAndSends)
     EXPECT_EQ (panel.getDelaySends().getNumKnobs(), 16);
     panel.getReverbSends().knobs[2].setValue (0.25, juce::sendNotificationSync);
     EXPECT_DOUBLE_EQ ((double) grid.gridTree().getChildWithName ("gridtrksettingtree").getChildWithName ("prmtree3")["X_C_E_b"], 0.25);
+}
+
+TEST (GridMaster, TheFourthPageIsTheGridChainsMasterEffects)
+{
+    gridtest::GridModel grid;
+    MasterPanel panel (grid.model);
+    panel.setSize (1200, 180);
+    panel.setTree (grid.root);
+
+    auto& mfx = panel.getSelector().getButton (3);
+    mfx.setToggleState (true, juce::dontSendNotification);
+    panel.getSelector().buttonClicked (&mfx);
+    EXPECT_EQ (panel.getTabs().getCurrentContentComponent(), &panel.getMasterEffects());
+    EXPECT_TRUE (panel.getMasterEffects().limit.isVisible());
+
+    panel.getMasterEffects().comp.knobs[1].setValue (0.75, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ ((double) grid.gridTree()["H_B_c"], 0.75);
+    EXPECT_FLOAT_EQ (grid.model.gridMasterChain.compRatio, 0.75f);
 }
 
 TEST (GridMaster, AStripsTrackButtonFocusesItsTrack)
