@@ -257,6 +257,7 @@ void MixerUnitPanel::resized()
         pan.setBounds (1 + W2 / 8, 1, W2 - W2 / 4, (int) (0.99 * (A - VP)));
         return;
     }
+
     const int C = (int) (0.5 * W2);
 
     // The right column: output, mute and solo, track button.

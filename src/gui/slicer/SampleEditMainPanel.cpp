@@ -158,8 +158,8 @@ void SampleStrtEndPointComp::setDragRange()
 //==============================================================================
 SamplerSampleEditPanel::SamplerSampleEditPanel (int trackIndex, juce::ValueTree model,
                                                 const slicerunits::Thumbnails& unitThumbnails, int stepIndex,
-                                                SampleEditForm editForm)
-    : form (editForm), thumbnails (unitThumbnails), modelTree (model)
+                                                SampleEditForm form)
+    : thumbnails (unitThumbnails), modelTree (model)
 {
     addAndMakeVisible (startMarker);
     addAndMakeVisible (endMarker);

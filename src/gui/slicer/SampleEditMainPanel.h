@@ -144,7 +144,6 @@ private:
     // Stops every pending write for good and closes the editor.
     void becomeStale();
 
-    const SampleEditForm form;
     int track = -1, step = -1;
     int unit = -1;
     float sliceStart = -1.0f, sliceEnd = -1.0f;

@@ -138,14 +138,18 @@ TEST_F (EditorFixture, TheStartEndButtonOpensTheGridTracksSliceEditor)
     pitch.setBounds (10, 10, 400, 120);
     editor->addAndMakeVisible (pitch);
 
-    pitch.getStartEndButton().triggerClick();
-    testhelpers::runMessageLoopFor (50);
+    const auto findBox = [this]
+    {
+        juce::CallOutBox* found = nullptr;
+        for (auto* child : editor->getChildren())
+            if (auto* b = dynamic_cast<juce::CallOutBox*> (child))
+                found = b;
+        return found;
+    };
 
-    juce::CallOutBox* box = nullptr;
-    for (auto* child : editor->getChildren())
-        if (auto* b = dynamic_cast<juce::CallOutBox*> (child))
-            box = b;
-    ASSERT_NE (box, nullptr);
+    pitch.getStartEndButton().triggerClick();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return findBox() != nullptr; }, 2000));
+    auto* box = findBox();
     juce::Component::SafePointer<juce::CallOutBox> openBox (box);
 
     auto* content = dynamic_cast<SampleEditMainPanel*> (box->getChildComponent (0));
