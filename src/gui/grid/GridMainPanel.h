@@ -89,7 +89,7 @@ private:
     GridPanel blockGrid;
     GridLedPanel ledLayer;
     juce::TabbedComponent trackTabs { juce::TabbedButtonBar::TabsAtTop };
-    MasterPanel masterSection;
+    MasterPanel masterSection { model };
     GridModeModMainPanel modulationArea { model };
     juce::Component patternArea;
     GridTrkSettingPanel trackColumn;

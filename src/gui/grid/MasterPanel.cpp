@@ -2,9 +2,6 @@
 
 #include "gui/grid/GridMainPanel.h"
 #include "gui/grid/GridPanelSetup.h"
-#include "gui/grid/GridStepKeys.h"
-#include "gui/look/KelControlProps.h"
-#include "gui/master/MasterControlSetup.h"
 #include "gui/master/MasterPanel2.h"
 #include "gui/widgets/KelSetupSteps.h"
 
@@ -13,12 +10,6 @@
 namespace
 {
 const juce::Identifier masterPageIndexKey { "index" };
-
-juce::ValueTree masterPanelPrmTree (const juce::ValueTree& root, int track)
-{
-    return root.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree")
-               .getChildWithName ("prmtree" + juce::String (track + 1));
-}
 } // namespace
 
 //==============================================================================
@@ -127,77 +118,6 @@ void MasterPanelSelButton2::pageChosen()
 }
 
 //==============================================================================
-GridMixerStrip::GridMixerStrip (int t) : track (juce::jlimit (0, 15, t))
-{
-    setupButton (trackButton, gridstep::defaultTrackName (track), 0.75f, 2.0f, (*palette)[26], (*palette)[27], (*palette)[28],
-                 (*palette)[29], *this);
-    trackButton.setLookAndFeel (&buttonLook.get());
-    setHoverColours (trackButton, (*palette)[26], (*palette)[27], 0.2f, 0.09f);
-    trackButton.getProperties().set (kelprops::outlinecolor, "ff505050");
-    trackButton.setTooltip ("Focuses the track");
-    trackButton.onClick = [this]
-    {
-        if (trackButton.getToggleState())
-            if (auto* main = findParentComponentOfClass<GridMainPanel>())
-                main->setFocusTrack (track);
-    };
-
-    for (auto* s : { &pan, &volume })
-    {
-        setupRotaryKnob (*s, {}, (*palette)[9], (*palette)[10].brighter (0.1f), 0.71f, *this);
-        s->setSliderSnapsToMousePosition (false);
-        s->getProperties().set (kelprops::biflag, 1);
-    }
-
-    volume.setSliderStyle (juce::Slider::LinearVertical);
-    volume.setLookAndFeel (&faderLook.get());
-    volume.setTooltip ("Sets the track level");
-    volume.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
-
-    pan.setSliderStyle (juce::Slider::LinearHorizontal);
-    pan.setLookAndFeel (&panLook.get());
-    pan.setMouseCursor (juce::MouseCursor::NormalCursor);
-    pan.setTooltip ("Sets the track pan");
-}
-
-GridMixerStrip::~GridMixerStrip()
-{
-    trackButton.setLookAndFeel (nullptr);
-    volume.setLookAndFeel (nullptr);
-    pan.setLookAndFeel (nullptr);
-}
-
-void GridMixerStrip::setTree (juce::ValueTree root)
-{
-    setTrackName (gridstep::trackName (root, track));
-
-    auto prm = masterPanelPrmTree (root, track);
-    if (! prm.isValid())
-        return;
-
-    const auto letter = gridstep::trackLetter (track);
-    binder->bindSlider (prm, "A_" + letter + "_p", 0.5f, { 0.0, 1.0 }, volume);
-    binder->bindSlider (prm, "A_" + letter + "_o", 0.5f, { 0.0, 1.0 }, pan);
-}
-
-void GridMixerStrip::setTrackName (const juce::String& name)
-{
-    trackButton.setButtonText (name);
-}
-
-void GridMixerStrip::resized()
-{
-    const int W = juce::jmax (getWidth() - 2, 0), H = juce::jmax (getHeight() - 2, 0);
-    const int panH = juce::jmin (H, juce::jmax (12, (int) (0.08 * H)));
-    const int buttonH = juce::jmin (H - panH, (int) (0.12 * H));
-    const int gap = juce::jmin (4, juce::jmax (0, H - panH - buttonH));
-
-    pan.setBounds (1 + W / 8, 1, juce::jmax (0, W - W / 4), panH);
-    volume.setBounds (1 + W / 4, 1 + panH + gap, juce::jmax (0, W / 2), juce::jmax (0, H - panH - buttonH - 2 * gap));
-    trackButton.setBounds (1, 1 + H - buttonH, W, buttonH);
-}
-
-//==============================================================================
 MixerPanel::MixerPanel()
 {
     separators.setFill (juce::Colours::black);
@@ -206,8 +126,14 @@ MixerPanel::MixerPanel()
 
     for (int i = 0; i < numStrips; ++i)
     {
-        strips[(size_t) i] = std::make_unique<GridMixerStrip> (i);
-        addAndMakeVisible (*strips[(size_t) i]);
+        auto& strip = strips[(size_t) i];
+        strip = MixerUnitPanel::forGridTrack (i);
+        strip->onGridTrackChosen = [this] (int track)
+        {
+            if (auto* main = findParentComponentOfClass<GridMainPanel>())
+                main->setFocusTrack (track);
+        };
+        addAndMakeVisible (*strip);
     }
 }
 
@@ -239,74 +165,7 @@ void MixerPanel::resized()
 }
 
 //==============================================================================
-GridSendLevelsPanel::GridSendLevelsPanel (bool delay) : isDelay (delay)
-{
-    setupLabel (title, "SEND LEVELS", juce::Colour (0xffc0c0c0), 0.75f, "Medium", juce::Justification::centred, *this);
-    title.setLookAndFeel (&titleLook.get());
-    title.setColour (juce::Label::backgroundColourId, juce::Colour (0xff606060));
-
-    for (int i = 0; i < numTracks; ++i)
-    {
-        auto& k = knobs[(size_t) i];
-        setupRotaryKnobWithTextBox (k, gridstep::defaultTrackName (i), juce::Colour (0xffd0d0d0), juce::Colour (0xff909090),
-                                    juce::Colour (0xff707070), 0.8f, *this);
-        k.setLookAndFeel (&knobLook.get());
-        k.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        k.setTooltip ("Sets the track send level");
-        k.textFromValueFunction = [] (double v) { return juce::String ((int) std::floor (v * 100.0 + 1.0e-4)); };
-    }
-}
-
-GridSendLevelsPanel::~GridSendLevelsPanel()
-{
-    title.setLookAndFeel (nullptr);
-    for (auto& k : knobs)
-        k.setLookAndFeel (nullptr);
-}
-
-void GridSendLevelsPanel::setTree (juce::ValueTree root)
-{
-    for (int i = 0; i < numTracks; ++i)
-    {
-        setTrackName (i, gridstep::trackName (root, i));
-
-        if (auto prm = masterPanelPrmTree (root, i); prm.isValid())
-            binder->bindSlider (prm, "X_" + gridstep::trackLetter (i) + (isDelay ? "_E_a" : "_E_b"), 0.0f, { 0.0, 1.0 },
-                                knobs[(size_t) i]);
-    }
-}
-
-void GridSendLevelsPanel::setTrackName (int track, const juce::String& name)
-{
-    if (juce::isPositiveAndBelow (track, numTracks))
-    {
-        knobs[(size_t) track].setName (name);
-        knobs[(size_t) track].repaint();
-    }
-}
-
-void GridSendLevelsPanel::resized()
-{
-    const float W = (float) juce::jmax (getWidth() - 1, 0), H = (float) juce::jmax (getHeight() - 1, 0);
-    const float L = juce::jmin (W, 0.16f * H);
-    title.setBounds (0, 0, juce::roundToInt (L), juce::roundToInt (H));
-
-    const float R = W - L;
-    float inner = juce::jmax (0.964f * R, 0.0f);
-    float x0 = L + 0.5f + 0.018f * R;
-    const float H2 = juce::jmax (H - 2.0f, 0.0f);
-    const float G = juce::jmin (inner, 0.05f * H2);
-    x0 += G;
-    inner -= G;
-
-    const float c = inner / (float) numTracks;
-    for (int i = 0; i < numTracks; ++i)
-        knobs[(size_t) i].setBounds (juce::Rectangle<float> (x0 + (float) i * c + 2.0f, 0.1f * H2, juce::jmax (c - 4.0f, 0.0f),
-                                                             0.8f * H2).toNearestInt());
-}
-
-//==============================================================================
-MasterPanel::MasterPanel()
+MasterPanel::MasterPanel (MasterData& model) : masterEffects (model)
 {
     tabs.setOutline (0);
     tabs.setTabBarDepth (0);
@@ -329,6 +188,7 @@ void MasterPanel::setTree (juce::ValueTree root)
     mixer.setTree (root);
     delaySends.setTree (root);
     reverbSends.setTree (root);
+    masterEffects.setTree (root);
 
     const auto focus = (int) root.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree").getProperty ("focustrk", 0);
     selectTrackStrip (focus);
@@ -350,9 +210,9 @@ void MasterPanel::showTrackName (int track, const juce::String& name)
     if (! juce::isPositiveAndBelow (track, MixerPanel::numStrips))
         return;
 
-    mixer.getStrip (track).setTrackName (name);
-    delaySends.setTrackName (track, name);
-    reverbSends.setTrackName (track, name);
+    mixer.getStrip (track).trackButton.setButtonText (name);
+    delaySends.updateTrackNames();
+    reverbSends.updateTrackNames();
 }
 
 MasterPanel::Layout MasterPanel::layoutFor (int width, int height)

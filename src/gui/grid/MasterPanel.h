@@ -2,14 +2,14 @@
 
 #include "gui/look/KelCLAF_ConnectButton.h"
 #include "gui/look/KelCLAF_DirButton.h"
-#include "gui/look/KelCLAF_FlatKnob.h"
-#include "gui/look/KelCLAF_MixerSlider.h"
-#include "gui/look/KelCLAF_VerticalLabel.h"
+#include "gui/master/MasterFxPanel.h"
+#include "gui/master/MixerPanel2.h"
+#include "gui/master/SendFxCtrlPanel.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/KelGuiBase.h"
-#include "gui/widgets/KelTreeBinder.h"
 
 #include <array>
+#include <memory>
 
 // A four-page selector of a master section: four page buttons stacked, the
 // page kept in a hidden slider an owner may bind. A click that leaves a
@@ -81,96 +81,38 @@ private:
 };
 
 //==============================================================================
-// One grid track's strip of the grid mixer: its track button (the track's
-// name; a click focuses the track), level fader and pan.
-class GridMixerStrip : public KelGuiBase
-{
-public:
-    explicit GridMixerStrip (int track);
-    ~GridMixerStrip() override;
-
-    // Binds the fader to the track's level "A_<letter>_p" and the pan to
-    // "A_<letter>_o" of its "prmtree<n>", and shows the track's name.
-    void setTree (juce::ValueTree root);
-    void setTrackName (const juce::String& name);
-    void setTrackButtonState (bool on) { trackButton.setToggleState (on, juce::dontSendNotification); }
-
-    void resized() override;
-
-    AniButton& getTrackButton() noexcept { return trackButton; }
-    AniSlider& getVolume() noexcept { return volume; }
-    AniSlider& getPan() noexcept { return pan; }
-
-private:
-    juce::SharedResourcePointer<KelCLAF_MixerTrkButton> buttonLook;
-    juce::SharedResourcePointer<KelCLAF_MixerSlider> faderLook;
-    juce::SharedResourcePointer<KelCLAF_PanSlider> panLook;
-    juce::SharedResourcePointer<KelTreeBinder> binder;
-    const int track;
-    AniSlider pan, volume;
-    AniButton trackButton;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridMixerStrip)
-};
-
-// The grid mixer: sixteen strips at a sixteenth of the width each, with
-// separator lines between them.
+// The grid mixer: the sixteen grid tracks' strips (the mixer strip in its grid
+// form) at a sixteenth of the width each, with separator lines between them.
+// A click that switches a strip's track button on focuses that track.
 class MixerPanel : public KelGuiBase
 {
 public:
-    static constexpr int numStrips = 16;
+    static constexpr int numStrips = MixerUnitPanel::numGridTracks;
 
     MixerPanel();
 
     void setTree (juce::ValueTree root);
     void resized() override;
 
-    GridMixerStrip& getStrip (int i) { return *strips[(size_t) juce::jlimit (0, numStrips - 1, i)]; }
+    MixerUnitPanel& getStrip (int i) { return *strips[(size_t) juce::jlimit (0, numStrips - 1, i)]; }
     const juce::DrawablePath& getSeparators() const noexcept { return separators; }
 
 private:
     juce::DrawablePath separators;
-    std::array<std::unique_ptr<GridMixerStrip>, numStrips> strips;
+    std::array<std::unique_ptr<MixerUnitPanel>, numStrips> strips;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerPanel)
-};
-
-// The grid tracks' send levels to one send effect: a "SEND LEVELS" title and
-// one knob per grid track, named after it, bound to "X_<letter>_E_a" (delay)
-// or "X_<letter>_E_b" (reverb).
-class GridSendLevelsPanel : public KelGuiBase
-{
-public:
-    static constexpr int numTracks = 16;
-
-    explicit GridSendLevelsPanel (bool isDelay);
-    ~GridSendLevelsPanel() override;
-
-    void setTree (juce::ValueTree root);
-    void setTrackName (int track, const juce::String& name);
-    void resized() override;
-
-    AniSlider& getKnob (int i) { return knobs[(size_t) juce::jlimit (0, numTracks - 1, i)]; }
-
-private:
-    juce::SharedResourcePointer<KelCLAF_VerticalLabel2> titleLook;
-    juce::SharedResourcePointer<KelCLAF_FlatKnob2> knobLook;
-    juce::SharedResourcePointer<KelTreeBinder> binder;
-    const bool isDelay;
-    juce::Label title;
-    std::array<AniSlider, numTracks> knobs;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridSendLevelsPanel)
 };
 
 //==============================================================================
 // The master section beside the grid mode: its pages in tabs without a tab
 // bar, chosen by the selector column at its left: 0 the sixteen-strip mixer,
-// 1 the delay send levels, 2 the reverb send levels, 3 the master effects.
+// 1 the delay send levels, 2 the reverb send levels, 3 the master effects of
+// the grid's master chain.
 class MasterPanel : public KelGuiBase
 {
 public:
-    MasterPanel();
+    explicit MasterPanel (MasterData& model);
     ~MasterPanel() override;
 
     void setTree (juce::ValueTree root);
@@ -182,7 +124,8 @@ public:
     // off (without notification).
     void selectTrackStrip (int track);
 
-    // A track's new name on its strip and in both send-level panels.
+    // A track's new name on its strip; both send-level panels re-read every
+    // track's name from the state, where the caller has stored it.
     void showTrackName (int track, const juce::String& name);
 
     void resized() override;
@@ -195,16 +138,18 @@ public:
 
     MasterPanelSelButton& getSelector() noexcept { return selector; }
     MixerPanel& getMixer() noexcept { return mixer; }
-    GridSendLevelsPanel& getDelaySends() noexcept { return delaySends; }
-    GridSendLevelsPanel& getReverbSends() noexcept { return reverbSends; }
+    SendFxCtrlPanel& getDelaySends() noexcept { return delaySends; }
+    SendFxCtrlPanel& getReverbSends() noexcept { return reverbSends; }
+    MasterFxPanel& getMasterEffects() noexcept { return masterEffects; }
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
 
 private:
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     MasterPanelSelButton selector;
     MixerPanel mixer;
-    GridSendLevelsPanel delaySends { true }, reverbSends { false };
-    juce::Component masterEffects;
+    SendFxCtrlPanel delaySends { true, SendFxCtrlPanel::Tracks::grid };
+    SendFxCtrlPanel reverbSends { false, SendFxCtrlPanel::Tracks::grid };
+    MasterFxPanel masterEffects;
     juce::ValueTree tree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterPanel)

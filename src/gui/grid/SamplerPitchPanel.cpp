@@ -3,6 +3,7 @@
 #include "gui/grid/GridPanelSetup.h"
 #include "gui/grid/GridStepKeys.h"
 #include "gui/look/KelControlProps.h"
+#include "gui/slicer/SampleEditMainPanel.h"
 #include "gui/widgets/KelSetupSteps.h"
 #include "model/GridSeqData.h"
 
@@ -87,6 +88,11 @@ SamplerPitchPanel::SamplerPitchPanel (int t, GridSeqData& seq)
     startEndButton.setLookAndFeel (&buttonLook.get());
     setHoverColours (startEndButton, juce::Colour (0xffd0d0d0), juce::Colour (0xff28292a), 0.2f, 0.09f);
     startEndButton.setTooltip ("Opens the start and end editor of the track's sample");
+    startEndButton.onClick = [this]
+    {
+        if (startEndButton.getToggleState())
+            openStartEndEditor();
+    };
 
     active = true;
 }
@@ -145,6 +151,12 @@ void SamplerPitchPanel::updateFromGridLanes()
     enable (0, ! lanes[(size_t) gridstep::tuneLane]);
     enable (2, ! lanes[(size_t) gridstep::delayLane]);
     enable (4, ! lanes[(size_t) gridstep::startLane]);
+}
+
+void SamplerPitchPanel::openStartEndEditor()
+{
+    if (SampleEditMainPanel::openForGridTrack (*this, startEndButton, track, root) == nullptr)
+        startEndButton.setToggleState (false, juce::dontSendNotification);
 }
 
 void SamplerPitchPanel::handleCommandMessage (int commandId)

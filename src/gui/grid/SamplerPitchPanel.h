@@ -12,8 +12,8 @@ class GridSeqData;
 
 // The pitch and sample section of a grid track's sampler page: the coarse
 // and fine tune, the start delay and the start offset of the track's voice
-// (knobs 0, 1, 2 and 4; knob 3 is never placed), a "Start/End" button for
-// the track's sample start/end editor and the choke group. A knob whose
+// (knobs 0, 1, 2 and 4; knob 3 is never placed), a "Start/End" button that
+// opens the start/end editor of the track's slice, and the choke group. A knob whose
 // value a switched-on lane of the grid step editor overrides is disabled:
 // tune by the tune lane, the start delay by the trigger-delay lane, the
 // start offset by the start lane.
@@ -36,6 +36,11 @@ public:
 
     // Enables the knobs from the current grid pattern's lane switches.
     void updateFromGridLanes();
+
+    // Opens the start/end editor of the track's slice (its grid form) in a
+    // call-out box at the "Start/End" button; outside an editor nothing
+    // opens. The button falls back 200 ms after the editor has gone.
+    void openStartEndEditor();
 
     void resized() override;
     void handleCommandMessage (int commandId) override;

@@ -3,6 +3,7 @@
 #include "core/ParamTable.h"
 #include "core/SyncRateTable.h"
 #include "gui/look/KelControlProps.h"
+#include "gui/lanes/StepMode_StepPrmLane.h"
 #include "gui/look/KelFonts.h"
 #include "gui/widgets/KelSetupSteps.h"
 #include "model/MasterData.h"
@@ -498,12 +499,22 @@ void QuickPanel::updateReverseChanceVisibility()
     setKnobShown (qknob::reverseChance, laneOff && reverseButton.getToggleState());
 }
 
-void QuickPanel::stepControlChanged (int parameter, bool)
+void QuickPanel::stepControlChanged (int parameter, bool fromTree)
 {
     if (! juce::isPositiveAndBelow (parameter, numStepParameters))
         return;
 
     const bool off = ! stepMirrors[(size_t) parameter].getToggleState();
+
+    // A step control switched on here rather than in the lane chooser: the
+    // lane that now carries the value is chosen and shown, as the chooser
+    // would have done.
+    if (! fromTree && ! off)
+        if (auto* area = findParentComponentOfClass<StepMode_StepPrmLane>())
+        {
+            area->getChooser().selectLane (parameter + 1);
+            area->showLane (parameter, true);
+        }
 
     if (parameter == quickReverseParameter)
     {

@@ -70,7 +70,8 @@ public:
 
     // Shows or hides the control of step parameter 0..10 (A..K) by its step
     // control: while the lane carries the value per step, the panel's own
-    // control is hidden.
+    // control is hidden. A switch turned on by other means than the tree
+    // (fromTree false) also has the lane area choose and show that lane.
     void stepControlChanged (int parameter, bool fromTree);
 
     void refreshTiltDisplay();

@@ -117,7 +117,6 @@ MasterClipTypeButton::~MasterClipTypeButton()
 {
     stopTimer (0);
     typeSlider.getValueObject().removeListener (this);
-    attachment.reset();
 
     for (auto& button : buttons)
     {
@@ -126,10 +125,10 @@ MasterClipTypeButton::~MasterClipTypeButton()
     }
 }
 
-void MasterClipTypeButton::attachToParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
+void MasterClipTypeButton::bind (MasterChainBinding& binding, const juce::String& suffix)
 {
     typeSlider.getValueObject().removeListener (this);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterId, typeSlider);
+    binding.bind (typeSlider, suffix);
     typeSlider.getValueObject().addListener (this);
 
     // Shown at once, without waiting for the follow timer.
@@ -187,9 +186,18 @@ void MasterClipTypeButton::select (int type, bool fromClick)
 }
 
 //==============================================================================
-MasterClipPanel::MasterClipPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&, bool stepMode)
+MasterClipPanel::MasterClipPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, bool stepMode)
+    : MasterClipPanel (stepMode ? &parameters : nullptr, model)
 {
-    const juce::String prefix = stepMode ? "I" : "H";
+}
+
+MasterClipPanel::MasterClipPanel (MasterData& model) : MasterClipPanel (nullptr, model)
+{
+}
+
+MasterClipPanel::MasterClipPanel (juce::AudioProcessorValueTreeState* stepParameters, MasterData&)
+    : binding (stepParameters)
+{
 
     boxes.setFill (mastersection::boxColour (*palette));
     texts.setFill (juce::Colour (0xb2ffffff));
@@ -209,8 +217,7 @@ MasterClipPanel::MasterClipPanel (juce::AudioProcessorValueTreeState& parameters
     {
         auto& knob = knobs[(size_t) k];
         mastersection::setupValueBox (knob, clipKnobTexts[k].tooltip, *palette, numboxLook.get(), *this);
-        knobAttachments[(size_t) k] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            parameters, prefix + clipKnobTexts[k].suffix, knob);
+        binding.bind (knob, clipKnobTexts[k].suffix);
     }
 
     addAndMakeVisible (typeButton);
@@ -221,26 +228,28 @@ MasterClipPanel::MasterClipPanel (juce::AudioProcessorValueTreeState& parameters
         addAndMakeVisible (d);
     }
 
-    typeButton.attachToParameter (parameters, prefix + "_C_b");
-
-    power.onClick = [this] { updateEnablement(); };
-    powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, prefix + "_C_a", power);
+    typeButton.bind (binding, "_C_b");
+    binding.bindPowerSwitch (power, "_C_a", [this] { updateEnablement(); });
 
     updateEnablement();
 }
 
 MasterClipPanel::~MasterClipPanel()
 {
-    powerAttachment.reset();
-
-    for (auto& a : knobAttachments)
-        a.reset();
+    binding.release();
 
     title.setLookAndFeel (nullptr);
     power.setLookAndFeel (nullptr);
 
     for (auto& knob : knobs)
         knob.setLookAndFeel (nullptr);
+}
+
+void MasterClipPanel::setTree (juce::ValueTree modelRoot)
+{
+    binding.setTree (modelRoot);
+    typeButton.timerCallback (0);   // the stored type at once, not 100 ms later
+    updateEnablement();
 }
 
 void MasterClipPanel::updateEnablement()

@@ -4,6 +4,7 @@
 #include "gui/look/KelCLAF_FlatButton.h"
 #include "gui/look/KelCLAF_Numbox.h"
 #include "gui/look/KelCLAF_VerticalLabel.h"
+#include "gui/master/MasterChainBinding.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/KelGuiBase.h"
 
@@ -24,8 +25,8 @@ float masterClipCurve (int clipType, float input) noexcept;
 juce::Path masterClipCurvePath (int clipType, juce::Rectangle<float> area);
 
 // The four joined choice buttons "Hard Clip", "Soft Clip", "Cubic", "Sine".
-// The chosen type lives in a hidden slider attached to the clip-type host
-// parameter; the buttons follow it 100 ms after an outside change.
+// The chosen type lives in a hidden slider bound to the chain's clip type;
+// the buttons follow it 100 ms after an outside change.
 class MasterClipTypeButton : public KelGuiBase,
                              public juce::MultiTimer,
                              public juce::Slider::Listener,
@@ -40,8 +41,9 @@ public:
     MasterClipTypeButton();
     ~MasterClipTypeButton() override;
 
-    // Attaches the hidden slider to the clip-type parameter and shows its type.
-    void attachToParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
+    // Binds the hidden slider to the clip type of a chain (key suffix
+    // "_C_b") and shows the type it holds.
+    void bind (MasterChainBinding& binding, const juce::String& suffix);
 
     void resized() override;
     void buttonClicked (juce::Button*) override;
@@ -60,21 +62,27 @@ private:
     int currentIndex = 0;
     juce::Slider typeSlider;
     std::array<AniButton, numTypes> buttons;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterClipTypeButton)
 };
 
 // The clipper section of the master effects page: "CLIP" with its power
 // switch, the clip type, a plot of the chosen curve, and drive, low-pass
-// ("LP") and mix ("I_C_…" host parameters).
+// ("LP") and mix ("I_C_…" host parameters; the grid chain's "H_C_…", see
+// MasterChainBinding).
 class MasterClipPanel : public KelGuiBase
 {
 public:
     static constexpr int numKnobs = 3;
 
+    // stepMode false: the grid chain's section, as the model-only form.
     MasterClipPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, bool stepMode);
+    // The grid chain's section.
+    explicit MasterClipPanel (MasterData& model);
     ~MasterClipPanel() override;
+
+    // The grid chain's keys in a (new) model root; nothing for the step chain.
+    void setTree (juce::ValueTree modelRoot);
 
     // The knobs and the type are usable, and the curve shows, exactly while
     // the clipper is on.
@@ -95,6 +103,8 @@ public:
     juce::DrawablePath curve, axes;
 
 private:
+    MasterClipPanel (juce::AudioProcessorValueTreeState* stepParameters, MasterData& model);
+
     juce::SharedResourcePointer<KelCLAF_Numbox> numboxLook;
     juce::SharedResourcePointer<KelCLAF_VerticalLabel2> titleLook;
     juce::SharedResourcePointer<KelCLAF_FlatButton> powerLook;
@@ -103,8 +113,7 @@ private:
     int drawnType = -1;
     juce::Rectangle<float> drawnArea;
 
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numKnobs> knobAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
+    MasterChainBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterClipPanel)
 };

@@ -25,17 +25,27 @@ const CompKnobText compKnobTexts[MasterCompPanel::numKnobs] = {
 constexpr float compCaptionPoints = 11.0f;
 } // namespace
 
-MasterCompDispPanel::MasterCompDispPanel (MasterData& model)
-    : CompMeterDisplay (model.stepMode.masterChain.compMeterQueue, model.stepMode.masterChain.compGainReduction,
+MasterCompDispPanel::MasterCompDispPanel (MasterData& model, bool gridChain)
+    : CompMeterDisplay (gridChain ? model.gridMasterChain.compMeterQueue : model.stepMode.masterChain.compMeterQueue,
+                        gridChain ? model.gridMasterChain.compGainReduction : model.stepMode.masterChain.compGainReduction,
                         CompDisplayStyle::master())
 {
 }
 
 //==============================================================================
 MasterCompPanel::MasterCompPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, bool stepMode)
-    : display (model)
+    : MasterCompPanel (stepMode ? &parameters : nullptr, model)
 {
-    const juce::String prefix = stepMode ? "I" : "H";
+}
+
+MasterCompPanel::MasterCompPanel (MasterData& model) : MasterCompPanel (nullptr, model)
+{
+}
+
+MasterCompPanel::MasterCompPanel (juce::AudioProcessorValueTreeState* stepParameters, MasterData& model)
+    : display (model, stepParameters == nullptr),
+      binding (stepParameters)
+{
 
     boxes.setFill (mastersection::boxColour (*palette));
     texts.setFill (juce::Colour (0xb2ffffff));
@@ -52,8 +62,7 @@ MasterCompPanel::MasterCompPanel (juce::AudioProcessorValueTreeState& parameters
     {
         auto& knob = knobs[(size_t) k];
         mastersection::setupValueBox (knob, compKnobTexts[k].tooltip, *palette, numboxLook.get(), *this);
-        knobAttachments[(size_t) k] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            parameters, prefix + compKnobTexts[k].suffix, knob);
+        binding.bind (knob, compKnobTexts[k].suffix);
     }
 
     knobs[0].onValueChange = [this] { showThresholdAndRatio(); };
@@ -67,12 +76,11 @@ MasterCompPanel::MasterCompPanel (juce::AudioProcessorValueTreeState& parameters
     makeup.onAmount = 0.2f;
     makeup.offAmount = 0.09f;
     makeup.setTooltip ("With on, the level of the output signal will be adjusted automatically");
-    makeupAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, prefix + "_B_h", makeup);
+    binding.bind (makeup, "_B_h");
 
     addAndMakeVisible (display);
 
-    power.onClick = [this] { updateEnablement(); };
-    powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, prefix + "_B_a", power);
+    binding.bindPowerSwitch (power, "_B_a", [this] { updateEnablement(); });
 
     showThresholdAndRatio();
     updateEnablement();
@@ -80,11 +88,7 @@ MasterCompPanel::MasterCompPanel (juce::AudioProcessorValueTreeState& parameters
 
 MasterCompPanel::~MasterCompPanel()
 {
-    powerAttachment.reset();
-    makeupAttachment.reset();
-
-    for (auto& a : knobAttachments)
-        a.reset();
+    binding.release();
 
     title.setLookAndFeel (nullptr);
     power.setLookAndFeel (nullptr);
@@ -92,6 +96,13 @@ MasterCompPanel::~MasterCompPanel()
 
     for (auto& knob : knobs)
         knob.setLookAndFeel (nullptr);
+}
+
+void MasterCompPanel::setTree (juce::ValueTree modelRoot)
+{
+    binding.setTree (modelRoot);
+    showThresholdAndRatio();
+    updateEnablement();
 }
 
 void MasterCompPanel::showThresholdAndRatio()

@@ -4,6 +4,7 @@
 #include "gui/look/KelCLAF_Numbox.h"
 #include "gui/look/KelCLAF_VerticalLabel.h"
 #include "gui/master/CompMeterDisplay.h"
+#include "gui/master/MasterChainBinding.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/KelGuiBase.h"
 
@@ -20,7 +21,8 @@ class MasterData;
 class MasterCompDispPanel : public CompMeterDisplay
 {
 public:
-    explicit MasterCompDispPanel (MasterData& model);
+    // gridChain: the grid master compressor's meters.
+    explicit MasterCompDispPanel (MasterData& model, bool gridChain = false);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterCompDispPanel)
@@ -29,14 +31,20 @@ private:
 // The compressor section of the master effects page: "COMP" with its power
 // switch, threshold and ratio beside the display, attack and release below
 // it, output gain, mix and automatic make-up at the right ("I_B_…" host
-// parameters).
+// parameters; the grid chain's "H_B_…" and meters, see MasterChainBinding).
 class MasterCompPanel : public KelGuiBase
 {
 public:
     static constexpr int numKnobs = 6;
 
+    // stepMode false: the grid chain's section, as the model-only form.
     MasterCompPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, bool stepMode);
+    // The grid chain's section.
+    explicit MasterCompPanel (MasterData& model);
     ~MasterCompPanel() override;
+
+    // The grid chain's keys in a (new) model root; nothing for the step chain.
+    void setTree (juce::ValueTree modelRoot);
 
     // The knobs, the make-up switch and the display are usable exactly while
     // the compressor is on.
@@ -52,14 +60,15 @@ public:
     juce::DrawablePath boxes, texts;
 
 private:
+    MasterCompPanel (juce::AudioProcessorValueTreeState* stepParameters, MasterData& model);
+
     void showThresholdAndRatio();
 
     juce::SharedResourcePointer<KelCLAF_VerticalLabel2> titleLook;
     juce::SharedResourcePointer<KelCLAF_Numbox> numboxLook;
     juce::SharedResourcePointer<KelCLAF_FlatButton> flatButtonLook;
 
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numKnobs> knobAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment, makeupAttachment;
+    MasterChainBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterCompPanel)
 };

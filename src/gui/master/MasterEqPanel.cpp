@@ -424,9 +424,18 @@ void MasterEqDispPanel::reportHandleValues()
 }
 
 //==============================================================================
-MasterEqPanel::MasterEqPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&, bool stepMode)
+MasterEqPanel::MasterEqPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, bool stepMode)
+    : MasterEqPanel (stepMode ? &parameters : nullptr, model)
 {
-    const juce::String prefix = stepMode ? "I" : "H";
+}
+
+MasterEqPanel::MasterEqPanel (MasterData& model) : MasterEqPanel (nullptr, model)
+{
+}
+
+MasterEqPanel::MasterEqPanel (juce::AudioProcessorValueTreeState* stepParameters, MasterData&)
+    : binding (stepParameters)
+{
 
     boxes.setFill (mastersection::boxColour (*palette));
     names.setFill (juce::Colour (0xb2ffffff));
@@ -447,10 +456,8 @@ MasterEqPanel::MasterEqPanel (juce::AudioProcessorValueTreeState& parameters, Ma
         mastersection::setupValueBox (frequency, eqKnobTexts[b].frequencyTooltip, *palette, numboxLook.get(), *this);
         gain.getProperties().set ("biflag", 1);
 
-        knobAttachments[(size_t) b] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            parameters, prefix + eqKnobTexts[b].gainSuffix, gain);
-        knobAttachments[(size_t) (b + mastereq::numBands)] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            parameters, prefix + eqKnobTexts[b].frequencySuffix, frequency);
+        binding.bind (gain, eqKnobTexts[b].gainSuffix);
+        binding.bind (frequency, eqKnobTexts[b].frequencySuffix);
 
         gain.onValueChange = frequency.onValueChange = [this] { startTimer (eqKnobFollowMs); };
     }
@@ -461,8 +468,7 @@ MasterEqPanel::MasterEqPanel (juce::AudioProcessorValueTreeState& parameters, Ma
         setBandFromHandle (band, frequencyValue, gainValue);
     };
 
-    power.onClick = [this] { updateEnablement(); };
-    powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, prefix + "_A_a", power);
+    binding.bindPowerSwitch (power, "_A_a", [this] { updateEnablement(); });
 
     updateDisplay();
     updateEnablement();
@@ -472,10 +478,7 @@ MasterEqPanel::~MasterEqPanel()
 {
     stopTimer();
     display.onHandleMoved = nullptr;
-    powerAttachment.reset();
-
-    for (auto& a : knobAttachments)
-        a.reset();
+    binding.release();
 
     title.setLookAndFeel (nullptr);
     power.setLookAndFeel (nullptr);
@@ -496,6 +499,13 @@ mastereq::BandValues MasterEqPanel::getKnobValues() const
     }
 
     return v;
+}
+
+void MasterEqPanel::setTree (juce::ValueTree modelRoot)
+{
+    binding.setTree (modelRoot);
+    updateDisplay();
+    updateEnablement();
 }
 
 void MasterEqPanel::updateEnablement()

@@ -3,6 +3,7 @@
 #include "gui/look/KelCLAF_FlatButton.h"
 #include "gui/look/KelCLAF_Numbox.h"
 #include "gui/look/KelCLAF_VerticalLabel.h"
+#include "gui/master/MasterChainBinding.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/KelConstrainers.h"
 #include "gui/widgets/KelGuiBase.h"
@@ -145,13 +146,19 @@ private:
 
 // The EQ section of the master effects page: "EQ" with its power switch,
 // the display, and a gain and a frequency value box per band ("I_A_…" host
-// parameters).
+// parameters; the grid chain's "H_A_…", see MasterChainBinding).
 class MasterEqPanel : public KelGuiBase,
                       private juce::Timer
 {
 public:
+    // stepMode false: the grid chain's section, as the model-only form.
     MasterEqPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, bool stepMode);
+    // The grid chain's section.
+    explicit MasterEqPanel (MasterData& model);
     ~MasterEqPanel() override;
+
+    // The grid chain's keys in a (new) model root; nothing for the step chain.
+    void setTree (juce::ValueTree modelRoot);
 
     // The value boxes and the display are usable exactly while the EQ is on.
     void updateEnablement();
@@ -170,6 +177,8 @@ public:
     juce::DrawablePath boxes, names;
 
 private:
+    MasterEqPanel (juce::AudioProcessorValueTreeState* stepParameters, MasterData& model);
+
     void timerCallback() override;
     void setBandFromHandle (int band, float frequencyValue, float gainValue);
 
@@ -177,8 +186,7 @@ private:
     juce::SharedResourcePointer<KelCLAF_FlatButton> powerLook;
     juce::SharedResourcePointer<KelCLAF_Numbox> numboxLook;
 
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 2 * mastereq::numBands> knobAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
+    MasterChainBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterEqPanel)
 };

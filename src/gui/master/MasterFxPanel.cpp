@@ -12,6 +12,20 @@ MasterFxPanel::MasterFxPanel (juce::AudioProcessorValueTreeState& parameters, Ma
         addAndMakeVisible (section);
 }
 
+MasterFxPanel::MasterFxPanel (MasterData& model) : eq (model), comp (model), clip (model), limit (model)
+{
+    for (auto* section : std::initializer_list<juce::Component*> { &eq, &comp, &clip, &limit })
+        addAndMakeVisible (section);
+}
+
+void MasterFxPanel::setTree (juce::ValueTree modelRoot)
+{
+    eq.setTree (modelRoot);
+    comp.setTree (modelRoot);
+    clip.setTree (modelRoot);
+    limit.setTree (modelRoot);
+}
+
 MasterFxPanel::~MasterFxPanel()
 {
     if (auto* o = owner.getComponent())

@@ -13,6 +13,9 @@ class MasterData;
 // The "MFX" page: the master chain's EQ, compressor, clipper and limiter
 // side by side. Lives in the call-out box the master section opens; tells
 // the master section when it closes.
+//
+// The grid form shows the grid master chain (its "H_…" keys, bound by
+// setTree) as a page of the grid master section, with no owner to tell.
 class MasterFxPanel : public KelGuiBase
 {
 public:
@@ -27,7 +30,13 @@ public:
 
     MasterFxPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, juce::Component* owner,
                    bool stepMode);
+    // The grid chain's page.
+    explicit MasterFxPanel (MasterData& model);
     ~MasterFxPanel() override;
+
+    // The grid chain's sections bound to a (new) model root; nothing for the
+    // step chain, whose sections are bound to the host parameters.
+    void setTree (juce::ValueTree modelRoot);
 
     void resized() override;
 

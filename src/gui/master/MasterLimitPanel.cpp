@@ -18,10 +18,18 @@ const LimitBoxText limitBoxTexts[MasterLimitPanel::numBoxes] = {
 };
 } // namespace
 
-MasterLimitPanel::MasterLimitPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&, bool stepMode)
+MasterLimitPanel::MasterLimitPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, bool stepMode)
+    : MasterLimitPanel (stepMode ? &parameters : nullptr, model)
 {
-    const juce::String prefix = stepMode ? "I" : "H";
+}
 
+MasterLimitPanel::MasterLimitPanel (MasterData& model) : MasterLimitPanel (nullptr, model)
+{
+}
+
+MasterLimitPanel::MasterLimitPanel (juce::AudioProcessorValueTreeState* stepParameters, MasterData&)
+    : binding (stepParameters)
+{
     background.setFill (mastersection::boxColour (*palette));
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (background);
@@ -37,28 +45,29 @@ MasterLimitPanel::MasterLimitPanel (juce::AudioProcessorValueTreeState& paramete
     {
         auto& box = boxes[(size_t) i];
         mastersection::setupValueBox (box, limitBoxTexts[i].tooltip, *palette, numboxLook.get(), *this);
-        boxAttachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            parameters, prefix + limitBoxTexts[i].suffix, box);
+        binding.bind (box, limitBoxTexts[i].suffix);
     }
 
-    power.onClick = [this] { updateEnablement(); };
-    powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, prefix + "_D_a", power);
+    binding.bindPowerSwitch (power, "_D_a", [this] { updateEnablement(); });
 
     updateEnablement();
 }
 
 MasterLimitPanel::~MasterLimitPanel()
 {
-    powerAttachment.reset();
-
-    for (auto& a : boxAttachments)
-        a.reset();
+    binding.release();
 
     title.setLookAndFeel (nullptr);
     power.setLookAndFeel (nullptr);
 
     for (auto& box : boxes)
         box.setLookAndFeel (nullptr);
+}
+
+void MasterLimitPanel::setTree (juce::ValueTree modelRoot)
+{
+    binding.setTree (modelRoot);
+    updateEnablement();
 }
 
 void MasterLimitPanel::updateEnablement()

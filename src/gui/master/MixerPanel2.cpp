@@ -1,5 +1,6 @@
 #include "gui/master/MixerPanel2.h"
 
+#include "core/EffectParamTexts.h"
 #include "gui/master/MasterControlSetup.h"
 #include "gui/step/StepMode_MainPanel.h"
 #include "model/ModelKey.h"
@@ -56,10 +57,28 @@ juce::String mixerTrackName (const juce::ValueTree& modelRoot, int track)
     return "TRK " + n;
 }
 
+juce::ValueTree gridTrackParameters (const juce::ValueTree& modelRoot, int track)
+{
+    return modelRoot.getChildWithName ("gridtree")
+        .getChildWithName ("gridtrksettingtree")
+        .getChildWithName ("prmtree" + juce::String (track + 1));
+}
+
 //==============================================================================
 MixerUnitPanel::MixerUnitPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&, int trackIndex)
-    : track (mixerStripIndex (trackIndex)),
-      panStepKey (ModelKeys::laneKey (track, 7, "_y"))
+    : MixerUnitPanel (&parameters, trackIndex)
+{
+}
+
+std::unique_ptr<MixerUnitPanel> MixerUnitPanel::forGridTrack (int trackIndex)
+{
+    return std::unique_ptr<MixerUnitPanel> (new MixerUnitPanel (nullptr, trackIndex));
+}
+
+MixerUnitPanel::MixerUnitPanel (juce::AudioProcessorValueTreeState* parameters, int trackIndex)
+    : gridForm (parameters == nullptr),
+      track (gridForm ? juce::jlimit (0, numGridTracks - 1, trackIndex) : mixerStripIndex (trackIndex)),
+      panStepKey (gridForm ? juce::Identifier() : juce::Identifier (ModelKeys::laneKey (track, 7, "_y")))
 {
     caption.setFill (juce::Colour (0xffa0a0a0));
     caption.setInterceptsMouseClicks (false, false);
@@ -102,12 +121,22 @@ MixerUnitPanel::MixerUnitPanel (juce::AudioProcessorValueTreeState& parameters, 
     for (int id = 1; id <= numOutputs; ++id)
         output.addItem (mixerOutputNames[id - 1], id);
 
+    if (gridForm)
+    {
+        for (juce::Component* c : std::initializer_list<juce::Component*> { &mute, &solo, &output, &caption })
+            c->setVisible (false);
+
+        volume.setTooltip ("Sets the track level");
+        volume.textFromValueFunction = [] (double value) { return EffectParamText::percentText (value); };
+        return;
+    }
+
     volumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        parameters, ModelKeys::trackVolumeKey (track), volume);
+        *parameters, ModelKeys::trackVolumeKey (track), volume);
     muteAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        parameters, ModelKeys::trackKey (track, "Q_a"), mute);
+        *parameters, ModelKeys::trackKey (track, "Q_a"), mute);
     soloAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        parameters, ModelKeys::trackKey (track, "Q_b"), solo);
+        *parameters, ModelKeys::trackKey (track, "Q_b"), solo);
 }
 
 MixerUnitPanel::~MixerUnitPanel()
@@ -127,9 +156,25 @@ void MixerUnitPanel::setTree (juce::ValueTree root)
     stepTree.removeListener (this);
 
     modelRoot = root;
-    stepTree = root.getChildWithName ("stepmodetree");
-
     trackButton.setButtonText (mixerTrackName (root, track));
+
+    if (gridForm)
+    {
+        trackButton.onClick = [this] { trackButtonClicked(); };
+        pan.getProperties().set ("biflag", 1);
+        volume.getProperties().set ("biflag", 1);
+
+        if (auto parameters = gridTrackParameters (root, track); parameters.isValid())
+        {
+            const auto stem = "A_" + ModelKeys::trackLetter (track) + "_";
+            binder->bindSlider (parameters, stem + "p", 0.5f, { 0.0, 1.0, 0.0, 1.0 }, volume);
+            binder->bindSlider (parameters, stem + "o", 0.5f, { 0.0, 1.0, 0.0, 1.0 }, pan);
+        }
+
+        return;
+    }
+
+    stepTree = root.getChildWithName ("stepmodetree");
 
     const auto letter = ModelKeys::trackLetter (track);
     binder->bindButton (stepTree, "B_H_" + letter + "_w", false, trackButton);
@@ -149,6 +194,9 @@ void MixerUnitPanel::setTree (juce::ValueTree root)
 
 void MixerUnitPanel::updatePanVisibility()
 {
+    if (gridForm)
+        return;
+
     const auto stepped = stepTree.getProperty (panStepKey, 0);
     pan.setVisible ((int) stepped < 1);
 }
@@ -162,6 +210,13 @@ void MixerUnitPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce
 void MixerUnitPanel::trackButtonClicked()
 {
     const bool on = trackButton.getToggleState();
+
+    if (gridForm)
+    {
+        if (on && onGridTrackChosen != nullptr)
+            onGridTrackChosen (track);
+        return;
+    }
 
     if (auto* mainPanel = findParentComponentOfClass<StepMode_MainPanel>())
         mainPanel->selectEditTrack (on ? track : -1, false);
@@ -184,6 +239,25 @@ void MixerUnitPanel::resized()
 {
     const int W2 = juce::jmax (getWidth() - 2, 0);
     const int H2 = juce::jmax (getHeight() - 2, 0);
+
+    if (gridForm)
+    {
+        // Without mute, solo and output the right column would hold only the
+        // track button, squeezed beside the fader in a sixteenth of the
+        // mixer: the button takes the strip's whole width at the bottom, the
+        // pan and the fader (centred, half the width) the height above it.
+        const int G = (int) (0.14 * H2);
+        trackButton.setBounds (1, 1 + H2 - G, W2, G);
+
+        const int A = juce::jmax (H2 - G - 4, 0);
+        const int VP = (int) (0.85 * A);
+        const int FW = W2 / 2;
+        volume.setTextBoxStyle (juce::Slider::TextBoxBelow, true, FW, (int) (0.19 * VP));
+        volume.setBounds (1 + (W2 - FW) / 2, 1 + A - VP, FW, VP);
+        pan.setBounds (1 + W2 / 8, 1, W2 - W2 / 4, (int) (0.99 * (A - VP)));
+        return;
+    }
+
     const int C = (int) (0.5 * W2);
 
     // The right column: output, mute and solo, track button.

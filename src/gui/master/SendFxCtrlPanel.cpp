@@ -76,12 +76,14 @@ juce::Path KnobGrid::pairBoxes() const
 } // namespace sendpage
 
 //==============================================================================
-SendFxCtrlPanel::SendFxCtrlPanel (bool delaySends) : isDelay (delaySends)
+SendFxCtrlPanel::SendFxCtrlPanel (bool delaySends, Tracks trackForm)
+    : isDelay (delaySends), tracks (trackForm), numKnobs (trackForm == Tracks::grid ? numGridTracks : numStepTracks)
 {
     mastersection::setupTitle (title, "SEND LEVELS", 0.75f, titleLook.get(), *this);
 
-    for (auto& knob : knobs)
+    for (int t = 0; t < numKnobs; ++t)
     {
+        auto& knob = knobs[(size_t) t];
         setupRotaryKnobWithTextBox (knob, {}, juce::Colour (0xffd0d0d0), juce::Colour (0xff909090),
                                     juce::Colour (0xff707070), 0.8f, *this);
         knob.setLookAndFeel (&knobLook.get());
@@ -97,8 +99,8 @@ SendFxCtrlPanel::~SendFxCtrlPanel()
 {
     title.setLookAndFeel (nullptr);
 
-    for (auto& knob : knobs)
-        knob.setLookAndFeel (nullptr);
+    for (int t = 0; t < numKnobs; ++t)
+        knobs[(size_t) t].setLookAndFeel (nullptr);
 }
 
 juce::String SendFxCtrlPanel::levelText (double value)
@@ -108,7 +110,12 @@ juce::String SendFxCtrlPanel::levelText (double value)
 
 juce::Identifier SendFxCtrlPanel::keyFor (int track) const
 {
-    return ModelKeys::laneKey (juce::jlimit (0, numKnobs - 1, track), isDelay ? 10 : 11, "_h");
+    const int t = juce::jlimit (0, numKnobs - 1, track);
+
+    if (tracks == Tracks::grid)
+        return "X_" + ModelKeys::trackLetter (t) + (isDelay ? "_E_a" : "_E_b");
+
+    return ModelKeys::laneKey (t, isDelay ? 10 : 11, "_h");
 }
 
 void SendFxCtrlPanel::setTree (juce::ValueTree root)
@@ -119,7 +126,12 @@ void SendFxCtrlPanel::setTree (juce::ValueTree root)
     for (int t = 0; t < numKnobs; ++t)
     {
         auto& knob = knobs[(size_t) t];
-        binder->bindSlider (stepTree, keyFor (t), 0.0f, { 0.0, 1.0, 0.0, 1.0 }, knob);
+        auto levels = tracks == Tracks::grid ? gridTrackParameters (root, t) : stepTree;
+
+        if (tracks == Tracks::grid && ! levels.isValid())
+            continue;
+
+        binder->bindSlider (levels, keyFor (t), 0.0f, { 0.0, 1.0, 0.0, 1.0 }, knob);
         knob.textFromValueFunction = [] (double value) { return levelText (value); };
         knob.repaint();
     }
@@ -159,7 +171,10 @@ void SendFxCtrlPanel::resized()
     x0 += gap;
     inner -= gap;
 
-    const int column = juce::roundToInt (0.2f * inner);
+    // A fifth of the width for the step form's five knobs (1 / 5 is the
+    // single-precision 0.2 exactly), a sixteenth for the grid form's.
+    const float share = 1.0f / (float) numKnobs;
+    const int column = juce::roundToInt (share * inner);
     const int left = juce::roundToInt (x0);
 
     for (int i = 0; i < numKnobs; ++i)

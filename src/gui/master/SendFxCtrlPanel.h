@@ -43,13 +43,22 @@ float titleWidth (float width, float height) noexcept;
 // effect. The levels live in the model's step-mode tree ("B_C_<T>_J_h" for
 // the delay, "B_C_<T>_K_h" for the reverb), the keys the quick panel's send
 // knobs edit too.
+//
+// The grid form has a knob for each of the sixteen grid tracks, bound to the
+// track's sends in its prmtree: "X_<T>_E_a" (delay) or "X_<T>_E_b" (reverb).
 class SendFxCtrlPanel : public KelGuiBase
 {
 public:
-    static constexpr int numKnobs = 5;
+    enum class Tracks { step, grid };
 
-    SendFxCtrlPanel (bool isDelay);
+    static constexpr int numStepTracks = 5;
+    static constexpr int numGridTracks = 16;
+
+    explicit SendFxCtrlPanel (bool isDelay, Tracks tracks = Tracks::step);
     ~SendFxCtrlPanel() override;
+
+    // 5 knobs in the step form, 16 in the grid form.
+    int getNumKnobs() const noexcept { return numKnobs; }
 
     // Binds the knobs to a (new) model root and names them after the tracks.
     void setTree (juce::ValueTree modelRoot);
@@ -62,11 +71,13 @@ public:
     // The text a send level shows: the level in hundredths, rounded down.
     static juce::String levelText (double value);
 
-    // The step-mode key of track 0..4's level on this page.
+    // The key of a track's level on this page (the track held to the form's
+    // tracks).
     juce::Identifier keyFor (int track) const;
 
     juce::Label title;
-    std::array<AniSlider, numKnobs> knobs;
+    // The step form uses the first five.
+    std::array<AniSlider, numGridTracks> knobs;
 
 private:
     juce::SharedResourcePointer<KelCLAF_VerticalLabel2> titleLook;
@@ -74,6 +85,8 @@ private:
     juce::SharedResourcePointer<KelTreeBinder> binder;
 
     const bool isDelay;
+    const Tracks tracks;
+    const int numKnobs;
     juce::ValueTree modelRoot;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SendFxCtrlPanel)

@@ -23,6 +23,20 @@ int sampleEditUnit (const juce::var& value)
     const auto number = slicerunits::readFinite (value, -1.0);
     return number == std::floor (number) && slicerunits::isUnit ((int) number) ? (int) number : -1;
 }
+
+// Sized from the editor (0.8 of its width, 0.18 of its height), in a box that
+// points at `anchor` and owns the panel.
+juce::CallOutBox& sampleEditLaunch (std::unique_ptr<SampleEditMainPanel> panel, juce::Component& editor,
+                                    juce::Component& anchor)
+{
+    panel->setSize ((int) ((float) editor.getWidth() * 0.8f), (int) ((float) editor.getHeight() * 0.18f));
+
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (panel),
+                                                        editor.getLocalArea (&anchor, anchor.getLocalBounds()), &editor);
+    box.setColour (0x1000af0, juce::Colour (0xff101010));
+    box.setColour (0x1000af1, juce::Colour (0xff757575));
+    return box;
+}
 } // namespace
 
 //==============================================================================
@@ -143,7 +157,8 @@ void SampleStrtEndPointComp::setDragRange()
 
 //==============================================================================
 SamplerSampleEditPanel::SamplerSampleEditPanel (int trackIndex, juce::ValueTree model,
-                                                const slicerunits::Thumbnails& unitThumbnails, int stepIndex)
+                                                const slicerunits::Thumbnails& unitThumbnails, int stepIndex,
+                                                SampleEditForm form)
     : thumbnails (unitThumbnails), modelTree (model)
 {
     addAndMakeVisible (startMarker);
@@ -151,13 +166,29 @@ SamplerSampleEditPanel::SamplerSampleEditPanel (int trackIndex, juce::ValueTree 
 
     // A track or step outside the model has no keys: the editor stays empty
     // and writes nothing.
-    if (juce::isPositiveAndBelow (trackIndex, ModelLimits::numTracks)
-        && juce::isPositiveAndBelow (stepIndex, ModelLimits::numSteps))
+    if (form == SampleEditForm::gridTrack)
+    {
+        if (juce::isPositiveAndBelow (trackIndex, ModelLimits::numGridTracks))
+        {
+            track = trackIndex;
+            step = 0;
+            keyNodePath = { "gridtree", "gridtrksettingtree", "trktree" + juce::String (track + 1) };
+            prefixA = "D_" + ModelKeys::trackLetter (track) + "_";
+            prefixB = "F_" + ModelKeys::trackLetter (track) + "_";
+        }
+    }
+    else if (juce::isPositiveAndBelow (trackIndex, ModelLimits::numTracks)
+             && juce::isPositiveAndBelow (stepIndex, ModelLimits::numSteps))
     {
         track = trackIndex;
         step = stepIndex;
+        keyNodePath = { sampleEditStepModeTree.toString() };
         prefixA = ModelKeys::stepSampleKey ('A', track, step, "");
         prefixB = ModelKeys::stepSampleKey ('B', track, step, "");
+    }
+
+    if (prefixA.isNotEmpty())
+    {
         unitKey = prefixA + "slu";
         sliceStartKey = prefixA + "slp1";
         sliceEndKey = prefixA + "slp2";
@@ -165,15 +196,15 @@ SamplerSampleEditPanel::SamplerSampleEditPanel (int trackIndex, juce::ValueTree 
         playEndKey = prefixB + "b";
     }
 
-    const auto stepModeTree = modelTree.getChildWithName (sampleEditStepModeTree);
+    const auto keys = keyNode();
 
-    if (stepModeTree.isValid() && prefixA.isNotEmpty())
+    if (keys.isValid() && prefixA.isNotEmpty())
     {
-        const int storedUnit = sampleEditUnit (stepModeTree[unitKey]);
-        const auto start = sampleEditFraction (stepModeTree[sliceStartKey], -1.0f);
-        auto end = sampleEditFraction (stepModeTree[sliceEndKey], -1.0f);
-        const auto a = juce::jlimit (0.0f, 1.0f, sampleEditFraction (stepModeTree[playStartKey], 0.0f));
-        const auto b = juce::jlimit (0.0f, 1.0f, sampleEditFraction (stepModeTree[playEndKey], 1.0f));
+        const int storedUnit = sampleEditUnit (keys[unitKey]);
+        const auto start = sampleEditFraction (keys[sliceStartKey], -1.0f);
+        auto end = sampleEditFraction (keys[sliceEndKey], -1.0f);
+        const auto a = juce::jlimit (0.0f, 1.0f, sampleEditFraction (keys[playStartKey], 0.0f));
+        const auto b = juce::jlimit (0.0f, 1.0f, sampleEditFraction (keys[playEndKey], 1.0f));
 
         if (start >= end)
             end = start;
@@ -219,6 +250,34 @@ bool SamplerSampleEditPanel::shownPatternChanged() const
     return shownPattern != nullptr && shownPattern() != patternAtOpen;
 }
 
+juce::ValueTree SamplerSampleEditPanel::keyNode() const
+{
+    if (keyNodePath.isEmpty())
+        return {};
+
+    auto node = modelTree;
+
+    for (const auto& name : keyNodePath)
+        node = node.getChildWithName (name);
+
+    return node;
+}
+
+bool SamplerSampleEditPanel::cutsOffKeyNode (const juce::ValueTree& parent, const juce::ValueTree& child) const
+{
+    auto node = modelTree;
+
+    for (const auto& name : keyNodePath)
+    {
+        if (parent == node && child.hasType (name))
+            return true;
+
+        node = node.getChildWithName (name);
+    }
+
+    return false;
+}
+
 bool SamplerSampleEditPanel::isOwnKey (const juce::Identifier& property) const
 {
     return prefixA.isNotEmpty()
@@ -242,13 +301,13 @@ void SamplerSampleEditPanel::becomeStale()
 
 void SamplerSampleEditPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (! writing && tree.hasType (sampleEditStepModeTree) && tree.getParent() == modelTree && isOwnKey (property))
+    if (! writing && isOwnKey (property) && tree == keyNode())
         becomeStale();
 }
 
 void SamplerSampleEditPanel::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
 {
-    if (parent == modelTree && child.hasType (sampleEditStepModeTree))
+    if (cutsOffKeyNode (parent, child))
         becomeStale();
 }
 
@@ -280,9 +339,9 @@ void SamplerSampleEditPanel::writeMarkerPositions()
     if (stale || prefixB.isEmpty())
         return;
 
-    auto stepModeTree = modelTree.getChildWithName (sampleEditStepModeTree);
+    auto keys = keyNode();
 
-    if (! stepModeTree.isValid())
+    if (! keys.isValid())
         return;
 
     {
@@ -290,12 +349,12 @@ void SamplerSampleEditPanel::writeMarkerPositions()
 
         // A marker that was not moved keeps the tree's value as it is,
         // rather than the single-precision copy the marker holds.
-        const auto writeFraction = [&stepModeTree] (const juce::Identifier& key, float position)
+        const auto writeFraction = [&keys] (const juce::Identifier& key, float position)
         {
             const auto fraction = juce::jlimit (0.0f, 1.0f, position);
 
-            if (! stepModeTree.hasProperty (key) || sampleEditFraction (stepModeTree[key], -1.0f) != fraction)
-                stepModeTree.setProperty (key, (double) fraction, nullptr);
+            if (! keys.hasProperty (key) || sampleEditFraction (keys[key], -1.0f) != fraction)
+                keys.setProperty (key, (double) fraction, nullptr);
         };
 
         writeFraction (playStartKey, startMarker.position);
@@ -408,8 +467,8 @@ void SamplerSampleEditPanel::mouseDrag (const juce::MouseEvent& e)
 
 //==============================================================================
 SampleEditMainPanel::SampleEditMainPanel (juce::Component* ownerComponent, int track, juce::ValueTree model,
-                                          const slicerunits::Thumbnails& thumbnails, int step)
-    : editPanel (track, model, thumbnails, step), owner (ownerComponent)
+                                          const slicerunits::Thumbnails& thumbnails, int step, SampleEditForm form)
+    : editPanel (track, model, thumbnails, step, form), owner (ownerComponent)
 {
     addAndMakeVisible (viewport);
     viewport.setViewedComponent (&editPanel, false);
@@ -424,6 +483,9 @@ SampleEditMainPanel::~SampleEditMainPanel()
 {
     stopTimer();
     viewport.setViewedComponent (nullptr, false);
+
+    if (auto* o = owner.getComponent())
+        o->postCommandMessage (closedCommand);
 }
 
 juce::CallOutBox* SampleEditMainPanel::openFor (juce::Component& slot, int track, int step, juce::ValueTree model,
@@ -437,7 +499,6 @@ juce::CallOutBox* SampleEditMainPanel::openFor (juce::Component& slot, int track
         return nullptr;
 
     auto panel = std::make_unique<SampleEditMainPanel> (&slot, track, model, thumbnails, step);
-    panel->setSize ((int) ((float) editor->getWidth() * 0.8f), (int) ((float) editor->getHeight() * 0.18f));
 
     // The processor outlives its editor, but a box can outlive the editor it
     // opened in: once the editor is gone no pattern counts as shown, and the
@@ -454,11 +515,25 @@ juce::CallOutBox* SampleEditMainPanel::openFor (juce::Component& slot, int track
             return (int) bank->load() * ModelLimits::patternsPerBank + (int) pattern->load();
         });
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (panel),
-                                                        editor->getLocalArea (&slot, slot.getLocalBounds()), editor);
-    box.setColour (0x1000af0, juce::Colour (0xff101010));
-    box.setColour (0x1000af1, juce::Colour (0xff757575));
-    return &box;
+    return &sampleEditLaunch (std::move (panel), *editor, slot);
+}
+
+juce::CallOutBox* SampleEditMainPanel::openForGridTrack (juce::Component& ownerComponent, juce::Component& button,
+                                                         int track, juce::ValueTree model)
+{
+    auto* editor = findEditorAbove (button);
+    auto* processor = findProcessorAbove (button);
+
+    if (editor == nullptr || processor == nullptr || ! juce::isPositiveAndBelow (track, ModelLimits::numGridTracks))
+        return nullptr;
+
+    slicerunits::Thumbnails thumbnails {};
+    for (int unit = 0; unit < slicerunits::numUnits; ++unit)
+        thumbnails[(size_t) unit] = &processor->unitSamples.thumbnail (unit);
+
+    auto panel = std::make_unique<SampleEditMainPanel> (&ownerComponent, track, model, thumbnails, 0,
+                                                        SampleEditForm::gridTrack);
+    return &sampleEditLaunch (std::move (panel), *editor, button);
 }
 
 void SampleEditMainPanel::close()

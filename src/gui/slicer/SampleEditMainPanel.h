@@ -11,6 +11,15 @@
 
 class SamplerSampleEditPanel;
 
+// Whose keys the start/end editor edits.
+//  - stepTrack: one step of a step track (0..4), in "stepmodetree": the
+//    slice "B_A_<T>_<100 + step>_slu", "_slp1", "_slp2" and the played part
+//    "B_B_<T>_<100 + step>_a", "_b", the keys of the pattern shown.
+//  - gridTrack: a grid track (0..15), which has one slice rather than one per
+//    step, in "gridtree" / "gridtrksettingtree" / "trktree<T + 1>": the slice
+//    "D_<T>_slu", "_slp1", "_slp2" and the played part "F_<T>_a", "_b".
+enum class SampleEditForm { stepTrack, gridTrack };
+
 // One of the two markers of the start/end editor: "S" (its left edge is the
 // start of the played part) or "E" (its right edge is the end). Grabbed by
 // the lettered band at its top.
@@ -63,6 +72,9 @@ private:
 // The editor edits one step of the pattern shown when it opened. Once that
 // no longer holds (the shown pattern changed, the step's keys changed under
 // it, or the state was replaced) it writes nothing more and closes.
+//
+// In the grid form it edits a grid track's slice the same way; the track's
+// keys belong to no pattern.
 class SamplerSampleEditPanel : public KelGuiBase,
                                private juce::MultiTimer,
                                private juce::ValueTree::Listener
@@ -82,7 +94,8 @@ public:
     // hold it now.
     using PatternSource = std::function<int()>;
 
-    SamplerSampleEditPanel (int track, juce::ValueTree model, const slicerunits::Thumbnails& thumbnails, int step);
+    SamplerSampleEditPanel (int track, juce::ValueTree model, const slicerunits::Thumbnails& thumbnails, int step,
+                            SampleEditForm form = SampleEditForm::stepTrack);
     ~SamplerSampleEditPanel() override;
 
     // From now on the editor closes as soon as `source` names another
@@ -122,6 +135,11 @@ private:
     void valueTreeRedirected (juce::ValueTree&) override;
 
     bool isOwnKey (const juce::Identifier& property) const;
+    // The node that holds the keys, as the model root holds it now (invalid
+    // when it has none); and whether a removal of `child` from `parent`
+    // takes that node, or a node above it, out of the root.
+    juce::ValueTree keyNode() const;
+    bool cutsOffKeyNode (const juce::ValueTree& parent, const juce::ValueTree& child) const;
     bool shownPatternChanged() const;
     // Stops every pending write for good and closes the editor.
     void becomeStale();
@@ -131,6 +149,7 @@ private:
     float sliceStart = -1.0f, sliceEnd = -1.0f;
     slicerunits::Thumbnails thumbnails;
     juce::ValueTree modelTree;
+    juce::StringArray keyNodePath;   // the child names from the root down to the key node
     juce::String prefixA, prefixB;
     // The step's five keys: unit, slice start and end, played start and end.
     juce::Identifier unitKey, sliceStartKey, sliceEndKey, playStartKey, playEndKey;
@@ -157,10 +176,13 @@ public:
     static constexpr float maxZoom = 64.0f;
     static constexpr float maxWheelZoom = 30.0f;
 
-    // `owner` (the slot) hears command 1001 after each write; it may go away
-    // before the editor does.
+    static constexpr int closedCommand = 1000;
+
+    // `owner` (the slot) hears command 1001 after each write and 1000 when the
+    // editor goes; it may go away before the editor does.
     SampleEditMainPanel (juce::Component* owner, int track, juce::ValueTree model,
-                         const slicerunits::Thumbnails& thumbnails, int step);
+                         const slicerunits::Thumbnails& thumbnails, int step,
+                         SampleEditForm form = SampleEditForm::stepTrack);
     ~SampleEditMainPanel() override;
 
     // Opens the editor of `track` (0..4) and `step` (0..15) in a call-out box
@@ -171,6 +193,14 @@ public:
     // for a track or step out of range; the box is returned otherwise.
     static juce::CallOutBox* openFor (juce::Component& slot, int track, int step, juce::ValueTree model,
                                       const slicerunits::Thumbnails& thumbnails);
+
+    // Opens the grid form for grid track `track` (0..15) in the same kind of
+    // box, pointing at `button` inside `owner` (which hears 1001 after every
+    // write and 1000 when the editor goes), with the unit thumbnails of the
+    // processor of the editor above. Nothing opens outside an editor or for
+    // a track out of range.
+    static juce::CallOutBox* openForGridTrack (juce::Component& owner, juce::Component& button, int track,
+                                               juce::ValueTree model);
 
     // Closes the box around the editor (or hides it outside one).
     void close();

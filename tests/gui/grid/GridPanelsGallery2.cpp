@@ -1,9 +1,10 @@
 // Renders the grid mode's second set of panels and the reserve widgets into
 // PNGs beside the test program: grid-sampler-pages.png (a track's main and
 // effects pages), grid-modulation-pages.png (the five source pages),
-// grid-master-section.png (the mixer and a send page), grid-reserve-panels.png
-// (dialogs, order lists, step widgets, the step track-effect page). They are
-// for the eye; the tests fail only when a file cannot be written.
+// grid-master-section.png (the mixer, a send page and the master effects),
+// grid-reserve-panels.png (dialogs, order lists, step widgets, the step
+// track-effect page). They are for the eye; the tests fail only when a file
+// cannot be written.
 #include "gui/grid/ConfirmWindow.h"
 #include "gui/grid/FxOrderPanel2.h"
 #include "gui/grid/GridModeModMainPanel.h"
@@ -166,7 +167,7 @@ TEST_F (Gallery2, WritesTheModulationPages)
 
 TEST_F (Gallery2, WritesTheMasterSection)
 {
-    MasterPanel panel;
+    MasterPanel panel (grid.model);
     panel.setSize (1270, 160);
     panel.setTree (grid.root);
     panel.selectTrackStrip (2);
@@ -175,11 +176,22 @@ TEST_F (Gallery2, WritesTheMasterSection)
     auto& delay = panel.getSelector().getButton (1);
     delay.setToggleState (true, juce::dontSendNotification);
     panel.getSelector().buttonClicked (&delay);
-    panel.getDelaySends().getKnob (2).setValue (0.6);
+    panel.getDelaySends().knobs[2].setValue (0.6);
     const auto sends = gallerySnapshot (panel, 1.25f);
 
+    auto& effects = panel.getSelector().getButton (3);
+    effects.setToggleState (true, juce::dontSendNotification);
+    panel.getSelector().buttonClicked (&effects);
+    for (auto power : { "H_A_a", "H_B_a", "H_C_a", "H_D_a" })
+        grid.gridTree().setProperty (power, true, nullptr);
+    grid.gridTree().setProperty ("H_C_b", 1, nullptr);
+    grid.gridTree().setProperty ("H_A_b", 0.7, nullptr);
+    testhelpers::runMessageLoopFor (200);
+    const auto masterEffects = gallerySnapshot (panel, 1.25f);
+
     writeGallery2Png (stackImages ({ { "Grid master section: mixer (1270 x 160, x1.25)", mixer },
-                                     { "Grid master section: delay send levels", sends } }),
+                                     { "Grid master section: delay send levels", sends },
+                                     { "Grid master section: the grid chain's master effects", masterEffects } }),
                       "grid-master-section.png");
 }
 

@@ -1,5 +1,6 @@
 #include "gui/grid/MasterPanel.h"
 
+#include "gui/grid/GridMainPanel.h"
 #include "gui/grid/GridTestHelpers.h"
 
 TEST (GridMixer, SixteenStripsAtASixteenthOfTheWidth)
@@ -21,7 +22,8 @@ TEST (GridMixer, SixteenStripsAtASixteenthOfTheWidth)
 
 TEST (GridMasterSelector, APageOutsideTheFourSelectsNothing)
 {
-    MasterPanel panel;
+    gridtest::GridModel grid;
+    MasterPanel panel (grid.model);
     panel.setSize (1200, 180);
     auto& selector = panel.getSelector();
 
@@ -65,28 +67,71 @@ TEST (GridMasterSelector, TheStackIsCentredAndTheSecondSelectorOpensNothing)
 TEST (GridMaster, TheFocusedTrackAndNewNamesReachTheStripsAndSends)
 {
     gridtest::GridModel grid;
-    MasterPanel panel;
+    MasterPanel panel (grid.model);
     panel.setSize (1200, 180);
     panel.setTree (grid.root);
 
     panel.selectTrackStrip (9);
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ (panel.getMixer().getStrip (i).getTrackButton().getToggleState(), i == 9) << i;
+        EXPECT_EQ (panel.getMixer().getStrip (i).trackButton.getToggleState(), i == 9) << i;
 
+    // The track panel stores a new name before it tells the master section.
+    grid.settingsTrack (4).setProperty ("trkname", "Snare", nullptr);
     panel.showTrackName (4, "Snare");
-    EXPECT_EQ (panel.getMixer().getStrip (4).getTrackButton().getButtonText(), "Snare");
-    EXPECT_EQ (panel.getDelaySends().getKnob (4).getName(), "Snare");
-    EXPECT_EQ (panel.getReverbSends().getKnob (4).getName(), "Snare");
-    EXPECT_EQ (panel.getMixer().getStrip (5).getTrackButton().getButtonText(), "TRK 6");
+    EXPECT_EQ (panel.getMixer().getStrip (4).trackButton.getButtonText(), "Snare");
+    EXPECT_EQ (panel.getDelaySends().knobs[4].getName(), "Snare");
+    EXPECT_EQ (panel.getReverbSends().knobs[4].getName(), "Snare");
+    EXPECT_EQ (panel.getMixer().getStrip (5).trackButton.getButtonText(), "TRK 6");
 
     panel.showTrackName (16, "nobody");
     panel.selectTrackStrip (-1);
     for (int i = 0; i < 16; ++i)
-        EXPECT_FALSE (panel.getMixer().getStrip (i).getTrackButton().getToggleState());
+        EXPECT_FALSE (panel.getMixer().getStrip (i).trackButton.getToggleState());
 
-    // The send knobs edit the grid tracks' sends.
-    panel.getReverbSends().getKnob (2).setValue (0.25, juce::sendNotificationSync);
+    // The pages are the send levels of the sixteen grid tracks.
+    EXPECT_EQ (panel.getDelaySends().getNumKnobs(), 16);
+    panel.getReverbSends().knobs[2].setValue (0.25, juce::sendNotificationSync);
     EXPECT_DOUBLE_EQ ((double) grid.gridTree().getChildWithName ("gridtrksettingtree").getChildWithName ("prmtree3")["X_C_E_b"], 0.25);
+}
+
+TEST (GridMaster, TheFourthPageIsTheGridChainsMasterEffects)
+{
+    gridtest::GridModel grid;
+    MasterPanel panel (grid.model);
+    panel.setSize (1200, 180);
+    panel.setTree (grid.root);
+
+    auto& mfx = panel.getSelector().getButton (3);
+    mfx.setToggleState (true, juce::dontSendNotification);
+    panel.getSelector().buttonClicked (&mfx);
+    EXPECT_EQ (panel.getTabs().getCurrentContentComponent(), &panel.getMasterEffects());
+    EXPECT_TRUE (panel.getMasterEffects().limit.isVisible());
+
+    panel.getMasterEffects().comp.knobs[1].setValue (0.75, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ ((double) grid.gridTree()["H_B_c"], 0.75);
+    EXPECT_FLOAT_EQ (grid.model.gridMasterChain.compRatio, 0.75f);
+}
+
+TEST (GridMaster, AStripsTrackButtonFocusesItsTrack)
+{
+    gridtest::GridModel grid;
+    GridMainPanel main (grid.model, {});
+    main.setSize (1280, 800);
+    main.setModelTree (grid.root);
+
+    auto& strip = main.getMasterSection().getMixer().getStrip (6);
+    strip.trackButton.setToggleState (true, juce::dontSendNotification);
+    strip.trackButtonClicked();
+
+    EXPECT_EQ ((int) grid.gridTree().getChildWithName ("gridtrksettingtree")["focustrk"], 6);
+    EXPECT_EQ (main.getTrackTabs().getCurrentTabIndex(), 6);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (main.getMasterSection().getMixer().getStrip (i).trackButton.getToggleState(), i == 6) << i;
+
+    // Switched off, it focuses nothing else.
+    strip.trackButton.setToggleState (false, juce::dontSendNotification);
+    strip.trackButtonClicked();
+    EXPECT_EQ ((int) grid.gridTree().getChildWithName ("gridtrksettingtree")["focustrk"], 6);
 }
 
 TEST (GridMaster, TheSelectorColumnIsProportional)

@@ -1,6 +1,10 @@
 #include "gui/grid/SamplerPitchPanel.h"
 
+#include "gui/editor/EditorTestHelpers.h"
 #include "gui/grid/GridTestHelpers.h"
+#include "gui/slicer/SampleEditMainPanel.h"
+
+using editortest::EditorFixture;
 
 namespace
 {
@@ -109,4 +113,64 @@ TEST (SampleEditFrame, InsetsItsEditorByATenthOfItsWidth)
 
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (50, 0, 400, 90));
     EXPECT_EQ (frame.getNumChildComponents(), 1);
+}
+
+TEST_F (GridPitchPanel, OutsideAnEditorTheStartEndButtonOpensNothing)
+{
+    panel.getStartEndButton().triggerClick();
+    testhelpers::runMessageLoopFor (30);
+    EXPECT_FALSE (panel.getStartEndButton().getToggleState());
+}
+
+TEST_F (EditorFixture, TheStartEndButtonOpensTheGridTracksSliceEditor)
+{
+    auto track = processor.modelTree.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree")
+                     .getChildWithName ("trktree3");
+    ASSERT_TRUE (track.isValid());
+    track.setProperty ("D_C_slu", 1, nullptr);
+    track.setProperty ("D_C_slp1", 0.2, nullptr);
+    track.setProperty ("D_C_slp2", 0.6, nullptr);
+
+    // The grid panels are in no editor of this version: one placed in the
+    // editor for the test.
+    SamplerPitchPanel pitch (2, processor.masterData->gridSeqData);
+    pitch.setModelTree (processor.modelTree);
+    pitch.setBounds (10, 10, 400, 120);
+    editor->addAndMakeVisible (pitch);
+
+    const auto findBox = [this]
+    {
+        juce::CallOutBox* found = nullptr;
+        for (auto* child : editor->getChildren())
+            if (auto* b = dynamic_cast<juce::CallOutBox*> (child))
+                found = b;
+        return found;
+    };
+
+    pitch.getStartEndButton().triggerClick();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return findBox() != nullptr; }, 2000));
+    auto* box = findBox();
+    juce::Component::SafePointer<juce::CallOutBox> openBox (box);
+
+    auto* content = dynamic_cast<SampleEditMainPanel*> (box->getChildComponent (0));
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getOwner(), &pitch);
+    EXPECT_EQ (content->editPanel.getPrefixA(), "D_C_");
+    EXPECT_EQ (content->editPanel.getUnit(), 1);
+    EXPECT_FLOAT_EQ (content->editPanel.getSliceEnd(), 0.6f);
+    EXPECT_EQ (content->getWidth(), (int) (editor->getWidth() * 0.8f));
+    EXPECT_TRUE (pitch.getStartEndButton().getToggleState());
+
+    // The start marker moved: the track's range start, which the data model
+    // takes as the grid track's.
+    content->editPanel.startMarker.position = 0.25f;
+    content->editPanel.writeMarkerPositions();
+    EXPECT_DOUBLE_EQ ((double) track["F_C_a"], 0.25);
+    EXPECT_FLOAT_EQ (processor.masterData->gridTracks[2].rangeLow, 0.25f);
+
+    // Closed, it tells the panel, whose button falls back 200 ms later.
+    box->dismiss();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return openBox == nullptr; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! pitch.getStartEndButton().getToggleState(); }, 1000));
+    editor->removeChildComponent (&pitch);
 }

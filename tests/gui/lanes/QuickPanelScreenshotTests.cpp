@@ -1,7 +1,7 @@
 // Renders a track's quick panel at its size in the lane area (928 × 291)
 // into quick-panel.png, and twice as large into quick-panel-x2.png, next to
-// the test program, for a person to look at; and, once the lane area places
-// the panel, the editor showing it into quick-panel-editor.png.
+// the test program, for a person to look at; and the editor showing track A's
+// panel on its "Main" page into quick-panel-editor.png.
 #include "gui/editor/EditorTestHelpers.h"
 #include "gui/lanes/QuickPanelTestHelpers.h"
 #include "gui/look/KelEditorLook.h"
@@ -9,14 +9,21 @@
 
 namespace
 {
-QuickPanel* findShownQuickPanel (juce::Component& c)
+// The quick panel that a snapshot of `parent` shows: it and every component
+// between it and `parent` are visible (the editor is on no screen here).
+QuickPanel* findShownQuickPanel (juce::Component& parent)
 {
-    if (auto* panel = dynamic_cast<QuickPanel*> (&c); panel != nullptr && panel->isShowing())
-        return panel;
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isVisible())
+            continue;
 
-    for (auto* child : c.getChildren())
+        if (auto* panel = dynamic_cast<QuickPanel*> (child))
+            return panel;
+
         if (auto* found = findShownQuickPanel (*child))
             return found;
+    }
 
     return nullptr;
 }
@@ -84,19 +91,33 @@ using editortest::EditorFixture;
 TEST_F (EditorFixture, QuickPanelInTheEditor)
 {
     editor->handleCommandMessage (4000);
+
+    auto steps = processor.modelTree.getChildWithName ("stepmodetree");
+    steps.setProperty ("B_C_A_I_h", 0.15, nullptr);
+    steps.setProperty ("B_C_A_I_i", 0.4, nullptr);
+    steps.setProperty ("B_C_A_H_h", 0.62, nullptr);
+    steps.setProperty ("B_C_A_H_i", 0.55, nullptr);
+    steps.setProperty ("B_C_A_R_A_a", true, nullptr);
+    steps.setProperty ("B_C_A_R_A_c", 0.7, nullptr);
+    steps.setProperty ("B_C_A_R_B_a", true, nullptr);
+    steps.setProperty ("B_C_A_R_C_a", true, nullptr);
+    steps.setProperty ("B_C_A_R_C_c", 0.2, nullptr);
+
     auto& stepPanel = editor->getMainPanel()->centerMainPanel.stepModePanel;
     stepPanel.selectEditTrack (0, true);
-    testhelpers::runMessageLoopFor (300);
+    auto* area = stepPanel.getLaneArea (0);
+    ASSERT_NE (area, nullptr);
+    area->getChooser().chooseLane (lanechoice::mainLane);
+    testhelpers::runMessageLoopFor (400);   // the displays draw after binding
 
     auto* quick = findShownQuickPanel (*editor);
-    if (quick == nullptr)
-    {
-        std::cout << "[          ] the lane area does not place the quick panel yet; no editor picture\n";
-        return;
-    }
-
+    ASSERT_NE (quick, nullptr) << "the lane area shows the quick panel on its \"Main\" page";
+    EXPECT_EQ (quick, area->getQuickPanel());
     EXPECT_EQ (quick->getTrack(), 0);
-    EXPECT_GT (quick->getWidth(), 400);
+    EXPECT_EQ (quick->getWidth(), StepMode_StepPrmLane::pageWidth);
+    EXPECT_TRUE (editor->getLocalBounds().contains (editor->getLocalArea (quick, quick->getLocalBounds())))
+        << "the whole panel lies inside the editor";
+
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     ASSERT_TRUE (editortest::writePng (image, editortest::besideTheTests ("quick-panel-editor.png")));
 }

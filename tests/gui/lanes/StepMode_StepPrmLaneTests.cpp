@@ -146,3 +146,35 @@ TEST_F (LaneArea, LaysOutTheTabsTheChooserAndThePages)
         EXPECT_EQ (area.getPageArea(), c.pages) << c.w << "x" << c.h;
     }
 }
+
+TEST_F (LaneArea, AStepControlSwitchedOnOutsideTheTreeBringsItsLaneUp)
+{
+    area.setTree (root);
+    area.showLane (lanechoice::mainLane, true);
+    auto* quick = area.getQuickPanel();
+    ASSERT_NE (quick, nullptr);
+
+    // The cutoff's switch (H, index 7) turned on by a click on its mirror:
+    // the chooser lights "Cutoff", stores it, and the lane's page shows.
+    auto& mirror = quick->getStepControlMirror (7);
+    mirror.triggerClick();
+    deliverPendingMessages();
+
+    EXPECT_TRUE ((bool) steps().getProperty (laneKey (1, 7, "_y")));
+    EXPECT_EQ (area.getChooser().getLitLane(), 7);
+    EXPECT_EQ ((int) steps().getProperty (lanechoice::choiceKey (1)), 7);
+    EXPECT_EQ (area.getShownPage(), 8);
+
+    // Switching it off from the panel leaves the lane where it is.
+    mirror.triggerClick();
+    deliverPendingMessages();
+    EXPECT_FALSE ((bool) steps().getProperty (laneKey (1, 7, "_y")));
+    EXPECT_EQ (area.getShownPage(), 8);
+
+    // The same switch set in the tree (the chooser's own way) moves nothing.
+    area.showLane (lanechoice::mainLane, true);
+    steps().setProperty (laneKey (1, 5, "_y"), true, nullptr);
+    deliverPendingMessages();
+    EXPECT_EQ (area.getShownPage(), 0);
+    EXPECT_EQ (area.getChooser().getLitLane(), 7) << "the chooser keeps its entry";
+}

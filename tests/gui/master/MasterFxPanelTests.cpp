@@ -82,3 +82,49 @@ TEST_F (FxPage, TheCompressorSectionFollowsItsPowerAndShowsItsKnobsOnTheCurve)
     EXPECT_EQ (comp.knobs[4].getBounds(), juce::Rectangle<int> (225, 43, 50, 20));
     EXPECT_EQ (comp.knobs[2].getBounds(), juce::Rectangle<int> (46, 203, 69, 20));
 }
+
+TEST_F (FxPage, TheGridFormEditsTheGridChainsKeysAndLeavesTheStepChainsParameters)
+{
+    auto gridTree = processor.modelTree.getChildWithName ("gridtree");
+    ASSERT_TRUE (gridTree.isValid());
+    gridTree.setProperty ("H_C_b", 2, nullptr);   // a stored clip type: "Cubic"
+
+    MasterFxPanel page (*processor.masterData);
+    page.setSize (1100, 250);
+    page.setTree (processor.modelTree);
+
+    // Missing keys get their step twins' defaults, and the texts are the twins'.
+    EXPECT_DOUBLE_EQ ((double) gridTree["H_B_b"], (double) 0.8728f);
+    EXPECT_DOUBLE_EQ ((double) gridTree["H_A_e"], 0.25);
+    EXPECT_DOUBLE_EQ ((double) gridTree["H_D_b"], (double) 0.84f);
+    EXPECT_FALSE ((bool) gridTree["H_A_a"]);
+    auto* threshold = processor.valueTreeState.getParameter ("I_B_b");
+    EXPECT_EQ (page.comp.knobs[0].getTextFromValue (0.8728), threshold->getText (0.8728f, 0));
+    EXPECT_EQ (page.clip.typeButton.getCurrentIndex(), 2);
+
+    // A knob writes its grid key, which the data model takes into the grid chain only.
+    page.comp.knobs[0].setValue (0.5, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ ((double) gridTree["H_B_b"], 0.5);
+    EXPECT_FLOAT_EQ (processor.masterData->gridMasterChain.compThresh, 0.5f);
+    EXPECT_FLOAT_EQ (parameter ("I_B_b"), 0.8728f) << "the step chain's parameter is untouched";
+    page.limit.boxes[2].setValue (0.25, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (processor.masterData->gridMasterChain.limitRelease, 0.25f);
+
+    // A power key set from elsewhere switches its section.
+    EXPECT_FALSE (page.eq.gainKnobs[0].isEnabled());
+    gridTree.setProperty ("H_A_a", true, nullptr);
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return page.eq.gainKnobs[0].isEnabled(); }, 1000));
+    EXPECT_TRUE (processor.masterData->gridMasterChain.eqOn);
+    EXPECT_FALSE (processor.masterData->stepMode.masterChain.eqOn);
+
+    // A click does too.
+    page.clip.power.triggerClick();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return page.clip.knobs[0].isEnabled(); }, 1000));
+    EXPECT_TRUE ((bool) gridTree["H_C_a"]);
+
+    // The step form binds no grid key.
+    juce::ValueTree before = gridTree.createCopy();
+    MasterFxPanel stepPage (processor.valueTreeState, *processor.masterData, nullptr, true);
+    stepPage.setTree (processor.modelTree);
+    EXPECT_TRUE (gridTree.isEquivalentTo (before));
+}

@@ -2,6 +2,7 @@
 // and the pan slider that the pan lane's step switch hides.
 #include "gui/master/MixerPanel2.h"
 #include "gui/step/StepTestHelpers.h"
+#include "model/ModelTreeLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,53 @@ TEST_F (MixerStrips, TrackButtonsShowTheStoredTrackNames)
     bare.appendChild (juce::ValueTree ("stepmodetree"), nullptr);
     EXPECT_EQ (mixerTrackName (bare, 0), "TRK 1");
     EXPECT_EQ (mixerTrackName (processor.modelTree, 0), "Kick");
+}
+
+TEST (MixerUnitPanelGridForm, BindsTheGridTracksLevelAndPanAndHasNoMuteSoloOrOutput)
+{
+    KelEditorLook look;
+    auto root = ModelTreeLayout::createModelTree();
+    auto parameters = gridTrackParameters (root, 11);
+    ASSERT_TRUE (parameters.isValid());
+    parameters.removeProperty ("A_L_p", nullptr);
+    parameters.setProperty ("A_L_o", 0.3, nullptr);
+
+    auto strip = MixerUnitPanel::forGridTrack (11);
+    strip->setSize (120, 150);
+    strip->setTree (root);
+
+    EXPECT_TRUE (strip->isGridForm());
+    EXPECT_EQ (strip->getTrack(), 11);
+    EXPECT_DOUBLE_EQ ((double) parameters["A_L_p"], 0.5) << "the level's default, written once";
+    EXPECT_DOUBLE_EQ (strip->pan.getValue(), 0.3);
+    strip->volume.setValue (0.7, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ ((double) parameters["A_L_p"], 0.7);
+    EXPECT_EQ (strip->volume.getTextFromValue (0.7), "70");
+    EXPECT_EQ (strip->trackButton.getButtonText(), "TRK 12");
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &strip->mute, &strip->solo, &strip->output, &strip->caption })
+        EXPECT_FALSE (c->isVisible());
+    EXPECT_FALSE (root.getChildWithName ("stepmodetree").hasProperty ("B_H_L_w")) << "no step-mode key";
+
+    // The pan is never stepped in the grid.
+    strip->updatePanVisibility();
+    EXPECT_TRUE (strip->pan.isVisible());
+
+    // No right column: W2 118, H2 148; the button takes the bottom 20 pixels
+    // of the whole width, the fader half the width over 85 % of the 124 above.
+    EXPECT_EQ (strip->trackButton.getBounds(), juce::Rectangle<int> (1, 129, 118, 20));
+    EXPECT_EQ (strip->volume.getBounds(), juce::Rectangle<int> (30, 20, 59, 105));
+    EXPECT_EQ (strip->pan.getBounds(), juce::Rectangle<int> (15, 1, 89, 18));
+    EXPECT_EQ (strip->volume.getTextBoxHeight(), 19);
+
+    // Its track button hands the track on when switched on, never when off.
+    std::vector<int> chosen;
+    strip->onGridTrackChosen = [&chosen] (int t) { chosen.push_back (t); };
+    strip->trackButton.setToggleState (true, juce::dontSendNotification);
+    strip->trackButtonClicked();
+    strip->trackButton.setToggleState (false, juce::dontSendNotification);
+    strip->trackButtonClicked();
+    EXPECT_EQ (chosen, (std::vector<int> { 11 }));
+
+    EXPECT_EQ (MixerUnitPanel::forGridTrack (40)->getTrack(), 15);
 }

@@ -1,6 +1,8 @@
 // The send levels: their keys, texts, names and layout.
 #include "gui/master/SendFxCtrlPanel.h"
 #include "gui/editor/EditorTestHelpers.h"
+#include "gui/master/MixerPanel2.h"
+#include "model/ModelTreeLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +86,35 @@ TEST_F (SendLevels, PlaceTheKnobsInFiveColumnsBelowTheirCaptionRoom)
     levels.setSize (401, 75);
     EXPECT_EQ (levels.knobs[0].getHeight(), 0);
     EXPECT_EQ (levels.knobs[0].getY(), 38);
+}
+
+TEST (SendLevelsGridForm, AKnobForEachGridTrackOnItsSends)
+{
+    KelEditorLook look;
+    auto root = ModelTreeLayout::createModelTree();
+    gridTrackParameters (root, 15).setProperty ("X_P_E_a", 0.6, nullptr);
+    root.getChildWithName ("gridtree").getChildWithName ("gridtrksettingtree")
+        .getChildWithName ("trktree10").setProperty ("trkname", "Clap", nullptr);
+
+    SendFxCtrlPanel delay (true, SendFxCtrlPanel::Tracks::grid), reverb (false, SendFxCtrlPanel::Tracks::grid);
+    delay.setTree (root);
+    reverb.setTree (root);
+
+    ASSERT_EQ (delay.getNumKnobs(), 16);
+    EXPECT_EQ (delay.keyFor (0).toString(), "X_A_E_a");
+    EXPECT_EQ (reverb.keyFor (15).toString(), "X_P_E_b");
+    EXPECT_EQ (reverb.keyFor (99).toString(), "X_P_E_b") << "held to the sixteen tracks";
+    EXPECT_DOUBLE_EQ (delay.knobs[15].getValue(), 0.6);
+    EXPECT_EQ (delay.knobs[9].getName(), "Clap");
+    EXPECT_EQ (reverb.knobs[15].getName(), "TRK 16");
+
+    reverb.knobs[3].setValue (0.4, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ ((double) gridTrackParameters (root, 3)["X_D_E_b"], 0.4);
+    EXPECT_FALSE (root.getChildWithName ("stepmodetree").hasProperty ("B_C_D_K_h")) << "no step track's key";
+
+    // Sixteen columns where the step form has five: W' 400, H' 200, inner
+    // 344.852 from x 49.024 after the gap (as in the step layout above).
+    delay.setSize (401, 201);
+    EXPECT_EQ (delay.knobs[0].getBounds(), juce::Rectangle<int> (53, 38, 14, 126));
+    EXPECT_EQ (delay.knobs[15].getBounds(), juce::Rectangle<int> (53 + 15 * 22, 38, 14, 126));
 }

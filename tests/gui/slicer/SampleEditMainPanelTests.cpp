@@ -267,3 +267,109 @@ TEST_F (EditorFixture, ABoxLeftBehindByItsEditorClosesItself)
     editor.reset();
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return box == nullptr; }, 2000));
 }
+
+//==============================================================================
+namespace
+{
+// Grid track B (1): its slice "D_B_..." and played part "F_B_..." in trktree2.
+struct GridEditFixture
+{
+    GridEditFixture()
+    {
+        juce::ValueTree grid ("gridtree"), settings ("gridtrksettingtree");
+        track.setProperty ("D_B_slu", 2, nullptr);
+        track.setProperty ("D_B_slp1", 0.25, nullptr);
+        track.setProperty ("D_B_slp2", 0.5, nullptr);
+        track.setProperty ("F_B_a", 0.1, nullptr);
+        track.setProperty ("F_B_b", 0.9, nullptr);
+        settings.appendChild (juce::ValueTree ("trktree1"), nullptr);
+        settings.appendChild (track, nullptr);
+        grid.appendChild (settings, nullptr);
+        model.appendChild (grid, nullptr);
+        model.appendChild (juce::ValueTree ("stepmodetree"), nullptr);
+
+        main = std::make_unique<SampleEditMainPanel> (&slot, 1, model, thumbnails, 0, SampleEditForm::gridTrack);
+        main->setSize (1000, 100);
+        track.addListener (&writes);
+    }
+
+    SamplerSampleEditPanel& panel() { return main->editPanel; }
+
+    juce::ValueTree model { "mastertree" };
+    juce::ValueTree track { "trktree2" };
+    Slot slot;
+    slicerunits::Thumbnails thumbnails {};
+    std::unique_ptr<SampleEditMainPanel> main;
+    widgettest::WriteCounter writes;
+};
+} // namespace
+
+TEST (SampleEditorGridForm, ReadsAndWritesTheGridTracksSliceKeys)
+{
+    GridEditFixture f;
+    auto& panel = f.panel();
+
+    EXPECT_EQ (panel.getPrefixA(), "D_B_");
+    EXPECT_EQ (panel.getPrefixB(), "F_B_");
+    EXPECT_EQ (panel.getUnit(), 2);
+    EXPECT_FLOAT_EQ (panel.getSliceStart(), 0.25f);
+    EXPECT_FLOAT_EQ (panel.getSliceEnd(), 0.5f);
+    EXPECT_EQ (panel.startMarker.getBounds(), juce::Rectangle<int> (100, 3, 10, 85));
+    EXPECT_EQ (panel.endMarker.getRight(), 900);
+
+    panel.endMarker.position = 0.75f;
+    panel.writeMarkerPositions();
+    EXPECT_DOUBLE_EQ ((double) f.track["F_B_b"], (double) 0.75f);
+    EXPECT_DOUBLE_EQ ((double) f.track["F_B_a"], 0.1) << "not moved, not rewritten";
+    EXPECT_EQ (f.writes.writes, 1);
+    EXPECT_EQ (f.model.getChildWithName ("stepmodetree").getNumProperties(), 0) << "no step key";
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 0; }, 1000));
+    EXPECT_EQ (f.slot.heard, juce::Array<int> { 1001 });
+
+    // The owner hears 1000 when the editor goes.
+    f.main.reset();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 1; }, 1000));
+    EXPECT_EQ (f.slot.heard, (juce::Array<int> { 1001, 1000 }));
+}
+
+TEST (SampleEditorGridForm, ANewSliceOrALostTrackClosesItWithoutAWrite)
+{
+    struct Case { const char* what; int change; };
+    const Case cases[] = { { "another slice dropped on the track", 0 }, { "the track's node removed", 1 },
+                           { "the grid tree removed", 2 }, { "another track's keys change", 3 } };
+
+    for (auto c : cases)
+    {
+        GridEditFixture f;
+        auto grid = f.model.getChildWithName ("gridtree");
+
+        if (c.change == 0)
+            f.track.setProperty ("D_B_slu", 5, nullptr);
+        else if (c.change == 1)
+            grid.getChildWithName ("gridtrksettingtree").removeChild (f.track, nullptr);
+        else if (c.change == 2)
+            f.model.removeChild (grid, nullptr);
+        else
+            grid.getChildWithName ("gridtrksettingtree").getChildWithName ("trktree1").setProperty ("D_A_slu", 1, nullptr);
+
+        EXPECT_EQ (f.panel().isStale(), c.change != 3) << c.what;
+        const auto writesBefore = f.writes.writes;
+        f.panel().endMarker.position = 0.3f;
+        f.panel().writeMarkerPositions();
+        EXPECT_EQ (f.writes.writes, writesBefore + (c.change == 3 ? 1 : 0)) << c.what;
+    }
+}
+
+TEST (SampleEditorGridForm, ATrackOutsideTheGridHasNoKeys)
+{
+    GridEditFixture f;
+    SampleEditMainPanel outside (&f.slot, 16, f.model, f.thumbnails, 0, SampleEditForm::gridTrack);
+    EXPECT_TRUE (outside.editPanel.getPrefixA().isEmpty());
+    EXPECT_FALSE (outside.editPanel.hasSlice());
+    outside.editPanel.writeMarkerPositions();
+    EXPECT_EQ (f.writes.writes, 0);
+
+    juce::Component loose, button;
+    loose.addChildComponent (button);
+    EXPECT_EQ (SampleEditMainPanel::openForGridTrack (loose, button, 1, f.model), nullptr) << "outside an editor";
+}
