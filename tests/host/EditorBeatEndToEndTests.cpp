@@ -522,8 +522,10 @@ TEST_F (EditorBeatEndToEnd, ABeatMadeThroughTheControlsPlaysOnTheGridAndComesBac
         for (int s = 0; s < 16; ++s)
             EXPECT_EQ ((double) steps.getProperty (ModelKeys::fxSlotKey (0, "l") + ModelKeys::stepNumber (s)) > 0.5, s == 8)
                 << "slot 1 on step " << s + 1;
-        const double drawn = steps.getProperty (ModelKeys::laneKey (0, prmlane::levelLane, "_a") + ModelKeys::stepNumber (4));
+        const double drawn = steps.getProperty (prmlane::keyPrefix (0, prmlane::levelLane) + "_a" + ModelKeys::stepNumber (4));
+        EXPECT_GT (drawn, 0.0);
         EXPECT_LT (drawn, 0.2);
+        EXPECT_EQ ((int) steps.getProperty (prmlane::keyPrefix (0, prmlane::levelLane) + "_y"), 1);
 
         // The step-effect builder makes the filter's engine off the audio
         // thread, a little later.
