@@ -193,14 +193,22 @@ void MasterPanel2::openPage (int page)
         }
     }
 
+    // The page is laid out at the section's own size, like everything else on
+    // the canvas; the box lives in the editor's window pixels, so the page is
+    // shown there at the scale the window shows the section at.
     content->setBounds (pageSizeFor (page, getWidth(), getHeight()));
+    const float scale = (float) editor->getLocalArea (this, getLocalBounds()).getWidth() / (float) juce::jmax (1, getWidth());
+    content->setTransform (juce::AffineTransform::scale (scale));
+    pageHolder.addAndMakeVisible (*content);
+    pageHolder.setSize (juce::roundToInt ((float) content->getWidth() * scale),
+                        juce::roundToInt ((float) content->getHeight() * scale));
 
     const auto area = getPageAnchor (page);
     addAndMakeVisible (anchor);
     anchor.setBounds (area);
 
     openContent = std::move (content);
-    openBox = std::make_unique<juce::CallOutBox> (*openContent, editor->getLocalArea (this, area), editor);
+    openBox = std::make_unique<juce::CallOutBox> (pageHolder, editor->getLocalArea (this, area), editor);
     openBox->setColour (juce::BubbleComponent::backgroundColourId, (*palette)[4]);
     openBox->setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xff808080));
     openPageIndex = page;

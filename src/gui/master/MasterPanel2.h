@@ -111,6 +111,8 @@ private:
     juce::ValueTree modelTree;
     MasterData& model;
 
+    // Holds the open page, scaled to the window, inside the box.
+    juce::Component pageHolder;
     std::unique_ptr<juce::Component> openContent;
     std::unique_ptr<juce::CallOutBox> openBox;
     int openPageIndex = -1;

@@ -170,6 +170,40 @@ TEST_F (EditorMasterPanel, OpeningAPageSwitchesTheOtherButtonsOffAndSizesThePage
     }
 }
 
+// The page keeps its canvas layout and is shown at the scale the window shows
+// the section at: at the default window (0.6 of the canvas) and the largest
+// one, each page covers the same share of the window as on the canvas, and
+// its box stays inside the window.
+TEST_F (EditorMasterPanel, APageIsShownAtTheWindowsScale)
+{
+    for (const float scale : { 0.6f, 4.0f })
+    {
+        master().closePage();
+        openEditor (scale);
+        editor->handleCommandMessage (4000);
+        steptest::deliverPendingMessages();
+        auto& m = master();
+
+        for (int p = 0; p < 4; ++p)
+        {
+            clickPage (p);
+            auto* page = m.getOpenPage();
+            ASSERT_NE (page, nullptr) << "page " << p;
+
+            const auto canvasSize = MasterPanel2::pageSizeFor (p, m.getWidth(), m.getHeight());
+            EXPECT_EQ (page->getBounds().withZeroOrigin(), canvasSize) << "page " << p << " is laid out on the canvas";
+
+            const auto shown = editor->getLocalArea (page, page->getLocalBounds());
+            EXPECT_NEAR (shown.getWidth(), canvasSize.getWidth() * scale, 2.0) << "page " << p << " at " << scale;
+            EXPECT_NEAR (shown.getHeight(), canvasSize.getHeight() * scale, 2.0) << "page " << p << " at " << scale;
+            EXPECT_TRUE (editor->getLocalBounds().contains (m.getOpenPageBox()->getBounds())) << "page " << p << " at " << scale;
+
+            clickPage (p);
+            steptest::deliverPendingMessages();
+        }
+    }
+}
+
 TEST_F (EditorMasterPanel, ClosingAPageSwitchesItsButtonOffAndASecondClickOpensNothing)
 {
     clickPage (0);
