@@ -32,6 +32,8 @@ SUDO=""
 
 log() { echo "== [${SECONDS}s] $*"; }
 
+. "$root/scripts/stage-times.sh"
+
 install_packages()
 {
     "$root/scripts/install-deps.sh"
@@ -329,6 +331,8 @@ run_windows_tests()
 
 main()
 {
+    stage_init
+    stage_begin "windows deps"
     install_packages
     fetch_sources
     build_codecs x64
@@ -339,16 +343,33 @@ main()
 
     if ((check)); then
         build_test_libraries x64
+        stage_end
+
+        stage_begin "windows x64 build"
         configure x64 ON
         build_arch x64 Tembrix_VST3 Tembrix_VST tembrix_tests
+        stage_end
+
+        stage_begin "windows x86 build"
         configure x86 OFF
         build_arch x86 Tembrix_VST3 Tembrix_VST
+        stage_end
+
+        stage_begin "windows x64 tests"
         run_windows_tests
+        stage_end
     else
+        stage_end
+
+        stage_begin "windows x64 build"
         configure x64 OFF
         build_arch x64 Tembrix_VST3 Tembrix_VST Tembrix_Standalone
+        stage_end
+
+        stage_begin "windows x86 build"
         configure x86 OFF
         build_arch x86 Tembrix_VST3 Tembrix_VST
+        stage_end
 
         local a
         for a in x64 x86; do
