@@ -45,7 +45,7 @@ if [ "${TEMBRIX_SKIP_FUZZ:-0}" != "1" ]; then
     # built here so that its time shows apart from theirs.
     stage_begin "sanitizer build"
     "$root/scripts/configure-sanitized.sh" "$sanitized"
-    cmake --build "$sanitized" --target tembrix_state_fuzzer tembrix_host_stress
+    cmake --build "$sanitized"
     stage_end
 
     stage_begin fuzz
