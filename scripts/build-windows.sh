@@ -372,6 +372,7 @@ run_windows_tests()
 main()
 {
     stage_init
+    mkdir -p "$out"
     stage_begin "windows deps"
     install_packages
     select_cache
