@@ -48,6 +48,10 @@ function (tembrix_use_ccache)
     set (CMAKE_C_COMPILER_LAUNCHER "${launcher}" PARENT_SCOPE)
     set (CMAKE_CXX_COMPILER_LAUNCHER "${launcher}" PARENT_SCOPE)
 
+    # Debug information names the folder it was compiled in, which would keep
+    # a clone elsewhere from the cache; it names the source folder "." instead.
+    add_compile_options ("-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
+
     # clang stamps a precompiled header with its inputs' times, which would
     # make one restored from the cache refuse a fresh checkout's headers.
     if (CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
