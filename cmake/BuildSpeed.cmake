@@ -43,20 +43,27 @@ function (tembrix_use_ccache)
     endif()
     set (launcher "${CMAKE_COMMAND}" -E env
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
-        "${CCACHE_PROGRAM}")
+        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}")
+
+    # The clone's own path must not reach what is compiled, or a clone
+    # elsewhere would miss the cache: debug information names the source
+    # folder "." and __FILE__ (in test failure messages) is relative to it.
+    add_compile_options ("-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=." "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+
+    if (CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # clang stamps a precompiled header with its inputs' times, which
+        # would make one restored from the cache refuse a fresh checkout's
+        # headers.
+        add_compile_options ("SHELL:-Xclang -fno-pch-timestamp")
+        # It is handed the precompiled header by its absolute path, which
+        # ccache cannot make relative; the header's contents are hashed
+        # anyway, so the path is left out.
+        list (APPEND launcher "CCACHE_IGNOREOPTIONS=${CMAKE_BINARY_DIR}/*")
+    endif()
+
+    list (APPEND launcher "${CCACHE_PROGRAM}")
     set (CMAKE_C_COMPILER_LAUNCHER "${launcher}" PARENT_SCOPE)
     set (CMAKE_CXX_COMPILER_LAUNCHER "${launcher}" PARENT_SCOPE)
-
-    # Debug information names the folder it was compiled in, which would keep
-    # a clone elsewhere from the cache; it names the source folder "." instead.
-    add_compile_options ("-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
-
-    # clang stamps a precompiled header with its inputs' times, which would
-    # make one restored from the cache refuse a fresh checkout's headers.
-    if (CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        add_compile_options ("SHELL:-Xclang -fno-pch-timestamp")
-    endif()
 endfunction()
 
 # The framework's own module sources are compiled into the library as they
