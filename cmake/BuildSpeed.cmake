@@ -14,7 +14,7 @@
 # file that only compiles thanks to a neighbour or the precompiled header.
 
 option (TEMBRIX_UNITY_BUILD "Compile our sources in unity batches, one folder at a time" ON)
-set (TEMBRIX_UNITY_BATCH_SIZE 8 CACHE STRING "The most files of one folder in one unity batch")
+set (TEMBRIX_UNITY_BATCH_SIZE 16 CACHE STRING "The most files of one folder in one unity batch")
 
 # The framework's and the standard library's headers our code includes; every
 # source sees them first. The framework's module headers set no macros of
@@ -53,12 +53,11 @@ function (tembrix_use_ccache)
     if (CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # clang stamps a precompiled header with its inputs' times, which
         # would make one restored from the cache refuse a fresh checkout's
-        # headers.
+        # headers. (clang is handed the header by its absolute path, which
+        # ccache cannot make relative: a clone elsewhere recompiles the
+        # sanitizer build's own sources, the framework's still come from
+        # the cache.)
         add_compile_options ("SHELL:-Xclang -fno-pch-timestamp")
-        # It is handed the precompiled header by its absolute path, which
-        # ccache cannot make relative; the header's contents are hashed
-        # anyway, so the path is left out.
-        list (APPEND launcher "CCACHE_IGNOREOPTIONS=${CMAKE_BINARY_DIR}/*")
     endif()
 
     list (APPEND launcher "${CCACHE_PROGRAM}")
