@@ -10,13 +10,16 @@
 #
 # The codec and image libraries (zlib, libpng, libjpeg-turbo, libogg,
 # libvorbis, FLAC) come from Debian's own source packages and are built once
-# into a cache folder (TEMBRIX_WINDOWS_CACHE, default build/windows/deps),
-# reused while it is there.
+# per machine into the user's cache folder (TEMBRIX_WINDOWS_CACHE, default
+# ~/.cache/tembrix/windows-deps), in a folder named after what goes into them
+# (source package versions, compilers, build recipe), so every clone and
+# every later run reuses them until one of those changes.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${TEMBRIX_WINDOWS_BUILD_DIR:-$root/build/windows}"
-cache="${TEMBRIX_WINDOWS_CACHE:-$out/deps}"
+cache_root="${TEMBRIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tembrix/windows-deps}"
+cache=""   # the folder for this set of inputs, chosen by select_cache
 jobs="${TEMBRIX_JOBS:-$(nproc)}"
 
 check=0
@@ -31,6 +34,8 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 log() { echo "== [${SECONDS}s] $*"; }
+
+. "$root/scripts/stage-times.sh"
 
 install_packages()
 {
@@ -113,6 +118,43 @@ fetch_sources()
 
 # Bump when the way the libraries are built changes, so stale caches rebuild.
 codec_recipe=2
+
+# The source package version apt-get source would fetch for a package.
+source_version()
+{
+    local p="$1" codename spec dsc
+    codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    for spec in "$p" "$p/$codename"; do
+        dsc="$(apt-get source --print-uris -qq "$spec" 2> /dev/null | awk '$2 ~ /\.dsc$/ { print $2; exit }')"
+        if [ -n "$dsc" ]; then
+            echo "$dsc"
+            return
+        fi
+    done
+    echo "no source package for $p" >&2
+    return 1
+}
+
+# Chooses the cache folder from everything the built libraries depend on,
+# and takes the lock that keeps two runs from building into it at once.
+select_cache()
+{
+    ensure_source_index
+    local key p
+    key="recipe $codec_recipe"
+    for p in "${codec_packages[@]}"; do
+        key+=$'\n'"$(source_version "$p")"
+    done
+    key+=$'\n'"$(dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-base mingw-w64-common nasm googletest)"
+
+    mkdir -p "$cache_root"
+    cache="$cache_root/$(sha256sum <<< "$key" | cut -c1-16)"
+    exec {cache_lock}> "$cache.lock"
+    flock "$cache_lock"
+    mkdir -p "$cache"
+    echo "$key" > "$cache/inputs.txt"
+    log "Windows libraries: $cache"
+}
 
 toolchain() { echo "$root/cmake/toolchains/windows-$1.cmake"; }
 
@@ -329,26 +371,47 @@ run_windows_tests()
 
 main()
 {
+    stage_init
+    mkdir -p "$out"
+    stage_begin "windows deps"
     install_packages
+    select_cache
     fetch_sources
     build_codecs x64
     build_codecs x86
+    if ((check)); then
+        build_test_libraries x64
+    fi
+    flock -u "$cache_lock"
+    stage_end
 
     juce_dir="$(dirname "$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig.cmake$')")"
     juce_modules="$(sed -n 's/^set *(JUCE_MODULES_DIR "\([^"]*\)".*/\1/p' "$juce_dir/JUCEConfig.cmake")"
 
     if ((check)); then
-        build_test_libraries x64
+        stage_begin "windows x64 build"
         configure x64 ON
         build_arch x64 Tembrix_VST3 Tembrix_VST tembrix_tests
+        stage_end
+
+        stage_begin "windows x86 build"
         configure x86 OFF
         build_arch x86 Tembrix_VST3 Tembrix_VST
+        stage_end
+
+        stage_begin "windows x64 tests"
         run_windows_tests
+        stage_end
     else
+        stage_begin "windows x64 build"
         configure x64 OFF
         build_arch x64 Tembrix_VST3 Tembrix_VST Tembrix_Standalone
+        stage_end
+
+        stage_begin "windows x86 build"
         configure x86 OFF
         build_arch x86 Tembrix_VST3 Tembrix_VST
+        stage_end
 
         local a
         for a in x64 x86; do

@@ -8,12 +8,12 @@
 
 namespace
 {
-    void snap (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
+    void snapReverbRamp (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
     {
         ramp.setCurrentAndTargetValue (ramp.getTargetValue());
     }
 
-    void snapSmallToZero (float& value) noexcept
+    void snapReverbSmallToZero (float& value) noexcept
     {
         if (std::abs (value) <= 1.0e-8f)
             value = 0.0f;
@@ -167,7 +167,7 @@ void DattoroDiffuser::run (const juce::dsp::ProcessContextReplacing<float>& cont
     }
 
     if (std::exchange (snapPending, false))
-        snap (preDelay);
+        snapReverbRamp (preDelay);
 
     // The pre-delay's reads do not depend on one another, so the low-passes'
     // recursions set the pace of this loop.
@@ -303,7 +303,7 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
     if (std::exchange (snapPending, false))
     {
         for (auto* ramp : { &decay, &damping, &modRate, &modDepth })
-            snap (*ramp);
+            snapReverbRamp (*ramp);
 
         updateDampingCutoff (damping.getCurrentValue());
     }
@@ -326,8 +326,8 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
         processRun (left + start, right + start, oscL + start, oscR + start, n, k);
     }
 
-    snapSmallToZero (feedbackL);
-    snapSmallToZero (feedbackR);
+    snapReverbSmallToZero (feedbackL);
+    snapReverbSmallToZero (feedbackR);
     dampingFilter.snapToZero();
 }
 

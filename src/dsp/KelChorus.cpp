@@ -7,12 +7,12 @@
 
 namespace
 {
-    void snap (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
+    void snapChorusRamp (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
     {
         ramp.setCurrentAndTargetValue (ramp.getTargetValue());
     }
 
-    void snapSmallToZero (std::array<float, 2>& values) noexcept
+    void snapChorusSmallToZero (std::array<float, 2>& values) noexcept
     {
         for (auto& v : values)
             if (std::abs (v) <= 1.0e-8f)
@@ -63,12 +63,12 @@ void KelModDelayBlock::resetShared() noexcept
 void KelModDelayBlock::snapToTargets() noexcept
 {
     for (auto& ramp : centre)
-        snap (ramp);
+        snapChorusRamp (ramp);
 
     for (auto& ramp : feedbackRamps)
-        snap (ramp);
+        snapChorusRamp (ramp);
 
-    snap (depthRamp);
+    snapChorusRamp (depthRamp);
     phasor.resetPhase();
     mixer.reset();
 }
@@ -187,7 +187,7 @@ void KelChorus::process (const juce::dsp::ProcessContextReplacing<float>& contex
         feedbackState[ch] = state;
     }
 
-    snapSmallToZero (feedbackState);
+    snapChorusSmallToZero (feedbackState);
     mixer.mixWetSamples (io);
 }
 
@@ -224,7 +224,7 @@ void KelFlanger::process (const juce::dsp::ProcessContextReplacing<float>& conte
     const auto snapNow = takeSnapRequest();
 
     if (snapNow)
-        snap (stereoRamp);
+        snapChorusRamp (stereoRamp);
 
     // The stereo ramp steps once per block.
     phasor.setStereoOffset (stereoRamp.getNextValue());
@@ -267,6 +267,6 @@ void KelFlanger::process (const juce::dsp::ProcessContextReplacing<float>& conte
 
     filterA.snapToZero();
     filterB.snapToZero();
-    snapSmallToZero (feedbackState);
+    snapChorusSmallToZero (feedbackState);
     mixer.mixWetSamples (io);
 }

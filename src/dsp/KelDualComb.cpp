@@ -13,7 +13,7 @@ namespace
     // so the channels do not simply swap the same resonance.
     constexpr float crossDetuneFirst = 1.1f, crossDetuneSecond = 0.9f;
 
-    void snapSmallToZero (float& value) noexcept
+    void snapCombSmallToZero (float& value) noexcept
     {
         if (std::abs (value) <= 1.0e-8f)
             value = 0.0f;
@@ -69,7 +69,7 @@ void KelDualComb::AllpassDelay::write (int channel, float value) noexcept
 void KelDualComb::AllpassDelay::snapStatesToZero() noexcept
 {
     for (auto& s : state)
-        snapSmallToZero (s);
+        snapCombSmallToZero (s);
 }
 
 //==============================================================================
@@ -242,7 +242,7 @@ void KelDualComb::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
     for (auto* states : { &loopState, &allpassState })
         for (auto& s : *states)
-            snapSmallToZero (s);
+            snapCombSmallToZero (s);
 
     highPass.snapToZero();
     lowPass.snapToZero();

@@ -16,7 +16,7 @@ namespace
     // longest delay before a quiet line counts as empty.
     constexpr int reachMargin = 1024;
 
-    constexpr float highPassLow = 20.0f, highPassHigh = 1500.0f, lowPassLow = 200.0f;
+    constexpr float delayHighPassLow = 20.0f, delayHighPassHigh = 1500.0f, delayLowPassLow = 200.0f;
 
     void snap (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp) noexcept
     {
@@ -100,7 +100,7 @@ void SendFX_Delay::prepare (const juce::dsp::ProcessSpec& spec)
     ducker.prepare (stereo);
     phasor.prepare (stereo);
     timeSmoother.setCutoff (0.35, sampleRate);
-    highPass.setCutoff (highPassLow, sampleRate);
+    highPass.setCutoff (delayHighPassLow, sampleRate);
     lowPass.setCutoff (12000.0, sampleRate);
     drive.prepare (stereo);
 
@@ -176,16 +176,16 @@ void SendFX_Delay::updateToneCutoffs (bool snapNow) noexcept
     {
         snap (highPassPosition);
         snap (lowPassPosition);
-        highPass.setCutoff (sweepHz (highPassPosition.getCurrentValue(), highPassLow, highPassHigh), sampleRate);
-        lowPass.setCutoff (sweepHz (lowPassPosition.getCurrentValue(), juce::jmin (lowPassLow, lowPassTop), lowPassTop), sampleRate);
+        highPass.setCutoff (sweepHz (highPassPosition.getCurrentValue(), delayHighPassLow, delayHighPassHigh), sampleRate);
+        lowPass.setCutoff (sweepHz (lowPassPosition.getCurrentValue(), juce::jmin (delayLowPassLow, lowPassTop), lowPassTop), sampleRate);
         return;
     }
 
     if (highPassPosition.isSmoothing())
-        highPass.setCutoff (sweepHz (highPassPosition.getNextValue(), highPassLow, highPassHigh), sampleRate);
+        highPass.setCutoff (sweepHz (highPassPosition.getNextValue(), delayHighPassLow, delayHighPassHigh), sampleRate);
 
     if (lowPassPosition.isSmoothing())
-        lowPass.setCutoff (sweepHz (lowPassPosition.getNextValue(), juce::jmin (lowPassLow, lowPassTop), lowPassTop), sampleRate);
+        lowPass.setCutoff (sweepHz (lowPassPosition.getNextValue(), juce::jmin (delayLowPassLow, lowPassTop), lowPassTop), sampleRate);
 }
 
 void SendFX_Delay::updateParameters (size_t numSamples) noexcept

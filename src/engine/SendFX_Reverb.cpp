@@ -10,7 +10,7 @@ namespace
 {
     using DspHelpers::sweepHz;
 
-    constexpr float highPassLow = 20.0f, highPassHigh = 1300.0f, lowPassLow = 300.0f;
+    constexpr float reverbHighPassLow = 20.0f, reverbHighPassHigh = 1300.0f, reverbLowPassLow = 300.0f;
 
     float knob (float x) noexcept { return DspHelpers::clampFinite (x, 0.00001f, 0.999999f); }
 }
@@ -93,8 +93,8 @@ void SendFX_Reverb::updateToneCutoffs() noexcept
     if (! ramping && ! cutoffsDirty)
         return;
 
-    highPass.setCutoff (sweepHz (highPassPosition.getNextValue(), highPassLow, highPassHigh), sampleRate);
-    lowPass.setCutoff (sweepHz (lowPassPosition.getNextValue(), juce::jmin (lowPassLow, lowPassTop), lowPassTop), sampleRate);
+    highPass.setCutoff (sweepHz (highPassPosition.getNextValue(), reverbHighPassLow, reverbHighPassHigh), sampleRate);
+    lowPass.setCutoff (sweepHz (lowPassPosition.getNextValue(), juce::jmin (reverbLowPassLow, lowPassTop), lowPassTop), sampleRate);
     cutoffsDirty = false;
 }
 

@@ -12,10 +12,10 @@ using ModelValues::toInt;
 
 namespace
 {
-constexpr int numTracks = GridPatternRecord::numTracks;
-constexpr int numSteps = GridPatternRecord::numSteps;
-constexpr int numLanes = GridPatternRecord::numLanes;
-constexpr int lanesWithSteps = 13;   // "M".."Y"
+constexpr int gridTracks = GridPatternRecord::numTracks;
+constexpr int gridSteps = GridPatternRecord::numSteps;
+constexpr int gridLanes = GridPatternRecord::numLanes;
+constexpr int gridLanesWithSteps = 13;   // "M".."Y"
 
 // The number at the start of a text, whole, 0 when there is none; a
 // tampered state's long digit runs saturate.
@@ -38,7 +38,7 @@ int trailingNumber (const ModelKey& key) noexcept
 }
 
 template <typename T, size_t N>
-void fill (std::array<std::array<Relaxed<T>, N>, numTracks>& lane, T value) noexcept
+void fill (std::array<std::array<Relaxed<T>, N>, gridTracks>& lane, T value) noexcept
 {
     for (auto& track : lane)
         for (auto& step : track)
@@ -132,7 +132,7 @@ void GridSeqData::parameterChanged (const juce::String& id, float v)
         if (t < 0)
             return;
 
-        const int s = juce::jlimit (0, numSteps - 1, trailingNumber (key) - 10);
+        const int s = juce::jlimit (0, gridSteps - 1, trailingNumber (key) - 10);
         auto& record = patterns[(size_t) currentPattern.load()];
 
         if (auto* lane = record.realLane (c))
@@ -150,7 +150,7 @@ void GridSeqData::parameterChanged (const juce::String& id, float v)
     {
         const int t = key.gridTrackAt (4);
         const int k = trailingNumber (key) - 10;
-        if (t >= 0 && juce::isPositiveAndBelow (k, numLanes))
+        if (t >= 0 && juce::isPositiveAndBelow (k, gridLanes))
             patterns[(size_t) currentPattern.load()].laneOn[(size_t) t][(size_t) k] = toFlag (v);
         return;
     }
@@ -205,7 +205,7 @@ void GridSeqData::appendBlock (GridPatternRecord& record, const juce::String& te
         return;
 
     const int row = leadingInt (tokens[0]);
-    if (! juce::isPositiveAndBelow (row, numTracks))
+    if (! juce::isPositiveAndBelow (row, gridTracks))
         return;
 
     // A tampered length must not wrap the end below the start.
@@ -238,8 +238,8 @@ void GridSeqData::readTrackLanes (GridPatternRecord& record, int t, const juce::
 {
     // One pass over the node's properties instead of a lookup per key; a key
     // counts only in its exact form, so the result is that of the lookups.
-    std::array<const juce::var*, numLanes> flags {};
-    std::array<std::array<const juce::var*, numSteps>, lanesWithSteps> steps {};
+    std::array<const juce::var*, gridLanes> flags {};
+    std::array<std::array<const juce::var*, gridSteps>, gridLanesWithSteps> steps {};
 
     for (int i = 0; i < node.getNumProperties(); ++i)
     {
@@ -248,20 +248,20 @@ void GridSeqData::readTrackLanes (GridPatternRecord& record, int t, const juce::
         if (key.track != t)
             continue;
 
-        if (key.lane == 'Z' && key.number >= 10 && key.number < 10 + numLanes)
+        if (key.lane == 'Z' && key.number >= 10 && key.number < 10 + gridLanes)
             flags[(size_t) (key.number - 10)] = node.getPropertyPointer (name);
-        else if (key.lane >= 'M' && key.lane <= 'Y' && key.number >= 10 && key.number < 10 + numSteps)
+        else if (key.lane >= 'M' && key.lane <= 'Y' && key.number >= 10 && key.number < 10 + gridSteps)
             steps[(size_t) (key.lane - 'M')][(size_t) (key.number - 10)] = node.getPropertyPointer (name);
     }
 
-    for (size_t k = 0; k < (size_t) numLanes; ++k)
+    for (size_t k = 0; k < (size_t) gridLanes; ++k)
         record.laneOn[(size_t) t][k] = flags[k] != nullptr && leadingInt (flags[k]->toString()) == 1;
 
     // Missing values: the lanes' own defaults, except that the pan-like lanes
     // "T" and "U" read 0 here although a new record holds 0.5.
     static constexpr float realDefaults[] = { 0.79f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
-    for (size_t s = 0; s < (size_t) numSteps; ++s)
+    for (size_t s = 0; s < (size_t) gridSteps; ++s)
     {
         const auto value = [&] (char lane) { return steps[(size_t) (lane - 'M')][s]; };
         const auto whole = [&] (char lane, int fallback) { auto* v = value (lane); return v != nullptr ? leadingInt (v->toString()) : fallback; };
@@ -293,7 +293,7 @@ void GridSeqData::rebuildGridSteps()
             readBlocks (p, gridTree);
 
             const auto nodeName = "ptrntree" + juce::String (p + 1);
-            for (int t = 0; t < numTracks; ++t)
+            for (int t = 0; t < gridTracks; ++t)
             {
                 const auto node = stepTree.getChildWithName ("trktree" + juce::String (t + 1)).getChildWithName (nodeName);
                 if (node.isValid())

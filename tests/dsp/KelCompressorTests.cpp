@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int blockSize = 128;
+constexpr int compressorBlockSize = 128;
 
 float thresholdPositionFor (float dB) { return std::pow ((dB + 60.0f) / 66.0f, 1.0f / 0.7f); }
 
@@ -23,12 +23,12 @@ struct CompressorRun
 {
     KelCompressor comp;
     Settings settings;
-    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::AudioBuffer<float> buffer { 2, compressorBlockSize };
 
     CompressorRun (double rate, Settings s) : settings (s)
     {
         setParameters();
-        comp.prepare ({ rate, (juce::uint32) blockSize, 2 });
+        comp.prepare ({ rate, (juce::uint32) compressorBlockSize, 2 });
     }
 
     void setParameters() { comp.setParameters (thresholdPositionFor (settings.thresholdDb), settings.ratio, settings.attack, settings.release); }
@@ -39,9 +39,9 @@ struct CompressorRun
     {
         std::vector<float> out;
 
-        for (size_t start = 0; start < left.size(); start += blockSize)
+        for (size_t start = 0; start < left.size(); start += compressorBlockSize)
         {
-            const auto n = (int) std::min ((size_t) blockSize, left.size() - start);
+            const auto n = (int) std::min ((size_t) compressorBlockSize, left.size() - start);
             for (int i = 0; i < n; ++i)
             {
                 buffer.setSample (0, i, left[start + (size_t) i]);

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int blockSize = 128;
+constexpr int odDistBlockSize = 128;
 
 // Prepares a drive stage with the parameters already set (so the ramps start
 // settled), runs a constant input for `seconds` and returns the last output.
@@ -15,23 +15,23 @@ float settledOutput (double rate, KelOdDist::Parameters p, float input, double s
 {
     KelOdDist stage;
     stage.setParameters (p);
-    stage.prepare ({ rate, (juce::uint32) blockSize, 2 });
+    stage.prepare ({ rate, (juce::uint32) odDistBlockSize, 2 });
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    const int blocks = (int) std::ceil (seconds * rate / blockSize);
+    juce::AudioBuffer<float> buffer (2, odDistBlockSize);
+    const int blocks = (int) std::ceil (seconds * rate / odDistBlockSize);
 
     for (int b = 0; b < blocks; ++b)
     {
         for (int ch = 0; ch < 2; ++ch)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), input, blockSize);
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), input, odDistBlockSize);
 
         stage.setParameters (p);
         juce::dsp::AudioBlock<float> block (buffer);
         stage.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
-    EXPECT_EQ (buffer.getSample (0, blockSize - 1), buffer.getSample (1, blockSize - 1));
-    return buffer.getSample (0, blockSize - 1);
+    EXPECT_EQ (buffer.getSample (0, odDistBlockSize - 1), buffer.getSample (1, odDistBlockSize - 1));
+    return buffer.getSample (0, odDistBlockSize - 1);
 }
 
 // The overdrive curve written out: k = (12 d + 0.1) 0.1 pi, sin (k x) / sin (min (k, pi/2)).

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int ringModBlockSize = 256;
 
 // A voice's ring modulator with its dry storage, driven block by block.
 struct RingModRig
@@ -13,22 +13,22 @@ struct RingModRig
     explicit RingModRig (double rate)
     {
         ringMod.setDryStorage (juce::dsp::AudioBlock<float> (dryStorage));
-        ringMod.prepare (fxtest::stereoSpec (rate, blockSize));
+        ringMod.prepare (fxtest::stereoSpec (rate, ringModBlockSize));
     }
 
     void run (juce::AudioBuffer<float>& buffer, float mix, float drive, float offset, float frequency)
     {
         juce::dsp::AudioBlock<float> whole (buffer);
 
-        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        for (int start = 0; start < buffer.getNumSamples(); start += ringModBlockSize)
         {
             ringMod.setParameters (mix, drive, offset, frequency);
-            auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
+            auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (ringModBlockSize, buffer.getNumSamples() - start));
             ringMod.process (juce::dsp::ProcessContextReplacing<float> (block));
         }
     }
 
-    juce::AudioBuffer<float> dryStorage { 2, blockSize };
+    juce::AudioBuffer<float> dryStorage { 2, ringModBlockSize };
     KelRingMod ringMod;
 };
 } // namespace
@@ -46,7 +46,7 @@ TEST (KelRingMod, CarrierTable)
     for (auto c : cases)
     {
         RingModRig rig (44100.0);
-        auto buffer = fxtest::noise (blockSize * 40, 1);
+        auto buffer = fxtest::noise (ringModBlockSize * 40, 1);
         rig.run (buffer, 1.0f, 0.0f, c.offset, c.frequency);
 
         const auto& engine = rig.ringMod.getRingModulator();

@@ -8,19 +8,19 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int tiltBlockSize = 256;
 
 // Runs a sine through the processor in blocks and returns the output level
 // relative to the input, in dB, measured from `skip` samples on.
 template <typename Processor>
 double levelDb (Processor& eq, double rate, double hz, int length, int skip)
 {
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, tiltBlockSize);
     double inEnergy = 0.0, outEnergy = 0.0;
 
-    for (int start = 0; start < length; start += blockSize)
+    for (int start = 0; start < length; start += tiltBlockSize)
     {
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < tiltBlockSize; ++i)
         {
             const auto x = (float) std::sin (juce::MathConstants<double>::twoPi * hz * (start + i) / rate);
             buffer.setSample (0, i, x);
@@ -33,7 +33,7 @@ double levelDb (Processor& eq, double rate, double hz, int length, int skip)
         juce::dsp::AudioBlock<float> block (buffer);
         eq.process (juce::dsp::ProcessContextReplacing<float> (block));
 
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < tiltBlockSize; ++i)
             if (start + i >= skip)
                 outEnergy += (double) buffer.getSample (1, i) * buffer.getSample (1, i);
     }
@@ -45,29 +45,29 @@ template <typename Processor>
 float largestChangeOnNoise (Processor& eq)
 {
     juce::Random random (7);
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, tiltBlockSize);
     float worst = 0.0f;
 
     for (int b = 0; b < 20; ++b)
     {
-        std::vector<float> input ((size_t) blockSize);
+        std::vector<float> input ((size_t) tiltBlockSize);
         for (auto& x : input)
             x = random.nextFloat() * 2.0f - 1.0f;
 
         for (int ch = 0; ch < 2; ++ch)
-            buffer.copyFrom (ch, 0, input.data(), blockSize);
+            buffer.copyFrom (ch, 0, input.data(), tiltBlockSize);
 
         juce::dsp::AudioBlock<float> block (buffer);
         eq.process (juce::dsp::ProcessContextReplacing<float> (block));
 
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < tiltBlockSize; ++i)
             worst = std::max (worst, std::abs (buffer.getSample (0, i) - input[(size_t) i]));
     }
 
     return worst;
 }
 
-juce::dsp::ProcessSpec specAt (double rate) { return { rate, (juce::uint32) blockSize, 2 }; }
+juce::dsp::ProcessSpec tiltSpecAt (double rate) { return { rate, (juce::uint32) tiltBlockSize, 2 }; }
 
 //==============================================================================
 TEST (TiltEq, CentreFrequencyRangeFollowsTheRate)
@@ -75,11 +75,11 @@ TEST (TiltEq, CentreFrequencyRangeFollowsTheRate)
     TiltEq eq;
     EXPECT_NEAR (eq.centreFrequencyFor (0.5f), std::sqrt (50.0f * 12000.0f), 0.5f);
 
-    eq.prepare (specAt (44100.0));
+    eq.prepare (tiltSpecAt (44100.0));
     EXPECT_NEAR (eq.centreFrequencyFor (0.5f), 1000.0f, 0.5f);
     EXPECT_NEAR (eq.centreFrequencyFor (1.0f), 20000.0f, 1.0f);
 
-    eq.prepare (specAt (22050.0));
+    eq.prepare (tiltSpecAt (22050.0));
     EXPECT_NEAR (eq.centreFrequencyFor (1.0f), 0.499f * 22050.0f, 1.0f);
 }
 
@@ -88,7 +88,7 @@ TEST (TiltEq, TiltAtHalfIsFlat)
     for (double rate : { 44100.0, 96000.0 })
     {
         TiltEq eq;
-        eq.prepare (specAt (rate));
+        eq.prepare (tiltSpecAt (rate));
         eq.setParameters (0.3f, 0.5f, 0.7f);
         EXPECT_LT (largestChangeOnNoise (eq), 1.0e-4f) << "rate " << rate;
     }
@@ -113,7 +113,7 @@ TEST (TiltEq, FullTiltGivesTwelveDbEachWayAroundTheCentre)
         for (auto c : cases)
         {
             TiltEq eq;
-            eq.prepare (specAt (rate));
+            eq.prepare (tiltSpecAt (rate));
             eq.setParameters (0.5f, c.tilt, 0.5f);
             EXPECT_NEAR (levelDb (eq, rate, c.hz, 48000, 16000), c.expectedDb, 0.6)
                 << "rate " << rate << " tilt " << c.tilt << " at " << c.hz << " Hz";
@@ -123,9 +123,9 @@ TEST (TiltEq, FullTiltGivesTwelveDbEachWayAroundTheCentre)
 TEST (TiltEq, ResetMidRampLeavesTheTargetResponse)
 {
     TiltEq eq;
-    eq.prepare (specAt (44100.0));
+    eq.prepare (tiltSpecAt (44100.0));
     eq.setParameters (0.5f, 0.5f, 0.5f);
-    levelDb (eq, 44100.0, 1000.0, blockSize, 0);
+    levelDb (eq, 44100.0, 1000.0, tiltBlockSize, 0);
 
     eq.setParameters (0.5f, 1.0f, 0.5f);
     levelDb (eq, 44100.0, 1000.0, 64, 0);
@@ -145,7 +145,7 @@ TEST (EQ3, GainsAtHalfAreFlat)
     for (double rate : { 44100.0, 96000.0 })
     {
         EQ3 eq;
-        eq.prepare (specAt (rate));
+        eq.prepare (tiltSpecAt (rate));
         eq.setParameters (flatEq3());
         EXPECT_LT (largestChangeOnNoise (eq), 1.0e-4f) << "rate " << rate;
     }
@@ -154,7 +154,7 @@ TEST (EQ3, GainsAtHalfAreFlat)
 TEST (EQ3, PreparedBeforeAnySettingIsFlat)
 {
     EQ3 eq;
-    eq.prepare (specAt (48000.0));
+    eq.prepare (tiltSpecAt (48000.0));
     EXPECT_LT (largestChangeOnNoise (eq), 1.0e-4f);
 }
 
@@ -186,7 +186,7 @@ TEST (EQ3, FullGainGivesTwelveDbAtTheBandCentre)
             p.*c.gainField = c.gainPosition;
 
             EQ3 eq;
-            eq.prepare (specAt (rate));
+            eq.prepare (tiltSpecAt (rate));
             eq.setParameters (p);
             EXPECT_NEAR (levelDb (eq, rate, c.hz, 96000, 48000), c.expectedDb, 0.6)
                 << c.band << " gain " << c.gainPosition << " rate " << rate;
@@ -204,7 +204,7 @@ TEST (EQ3, CoefficientsAreRightStraightAfterPrepare)
     {
         EQ3 eq;
         eq.setParameters (p);
-        eq.prepare (specAt (rate));
+        eq.prepare (tiltSpecAt (rate));
         eq.setParameters (p);
         EXPECT_NEAR (levelDb (eq, rate, midCentre, 1024, 256), 12.0, 0.6) << "rate " << rate;
     }
@@ -214,9 +214,9 @@ TEST (EQ3, ResetMidRampLeavesTheTargetResponse)
 {
     const double midCentre = 20.0 * std::pow (1000.0, 0.5);
     EQ3 eq;
-    eq.prepare (specAt (44100.0));
+    eq.prepare (tiltSpecAt (44100.0));
     eq.setParameters (flatEq3());
-    levelDb (eq, 44100.0, midCentre, blockSize, 0);
+    levelDb (eq, 44100.0, midCentre, tiltBlockSize, 0);
 
     auto p = flatEq3();
     p.midGain = 0.0f;

@@ -6,7 +6,7 @@
 
 namespace
 {
-juce::dsp::ProcessSpec specAt (double rate) { return { rate, 256, 2 }; }
+juce::dsp::ProcessSpec toneFilterSpecAt (double rate) { return { rate, 256, 2 }; }
 
 // Enough blocks for both position ramps to arrive.
 void settle (ToneFilterPair& tone, float value)
@@ -54,7 +54,7 @@ TEST (ToneFilterPair, SettledToneGivesTheCutoffs)
     for (auto c : cases)
     {
         auto tone = lofiTone();
-        tone.prepare (specAt (c.rate));
+        tone.prepare (toneFilterSpecAt (c.rate));
         settle (tone, c.tone);
         EXPECT_EQ (tone.isHighPassOn(), c.highOn) << "tone " << c.tone;
         EXPECT_EQ (tone.isLowPassOn(), c.lowOn) << "tone " << c.tone;
@@ -78,7 +78,7 @@ TEST (ToneFilterPair, StoredSettingIsHeardWithoutTheKnobMoving)
     for (auto rate : { 44100.0, 96000.0 })
     {
         auto tone = lofiTone();
-        tone.prepare (specAt (rate));
+        tone.prepare (toneFilterSpecAt (rate));
         tone.setTone (0.55f);
         ASSERT_TRUE (tone.isHighPassOn());
         EXPECT_NEAR (tone.getHighPassCutoff(), 20.0 * std::pow (75.0, 0.1), 0.01) << "rate " << rate;
@@ -100,7 +100,7 @@ TEST (ToneFilterPair, ResponseAtTheEnds)
         for (auto c : cases)
         {
             auto tone = lofiTone();
-            tone.prepare (specAt (rate));
+            tone.prepare (toneFilterSpecAt (rate));
             settle (tone, c.tone);
             EXPECT_NEAR (tonetest::sineGainDb (toneFn (tone), rate, c.hz, 0.5f, (int) rate, (int) rate / 2), c.expectedDb, 0.1)
                 << "rate " << rate << " tone " << c.tone << " at " << c.hz << " Hz";
@@ -110,7 +110,7 @@ TEST (ToneFilterPair, ResponseAtTheEnds)
 TEST (ToneFilterPair, HighPassThatNeverSwitchesOffRestsAtTwentyHertz)
 {
     ToneFilterPair tone ({ 21000.0, false });
-    tone.prepare (specAt (44100.0));
+    tone.prepare (toneFilterSpecAt (44100.0));
     settle (tone, 0.5f);
     EXPECT_TRUE (tone.isHighPassOn());
     EXPECT_NEAR (tone.getHighPassCutoff(), 20.0, 1.0e-6);
@@ -120,7 +120,7 @@ TEST (ToneFilterPair, HighPassThatNeverSwitchesOffRestsAtTwentyHertz)
 TEST (ToneFilterPair, PositionsGlideOneStepPerCall)
 {
     auto tone = lofiTone();
-    tone.prepare (specAt (44100.0));
+    tone.prepare (toneFilterSpecAt (44100.0));
     const auto steps = (int) std::floor (44100.0 * 0.0004);
 
     for (int i = 0; i < steps - 1; ++i)

@@ -6,7 +6,7 @@
 
 namespace
 {
-juce::AudioBuffer<float> sine (int numSamples, double hz, double rate)
+juce::AudioBuffer<float> chorusSine (int numSamples, double hz, double rate)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
 
@@ -41,7 +41,7 @@ juce::AudioBuffer<float> sweptSine (Block& block, double rate, int numSamples)
 
     // 100 Hz fits a whole number of cycles into half an LFO cycle, so a right
     // channel half a cycle behind repeats the left one exactly.
-    auto buffer = sine (numSamples, 100.0, rate);
+    auto buffer = chorusSine (numSamples, 100.0, rate);
     fxtest::runBlock (block, buffer);
     return buffer;
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int impulseAt = 1000;   // after the gate's fade-in has settled
+constexpr int delayImpulseAt = 1000;   // after the gate's fade-in has settled
 
 // Knob position that selects entry `index` of the twenty note lengths.
 float noteKnob (int index) { return ((float) index + 0.2f) / 19.5f; }
@@ -70,11 +70,11 @@ TEST (KelSmpDlEngine, FirstEchoOfADottedEighthAt120BpmComesAfter375Ms)
     {
         auto engine = preparedDelay (rate);
         const auto echo = juce::roundToInt (0.375 * rate);
-        auto buffer = fxtest::impulse (impulseAt + echo + 2000, impulseAt);
+        auto buffer = fxtest::impulse (delayImpulseAt + echo + 2000, delayImpulseAt);
         fxtest::run (*engine, buffer, delayInputs (noteKnob (11), true), 256);
 
         for (int ch = 0; ch < 2; ++ch)
-            EXPECT_EQ (fxtest::onsetIndex (buffer, ch, impulseAt + 100, 0.1f), impulseAt + echo)
+            EXPECT_EQ (fxtest::onsetIndex (buffer, ch, delayImpulseAt + 100, 0.1f), delayImpulseAt + echo)
                 << "rate " << rate << " channel " << ch;
     }
 }
@@ -95,11 +95,11 @@ TEST (KelSmpDlEngine, AfterAResetEachChannelStartsFromItsOwnTime)
 
         const auto left = 0.25 * rate;
         const auto right = left * KelDlEngineBase::maxOffsetFactor;
-        auto buffer = fxtest::impulse (impulseAt + (int) right + 2000, impulseAt);
+        auto buffer = fxtest::impulse (delayImpulseAt + (int) right + 2000, delayImpulseAt);
         fxtest::run (*engine, buffer, in, 256);
 
-        EXPECT_NEAR (fxtest::onsetIndex (buffer, 0, impulseAt + 100, 0.1f), impulseAt + left, 1.0) << rate;
-        EXPECT_NEAR (fxtest::onsetIndex (buffer, 1, impulseAt + 100, 0.1f), impulseAt + right, 1.0) << rate;
+        EXPECT_NEAR (fxtest::onsetIndex (buffer, 0, delayImpulseAt + 100, 0.1f), delayImpulseAt + left, 1.0) << rate;
+        EXPECT_NEAR (fxtest::onsetIndex (buffer, 1, delayImpulseAt + 100, 0.1f), delayImpulseAt + right, 1.0) << rate;
     }
 }
 
@@ -113,7 +113,7 @@ TEST (KelSmpDlEngine, PingPongBouncesLeftThenRight)
         in.values.flags[1] = true;
 
         const auto d = juce::roundToInt (0.125 * rate);
-        auto buffer = fxtest::impulse (impulseAt + 4 * d, impulseAt, true);
+        auto buffer = fxtest::impulse (delayImpulseAt + 4 * d, delayImpulseAt, true);
         fxtest::run (*engine, buffer, in, 256);
 
         const int halfWidth = 40;
@@ -121,7 +121,7 @@ TEST (KelSmpDlEngine, PingPongBouncesLeftThenRight)
 
         for (auto r : repeats)
         {
-            const auto centre = impulseAt + r.echo * d;
+            const auto centre = delayImpulseAt + r.echo * d;
             EXPECT_GT (windowPeak (buffer, r.loud, centre, halfWidth), 0.05f) << "rate " << rate << " repeat " << r.echo;
             EXPECT_LT (windowPeak (buffer, 1 - r.loud, centre, halfWidth), 1.0e-4f) << "rate " << rate << " repeat " << r.echo;
         }
@@ -134,10 +134,10 @@ TEST (KelSmpDlEngine, WithoutPingPongALeftInputStaysLeft)
     auto in = delayInputs (noteKnob (7), true);
     in.values.p2 = 0.8f;
 
-    auto buffer = fxtest::impulse (impulseAt + 30000, impulseAt, true);
+    auto buffer = fxtest::impulse (delayImpulseAt + 30000, delayImpulseAt, true);
     fxtest::run (*engine, buffer, in, 256);
 
-    EXPECT_GT (buffer.getMagnitude (0, impulseAt + 100, 29000), 0.1f);
+    EXPECT_GT (buffer.getMagnitude (0, delayImpulseAt + 100, 29000), 0.1f);
     EXPECT_LT (buffer.getMagnitude (1, 0, buffer.getNumSamples()), 1.0e-6f);
 }
 

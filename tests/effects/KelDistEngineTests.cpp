@@ -52,13 +52,13 @@ struct LinearModel
 };
 } // namespace
 
-struct ShapeCase { float x, y; };
+struct DistShapeCase { float x, y; };
 
 TEST (KelDist, ArctangentCurveWithItsMakeUp)
 {
     EXPECT_NEAR (KelDist::makeUp(), 0.18f, 0.001f);
 
-    const ShapeCase cases[] = {
+    const DistShapeCase cases[] = {
         { 0.0f, 0.0f }, { 1.0f, 0.2826f }, { -1.0f, -0.2826f }, { 100.0f, 0.2827f },
         { 1.0e-4f, 0.18f * std::atan (0.1256f) }, { 1.0e-3f, 0.18f * std::atan (1.256f) },
     };

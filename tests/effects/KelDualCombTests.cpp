@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int impulseAt = 1000;   // after the gate's fade-in has settled
+constexpr int combImpulseAt = 1000;   // after the gate's fade-in has settled
 
 KelFxBlockInputs combInputs (float delay1, bool long1)
 {
@@ -51,11 +51,11 @@ TEST (KelDualCombEngine, FirstResonanceComesAfterTheFirstDelay)
             engine.prepare (fxtest::stereoSpec (rate));
 
             const auto delay = (int) std::floor (c.seconds * rate + 0.01);
-            auto buffer = fxtest::impulse (impulseAt + delay + 1000, impulseAt);
+            auto buffer = fxtest::impulse (combImpulseAt + delay + 1000, combImpulseAt);
             fxtest::run (engine, buffer, combInputs (c.knob, c.longRange), 256);
 
             // The loop takes the input one sample after it arrives.
-            EXPECT_EQ (fxtest::onsetIndex (buffer, 0, impulseAt + 1, 1.0e-3f), impulseAt + 1 + delay)
+            EXPECT_EQ (fxtest::onsetIndex (buffer, 0, combImpulseAt + 1, 1.0e-3f), combImpulseAt + 1 + delay)
                 << "rate " << rate << " seconds " << c.seconds;
         }
 }
@@ -69,7 +69,7 @@ TEST (KelDualCombEngine, CrossFeedbackCarriesTheLeftInputToTheRight)
         auto in = combInputs (0.3f, false);
         in.values.flags[2] = cross;
 
-        auto buffer = fxtest::impulse (8000, impulseAt, true);
+        auto buffer = fxtest::impulse (8000, combImpulseAt, true);
         fxtest::run (engine, buffer, in, 256);
 
         if (cross)

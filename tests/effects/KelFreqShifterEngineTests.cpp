@@ -7,23 +7,23 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int shifterBlockSize = 256;
 
 // One second of a 1 kHz sine through a shifter block, after half a second
 // of settling; returns the buffer with the settling part first.
 juce::AudioBuffer<float> shiftSine (double rate, float coarse, float fine, float offset = 0.5f)
 {
     KelFreqShifter2 shifter;
-    shifter.prepare (fxtest::stereoSpec (rate, blockSize));
+    shifter.prepare (fxtest::stereoSpec (rate, shifterBlockSize));
     shifter.setShift (coarse, fine);
     shifter.setStereoOffset (offset);
 
     auto buffer = signaltest::sine ((int) rate * 3 / 2, 1000.0, rate);
     juce::dsp::AudioBlock<float> whole (buffer);
 
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    for (int start = 0; start < buffer.getNumSamples(); start += shifterBlockSize)
     {
-        auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
+        auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (shifterBlockSize, buffer.getNumSamples() - start));
         shifter.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
@@ -108,7 +108,7 @@ TEST (KelFreqShifterEngine, FineKnobAtItsTopShiftsByNinetyNineHertz)
     for (auto rate : { 44100.0, 96000.0 })
     {
         KelFreqShifterEngine engine (0);
-        engine.prepare (fxtest::stereoSpec (rate, blockSize));
+        engine.prepare (fxtest::stereoSpec (rate, shifterBlockSize));
         auto in = fxtest::inputs (true);
         in.values.p0 = 0.5f;
         in.values.p1 = 1.0f;
@@ -116,7 +116,7 @@ TEST (KelFreqShifterEngine, FineKnobAtItsTopShiftsByNinetyNineHertz)
         in.values.mix = 1.0f;
 
         auto buffer = signaltest::sine ((int) rate * 5 / 2, 1000.0, rate);
-        fxtest::run (engine, buffer, in, blockSize);
+        fxtest::run (engine, buffer, in, shifterBlockSize);
 
         const auto measure = [&] (double hz) { return signaltest::levelAt (buffer, 0, hz, rate, (int) rate / 2, (int) rate * 2); };
         EXPECT_NEAR (measure (1099.0), 0.5, 0.02) << rate;
@@ -128,7 +128,7 @@ TEST (KelFreqShifterEngine, MixAtZeroKeepsATraceOfTheShiftedSignal)
 {
     const auto rate = 44100.0;
     KelFreqShifterEngine engine (0);
-    engine.prepare (fxtest::stereoSpec (rate, blockSize));
+    engine.prepare (fxtest::stereoSpec (rate, shifterBlockSize));
     auto in = fxtest::inputs (true);
     in.values.p0 = 1.0f;
     in.values.p1 = 0.5f;
@@ -137,7 +137,7 @@ TEST (KelFreqShifterEngine, MixAtZeroKeepsATraceOfTheShiftedSignal)
 
     auto buffer = signaltest::sine ((int) rate, 1000.0, rate);
     const auto original = buffer;
-    fxtest::run (engine, buffer, in, blockSize);
+    fxtest::run (engine, buffer, in, shifterBlockSize);
 
     for (int i = (int) rate / 2; i < (int) rate; ++i)
         ASSERT_NEAR (buffer.getSample (0, i), original.getSample (0, i) * std::sqrt (1.0f - 1.0e-7f), 1.0e-3f);

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int ladderBlockSize = 256;
 
 KelFxBlockInputs ladderInputs (float cutoff, float resonance, float drive)
 {
@@ -32,9 +32,9 @@ TEST (KelLadderEngine, DriveTable)
     for (auto c : cases)
     {
         KelLadderEngine engine (0);
-        engine.prepare (fxtest::stereoSpec (44100.0, blockSize));
-        auto buffer = fxtest::noise (blockSize * 16, 2);
-        fxtest::run (engine, buffer, ladderInputs (0.5f, 0.0f, c.knob), blockSize);
+        engine.prepare (fxtest::stereoSpec (44100.0, ladderBlockSize));
+        auto buffer = fxtest::noise (ladderBlockSize * 16, 2);
+        fxtest::run (engine, buffer, ladderInputs (0.5f, 0.0f, c.knob), ladderBlockSize);
 
         const auto& filter = engine.getFilter();
         EXPECT_NEAR (filter.getDrive(), c.drive, 1.0e-5f) << c.knob;
@@ -66,9 +66,9 @@ TEST (KelLadderEngine, LowPassesAtTheKnobsCutoff)
         for (int k = 0; k < 2; ++k)
         {
             KelLadderEngine engine (1);
-            engine.prepare (fxtest::stereoSpec (rate, blockSize));
+            engine.prepare (fxtest::stereoSpec (rate, ladderBlockSize));
             auto buffer = signaltest::sine ((int) rate, tones[k], rate, 0.1f);
-            fxtest::run (engine, buffer, ladderInputs (0.5f, 0.0f, 0.0f), blockSize);
+            fxtest::run (engine, buffer, ladderInputs (0.5f, 0.0f, 0.0f), ladderBlockSize);
             levels[k] = signaltest::levelAt (buffer, 0, tones[k], rate, (int) rate / 2, (int) rate / 2) / 0.1;
         }
 
@@ -84,7 +84,7 @@ TEST (KelLadderEngine, DryPathMatchesTheFilteredPathsDelay)
     const auto rate = 48000.0;
     KelLadderEngine engine (0);
     EXPECT_EQ (engine.getLatency(), 0);
-    engine.prepare (fxtest::stereoSpec (rate, blockSize));
+    engine.prepare (fxtest::stereoSpec (rate, ladderBlockSize));
     const auto latency = engine.getLatency();
     EXPECT_GT (latency, 0);
 
@@ -92,9 +92,9 @@ TEST (KelLadderEngine, DryPathMatchesTheFilteredPathsDelay)
     const auto original = buffer;
     auto off = fxtest::inputs (false);
     off.values.p0 = 1.0f;
-    fxtest::run (engine, buffer, off, blockSize);
+    fxtest::run (engine, buffer, off, ladderBlockSize);
 
-    for (int i = blockSize * 4; i < buffer.getNumSamples(); ++i)
+    for (int i = ladderBlockSize * 4; i < buffer.getNumSamples(); ++i)
         ASSERT_NEAR (buffer.getSample (0, i), original.getSample (0, i - latency), 0.02f);
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-juce::dsp::ProcessSpec specAt (double rate) { return fxtest::stereoSpec (rate); }
+juce::dsp::ProcessSpec lofiSpecAt (double rate) { return fxtest::stereoSpec (rate); }
 
 void processInPlace (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize = 256)
 {
@@ -21,7 +21,7 @@ void processInPlace (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<floa
     }
 }
 
-juce::AudioBuffer<float> sine (int numSamples, double rate, double hz, float amplitude)
+juce::AudioBuffer<float> lofiSine (int numSamples, double rate, double hz, float amplitude)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
 
@@ -36,7 +36,7 @@ juce::AudioBuffer<float> sine (int numSamples, double rate, double hz, float amp
 std::unique_ptr<KelBitCrusher> crusherAt (float bits, int mode, double rate = 44100.0)
 {
     auto crusher = std::make_unique<KelBitCrusher>();
-    crusher->prepare (specAt (rate));
+    crusher->prepare (lofiSpecAt (rate));
     crusher->setMode (mode);
     crusher->setBits (bits);
     auto warmUp = fxtest::constant (64 * 16, 0.0f);
@@ -76,7 +76,7 @@ TEST (KelBitCrusher, BitZeroQuantisesToWholeOrHalfSteps)
         for (auto c : cases)
         {
             auto crusher = crusherAt (0.0f, c.mode, rate);
-            auto buffer = sine (4096, rate, 220.0, 0.9f);
+            auto buffer = lofiSine (4096, rate, 220.0, 0.9f);
             processInPlace (*crusher, buffer);
 
             bool moved = false;
@@ -96,7 +96,7 @@ TEST (KelBitCrusher, BitOneLeavesTheSignalPracticallyUnchanged)
     for (int mode = 0; mode < 3; ++mode)
     {
         auto crusher = crusherAt (1.0f, mode);
-        const auto input = sine (4096, 44100.0, 440.0, 0.7f);
+        const auto input = lofiSine (4096, 44100.0, 440.0, 0.7f);
         auto buffer = input;
         processInPlace (*crusher, buffer);
 
@@ -165,7 +165,7 @@ TEST (KelSrr, HoldRateEnds)
 std::vector<int> runLengths (double rate, float srPosition, int channel, int length)
 {
     KelSrr srr;
-    srr.prepare (specAt (rate));
+    srr.prepare (lofiSpecAt (rate));
     srr.setRate (srPosition);
     auto warmUp = fxtest::constant ((int) rate / 10, 0.0f);
     processInPlace (srr, warmUp);
@@ -241,7 +241,7 @@ TEST (KelSrr, RateOneRepeatsASampleAbout958SamplesApart)
 TEST (KelSrr, ChannelsTakeNewValuesTogether)
 {
     KelSrr srr;
-    srr.prepare (specAt (44100.0));
+    srr.prepare (lofiSpecAt (44100.0));
     srr.setRate (0.2f);
     auto buffer = fxtest::noise (8192, 3);
     processInPlace (srr, buffer);
@@ -278,9 +278,9 @@ TEST (KelLofiEngine, MixZeroIsDryAndMixOneIsCrushed)
     for (auto rate : { 44100.0, 48000.0 })
     {
         KelLofiEngine engine (0);
-        engine.prepare (specAt (rate));
+        engine.prepare (lofiSpecAt (rate));
         // Long enough for the tone ramps (one step a block) to switch both filters off.
-        const auto input = sine (16384, rate, 220.0, 0.8f);
+        const auto input = lofiSine (16384, rate, 220.0, 0.8f);
         auto dry = input;
         fxtest::run (engine, dry, lofiInputs (0.0f, 1.0f, 0.0f, 0.5f, 0.0f), 256);
 
@@ -288,7 +288,7 @@ TEST (KelLofiEngine, MixZeroIsDryAndMixOneIsCrushed)
             ASSERT_NEAR (dry.getSample (0, i), input.getSample (0, i), 1.0e-6f) << "rate " << rate << " sample " << i;
 
         KelLofiEngine wetEngine (0);
-        wetEngine.prepare (specAt (rate));
+        wetEngine.prepare (lofiSpecAt (rate));
         auto wet = input;
         fxtest::run (wetEngine, wet, lofiInputs (0.0f, 1.0f, 0.0f, 0.5f, 1.0f), 256);
 
@@ -300,7 +300,7 @@ TEST (KelLofiEngine, MixZeroIsDryAndMixOneIsCrushed)
 TEST (KelLofiEngine, StoredToneShapesTheFirstBlocks)
 {
     KelLofiEngine engine (0);
-    engine.prepare (specAt (44100.0));
+    engine.prepare (lofiSpecAt (44100.0));
     auto buffer = fxtest::constant (256, 0.0f);
     fxtest::run (engine, buffer, lofiInputs (1.0f, 1.0f, 0.0f, 0.55f, 1.0f), 256);
     EXPECT_TRUE (engine.getTone().isHighPassOn());

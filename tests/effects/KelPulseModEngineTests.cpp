@@ -8,15 +8,15 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int pulseModBlockSize = 256;
 
 void runMod (KelPulseMod& mod, juce::AudioBuffer<float>& buffer)
 {
     juce::dsp::AudioBlock<float> whole (buffer);
 
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    for (int start = 0; start < buffer.getNumSamples(); start += pulseModBlockSize)
     {
-        auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
+        auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (pulseModBlockSize, buffer.getNumSamples() - start));
         mod.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 }
@@ -53,7 +53,7 @@ TEST (KelPulseMod, CycleLastsHalfItsNominalLengthAtTwiceTheRate)
     // Measured: the drop from the top step to the bottom one starts every cycle.
     for (auto rate : { 44100.0, 48000.0 })
     {
-        mod.prepare (fxtest::stereoSpec (rate, blockSize));
+        mod.prepare (fxtest::stereoSpec (rate, pulseModBlockSize));
         mod.setAmp (0.9999999f);
         auto buffer = signaltest::sine ((int) rate, 3000.0, rate, 1.0e-4f);
         runMod (mod, buffer);
@@ -89,7 +89,7 @@ TEST (KelPulseMod, LoudStepsClipAtUnity)
 {
     const auto rate = 44100.0;
     KelPulseMod mod;
-    mod.prepare (fxtest::stereoSpec (rate, blockSize));
+    mod.prepare (fxtest::stereoSpec (rate, pulseModBlockSize));
     mod.setPulseWidth (0.5f);
     mod.setTrain (0.5f);
     mod.setAmp (0.9999999f);
@@ -106,18 +106,18 @@ TEST (KelPulseModEngine, DryPathIsDelayedByTheReportedLatency)
     for (auto rate : { 44100.0, 96000.0 })
     {
         KelPulseModEngine engine (0);
-        engine.prepare (fxtest::stereoSpec (rate, blockSize));
+        engine.prepare (fxtest::stereoSpec (rate, pulseModBlockSize));
         const auto latency = engine.getLatency();
         EXPECT_GT (latency, 0) << rate;
 
-        auto buffer = fxtest::noise (blockSize * 8, 5);
+        auto buffer = fxtest::noise (pulseModBlockSize * 8, 5);
         const auto original = buffer;
         auto off = fxtest::inputs (false);
-        fxtest::run (engine, buffer, off, blockSize);
+        fxtest::run (engine, buffer, off, pulseModBlockSize);
 
         // Switched off from the start the slot passes the input, late by the
         // whole samples of the oversampler (plus the silent effect's tail).
-        for (int i = latency + blockSize; i < buffer.getNumSamples(); ++i)
+        for (int i = latency + pulseModBlockSize; i < buffer.getNumSamples(); ++i)
             ASSERT_NEAR (buffer.getSample (0, i), original.getSample (0, i - latency), 1.0e-6f) << rate;
     }
 }
@@ -129,13 +129,13 @@ TEST (KelPulseModEngine, MixersDryHalfLinesUpWithTheWetHalf)
     // half would be.
     const auto rate = 48000.0;
     KelPulseModEngine engine (0);
-    engine.prepare (fxtest::stereoSpec (rate, blockSize));
+    engine.prepare (fxtest::stereoSpec (rate, pulseModBlockSize));
     auto in = fxtest::inputs (true);
     in.values.mix = 0.0f;
 
     auto buffer = signaltest::sine ((int) rate, 1000.0, rate, 0.5f);
     const auto original = buffer;
-    fxtest::run (engine, buffer, in, blockSize);
+    fxtest::run (engine, buffer, in, pulseModBlockSize);
 
     const auto latency = engine.getLatency();
     double best = 1.0e9;

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int reverseRepeatBlockSize = 256;
 
 KelFxBlockInputs playInputs (bool on, float bpm = 120.0f)
 {
@@ -28,7 +28,7 @@ std::unique_ptr<Engine> preparedEngine (double rate, float bpm = 120.0f)
 {
     auto engine = std::make_unique<Engine> (0);
     engine->setBlockInputs (playInputs (false, bpm));
-    engine->prepare (fxtest::stereoSpec (rate, blockSize));
+    engine->prepare (fxtest::stereoSpec (rate, reverseRepeatBlockSize));
     return engine;
 }
 
@@ -64,7 +64,7 @@ double loopError (double rate, bool expectReversed)
 
     const auto input = chirp (length * 4, rate, duration);
     auto output = input;
-    fxtest::run (*engine, output, in, blockSize);
+    fxtest::run (*engine, output, in, reverseRepeatBlockSize);
     EXPECT_EQ (engine->getPassageLength (0), length);
 
     const auto increment = (double) (1.0f / duration / (float) rate);
@@ -161,9 +161,9 @@ TEST (KelCaptureEngine, InputPassesUntilTheCaptureCompletesThenCrossfadesInTenMi
         const int length = (int) (duration * (float) rate);
         auto buffer = fxtest::noise (length * 2, 9);
         const auto original = buffer;
-        fxtest::run (*engine, buffer, in, blockSize);
+        fxtest::run (*engine, buffer, in, reverseRepeatBlockSize);
 
-        const int completionBlockStart = (length - 1) / blockSize * blockSize;
+        const int completionBlockStart = (length - 1) / reverseRepeatBlockSize * reverseRepeatBlockSize;
 
         for (int i = 0; i < completionBlockStart; ++i)
             ASSERT_NEAR (buffer.getSample (0, i), original.getSample (0, i), 1.0e-3f) << rate << " sample " << i;
@@ -185,7 +185,7 @@ TEST (KelCaptureEngine, PartialMixRaisesTheInputBeforeTheCaptureCompletes)
     in.values.mix = 0.72f;
 
     auto buffer = fxtest::constant ((int) (rate * 0.5), 0.5f);
-    fxtest::run (*engine, buffer, in, blockSize);
+    fxtest::run (*engine, buffer, in, reverseRepeatBlockSize);
 
     const auto w = KelCaptureEngine::wetProportionFor (0.72f);
     EXPECT_NEAR (buffer.getSample (0, (int) (rate * 0.3)), 0.5f * (std::sqrt (1.0f - w) + std::sqrt (w)), 1.0e-3f);
@@ -207,7 +207,7 @@ TEST (KelCaptureEngine, SpeedKnobSetsThePlaybackPitch)
         in.values.p1 = c.knob;
 
         auto buffer = signaltest::sine ((int) rate * 2, 1000.0, rate);
-        fxtest::run (*engine, buffer, in, blockSize);
+        fxtest::run (*engine, buffer, in, reverseRepeatBlockSize);
 
         const auto start = (int) rate;
         const auto crossings = signaltest::zeroCrossings (buffer.getReadPointer (0, start), (int) rate);
@@ -222,17 +222,17 @@ TEST (KelCaptureEngine, SwitchingOffBringsTheInputBackAndStopsTheVoices)
     {
         auto engine = preparedEngine<KelReverseEngine> (rate);
         auto playing = fxtest::noise ((int) rate / 2, 2);
-        fxtest::run (*engine, playing, playInputs (true), blockSize);
+        fxtest::run (*engine, playing, playInputs (true), reverseRepeatBlockSize);
         ASSERT_TRUE (engine->isPlaying (engine->getCurrentVoice()));
 
         auto returning = fxtest::noise ((int) rate / 5, 3);
         const auto original = returning;
-        fxtest::run (*engine, returning, playInputs (false), blockSize);
+        fxtest::run (*engine, returning, playInputs (false), reverseRepeatBlockSize);
 
         const auto w = KelCaptureEngine::wetProportionFor (1.0f);
         const auto level = std::sqrt (1.0f - w) + std::sqrt (w);
 
-        for (int i = (int) (rate * 0.01) + blockSize; i < returning.getNumSamples(); ++i)
+        for (int i = (int) (rate * 0.01) + reverseRepeatBlockSize; i < returning.getNumSamples(); ++i)
             ASSERT_NEAR (returning.getSample (1, i), original.getSample (1, i) * level, 1.0e-5f) << rate;
 
         EXPECT_FALSE (engine->isPlaying (0));
@@ -252,7 +252,7 @@ TEST (KelCaptureEngine, GateOffsetIsIgnored)
         auto in = playInputs (true);
         in.gate.sampleOffset = k == 0 ? 0 : 100;
         outputs[k] = fxtest::noise (44100, 1);
-        fxtest::run (*engine, outputs[k], in, blockSize);
+        fxtest::run (*engine, outputs[k], in, reverseRepeatBlockSize);
     }
 
     for (int i = 0; i < outputs[0].getNumSamples(); ++i)

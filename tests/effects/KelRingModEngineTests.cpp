@@ -7,15 +7,15 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int ringModEngineBlockSize = 256;
 
 juce::AudioBuffer<float> runRingMod (KelRingMod3& ringMod, juce::AudioBuffer<float> buffer)
 {
     juce::dsp::AudioBlock<float> whole (buffer);
 
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    for (int start = 0; start < buffer.getNumSamples(); start += ringModEngineBlockSize)
     {
-        auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
+        auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (ringModEngineBlockSize, buffer.getNumSamples() - start));
         ringMod.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
@@ -46,7 +46,7 @@ TEST (KelRingMod3, ProducesBothSidebandsAndNoCarrierOrInput)
     for (auto rate : { 44100.0, 96000.0 })
     {
         KelRingMod3 ringMod;
-        ringMod.prepare (fxtest::stereoSpec (rate, blockSize));
+        ringMod.prepare (fxtest::stereoSpec (rate, ringModEngineBlockSize));
         ringMod.setFrequency (0.5f, 0.5f);
         ringMod.setGain (0.5f);
         const auto carrier = ringMod.carrierHz (0.5f, 0.5f);
@@ -70,7 +70,7 @@ TEST (KelRingMod3, OutputCycleFollowsTheCarrier)
     {
         const auto rate = 48000.0;
         KelRingMod3 ringMod;
-        ringMod.prepare (fxtest::stereoSpec (rate, blockSize));
+        ringMod.prepare (fxtest::stereoSpec (rate, ringModEngineBlockSize));
         ringMod.setFrequency (0.0f, c.fine);
         ringMod.setGain (0.5f);
 
@@ -89,7 +89,7 @@ TEST (KelRingMod3, GainKnobSpansTwelveDecibelsEachWay)
     for (int k = 0; k < 3; ++k)
     {
         KelRingMod3 ringMod;
-        ringMod.prepare (fxtest::stereoSpec (rate, blockSize));
+        ringMod.prepare (fxtest::stereoSpec (rate, ringModEngineBlockSize));
         ringMod.setFrequency (0.5f, 0.5f);
         ringMod.setGain (knobs[k]);
         const auto out = runRingMod (ringMod, signaltest::sine ((int) rate, 1000.0, rate));
@@ -105,14 +105,14 @@ TEST (KelRingModEngine, MixAtZeroPassesTheInput)
     for (auto rate : { 44100.0, 48000.0 })
     {
         KelRingModEngine engine (2);
-        engine.prepare (fxtest::stereoSpec (rate, blockSize));
+        engine.prepare (fxtest::stereoSpec (rate, ringModEngineBlockSize));
         auto in = fxtest::inputs (true);
         in.values.p0 = 0.7f;
         in.values.mix = 0.0f;
 
         auto buffer = fxtest::noise ((int) rate / 2, 3);
         const auto original = buffer;
-        fxtest::run (engine, buffer, in, blockSize);
+        fxtest::run (engine, buffer, in, ringModEngineBlockSize);
 
         // After the mixer's 50 ms glide from its initial full wet.
         for (int i = (int) (rate * 0.05) + 1; i < buffer.getNumSamples(); ++i)
@@ -126,7 +126,7 @@ TEST (KelRingModEngine, FineKnobMovesTheCarrierThroughTheEngine)
     // inside 0..1, a carrier of 1 + 99.9998 Hz.
     const auto rate = 44100.0;
     KelRingModEngine engine (0);
-    engine.prepare (fxtest::stereoSpec (rate, blockSize));
+    engine.prepare (fxtest::stereoSpec (rate, ringModEngineBlockSize));
     auto in = fxtest::inputs (true);
     in.values.p0 = 0.0f;
     in.values.p1 = 1.0f;
@@ -134,7 +134,7 @@ TEST (KelRingModEngine, FineKnobMovesTheCarrierThroughTheEngine)
     in.values.mix = 1.0f;
 
     auto buffer = signaltest::sine ((int) rate * 2, 1000.0, rate);
-    fxtest::run (engine, buffer, in, blockSize);
+    fxtest::run (engine, buffer, in, ringModEngineBlockSize);
 
     const auto level = [&] (double hz) { return signaltest::levelAt (buffer, 0, hz, rate, (int) rate / 2, (int) rate); };
     EXPECT_NEAR (level (1101.0), 0.25, 0.01);

@@ -9,7 +9,7 @@
 
 namespace
 {
-juce::dsp::ProcessSpec specAt (double rate) { return fxtest::stereoSpec (rate); }
+juce::dsp::ProcessSpec svfSpecAt (double rate) { return fxtest::stereoSpec (rate); }
 
 tonetest::BlockFn filterFn (MorphingSvf& filter)
 {
@@ -54,7 +54,7 @@ TEST (MorphingSvf, SpreadMovesTheRightChannelByOctaves)
     for (auto c : cases)
     {
         MorphingSvf filter;
-        filter.prepare (specAt (c.rate));
+        filter.prepare (svfSpecAt (c.rate));
         filter.setParameters (1000.0f, 0.7071068f, c.spread);
         EXPECT_FLOAT_EQ (filter.getCutoff (0), 1000.0f);
         EXPECT_NEAR (filter.getCutoff (1), c.expectedRight, 0.01f) << "spread " << c.spread;
@@ -79,7 +79,7 @@ TEST (MorphingSvf, ResponseAtCutoffOneKilohertz)
         for (auto c : cases)
         {
             MorphingSvf filter;
-            filter.prepare (specAt (rate));
+            filter.prepare (svfSpecAt (rate));
             filter.setParameters (1000.0f, 0.7071068f, 0.0f);
             filter.setMorph (c.morph);
             EXPECT_NEAR (tonetest::sineGainDb (filterFn (filter), rate, c.hz, 0.05f, (int) rate / 2, (int) rate / 4),
@@ -91,7 +91,7 @@ TEST (MorphingSvf, ResponseAtCutoffOneKilohertz)
 TEST (MorphingSvf, CutoffAtNyquistStaysStable)
 {
     MorphingSvf filter;
-    filter.prepare (specAt (16000.0));
+    filter.prepare (svfSpecAt (16000.0));
     filter.setParameters (8000.0f, 158.1f, 0.0f);
     auto buffer = fxtest::noise (8000, 4);
     juce::dsp::AudioBlock<float> block (buffer);
@@ -103,7 +103,7 @@ TEST (MorphingSvf, CutoffAtNyquistStaysStable)
 TEST (MorphingSvf, SilenceAfterLoudSignalDecaysToExactZeros)
 {
     MorphingSvf filter;
-    filter.prepare (specAt (44100.0));
+    filter.prepare (svfSpecAt (44100.0));
     filter.setParameters (200.0f, 20.0f, 0.0f);
     auto loud = fxtest::noise (4096, 2);
     juce::dsp::AudioBlock<float> loudBlock (loud);
@@ -122,11 +122,11 @@ TEST (MorphingSvf, SilenceAfterLoudSignalDecaysToExactZeros)
 }
 
 //==============================================================================
-struct DriveCase { float drive, k, g; };
+struct SvfDriveCase { float drive, k, g; };
 
 TEST (KelOverDrive, GainsFollowTheDrive)
 {
-    const DriveCase cases[] = { { 0.0f, 0.3256f, 3.157f }, { 1.0f, 11.21f, 1.0f } };
+    const SvfDriveCase cases[] = { { 0.0f, 0.3256f, 3.157f }, { 1.0f, 11.21f, 1.0f } };
 
     for (auto c : cases)
     {
@@ -140,11 +140,11 @@ TEST (KelOverDrive, GainsFollowTheDrive)
     EXPECT_NEAR (idle.getPreGain() * idle.getMakeUpGain(), 1.028f, 0.001f);
 }
 
-struct ShapeCase { float x, y; };
+struct SvfShapeCase { float x, y; };
 
 TEST (KelOverDrive, ShaperTable)
 {
-    const ShapeCase cases[] = { { 0.0f, 0.0f }, { 1.0f, 28.0f / 36.0f }, { -1.0f, -28.0f / 36.0f },
+    const SvfShapeCase cases[] = { { 0.0f, 0.0f }, { 1.0f, 28.0f / 36.0f }, { -1.0f, -28.0f / 36.0f },
                                 { 3.0f, 1.0f }, { 3.5f, 1.0f }, { -40.0f, -1.0f } };
 
     for (auto c : cases)
@@ -156,7 +156,7 @@ TEST (KelOverDrive, PreparedDriveGlidesOverItsCoefficientUpdates)
     for (auto rate : { 44100.0, 48000.0 })
     {
         KelOverDrive overdrive;
-        overdrive.prepare (specAt (rate));
+        overdrive.prepare (svfSpecAt (rate));
         overdrive.setDrive (1.0f);
         const auto updates = (int) std::floor (rate * 0.0005);
 
@@ -197,7 +197,7 @@ TEST (KelSvfEngine, CutoffMapEnds)
     for (auto c : cases)
     {
         KelSvfEngine engine (0);
-        engine.prepare (specAt (c.rate));
+        engine.prepare (svfSpecAt (c.rate));
         EXPECT_NEAR (engine.cutoffHzFor (c.position), c.expectedHz, c.expectedHz * 2.0e-4f)
             << "rate " << c.rate << " position " << c.position;
     }
@@ -209,7 +209,7 @@ TEST (KelSvfEngine, ResonanceCurveGivesQ)
 {
     const ResoCase cases[] = { { 0.0f, 0.7071, 0.0001 }, { 0.5f, 1.379, 0.01 }, { 0.75f, 3.17, 0.03 }, { 1.0f, 158.1, 0.1 } };
     KelSvfEngine engine (0);
-    engine.prepare (specAt (44100.0));
+    engine.prepare (svfSpecAt (44100.0));
 
     for (auto c : cases)
         EXPECT_NEAR (KelSvfEngine::qForResonance (engine.resonanceFor (c.position)), c.q, c.tolerance)
@@ -221,7 +221,7 @@ TEST (KelSvfEngine, CutoffSmootherStepsPerChunk)
     for (auto [rate, coefficient] : { std::pair { 44100.0, 0.119f }, std::pair { 48000.0, 0.109f } })
     {
         KelSvfEngine engine (0);
-        engine.prepare (specAt (rate));
+        engine.prepare (svfSpecAt (rate));
         auto in = fxtest::inputs (true);
         in.values.p0 = 1.0f;
         auto buffer = fxtest::constant (KelSvfEngine::chunkSize, 0.0f);
@@ -240,7 +240,7 @@ TEST (KelSvfEngine, LowPassIsThreeDbDownAtTheKnobsCutoff)
         auto measure = [&] (double hz)
         {
             KelSvfEngine engine (0);
-            engine.prepare (specAt (rate));
+            engine.prepare (svfSpecAt (rate));
             return tonetest::sineGainDb (tonetest::engineFn (engine, in), rate, hz, 0.02f, (int) rate / 2, (int) rate / 4);
         };
 
@@ -259,11 +259,11 @@ TEST (KelSvfEngine, MorphOneIsHighPass)
     in.values.p2 = 1.0f;
 
     KelSvfEngine engine (0);
-    engine.prepare (specAt (rate));
+    engine.prepare (svfSpecAt (rate));
     EXPECT_LT (tonetest::sineGainDb (tonetest::engineFn (engine, in), rate, 100.0, 0.02f, 22050, 11025), -35.0);
 
     KelSvfEngine engine2 (0);
-    engine2.prepare (specAt (rate));
+    engine2.prepare (svfSpecAt (rate));
     EXPECT_NEAR (tonetest::sineGainDb (tonetest::engineFn (engine2, in), rate, 12000.0, 0.02f, 22050, 11025), tonetest::gainDb (1.028), 0.3);
 }
 
@@ -271,7 +271,7 @@ TEST (KelSvfEngine, SwitchCanLandOnTheLastSampleOfTheBlock)
 {
     const int blockSize = 64;
     KelSvfEngine engine (0);
-    engine.prepare (specAt (44100.0));
+    engine.prepare (svfSpecAt (44100.0));
     auto settle = fxtest::constant (512, 0.5f);
     fxtest::run (engine, settle, fxtest::inputs (false), blockSize);
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int tapeStopBlockSize = 256;
 
 KelFxBlockInputs tempoInputs (bool on, float bpm)
 {
@@ -21,7 +21,7 @@ std::unique_ptr<KelTapeStopEngine> preparedEngine (double rate, float bpm = 120.
 {
     auto engine = std::make_unique<KelTapeStopEngine> (0);
     engine->setBlockInputs (tempoInputs (false, bpm));
-    engine->prepare (fxtest::stereoSpec (rate, blockSize));
+    engine->prepare (fxtest::stereoSpec (rate, tapeStopBlockSize));
     return engine;
 }
 } // namespace
@@ -73,7 +73,7 @@ TEST (KelTapeStopEngine, FadesFromNinetyFivePercentAndIsSilentAtTheEnd)
         in.values.p0 = 0.5f;
 
         auto buffer = fxtest::constant ((int) (rate * 1.5), 0.5f);
-        fxtest::run (*engine, buffer, in, blockSize);
+        fxtest::run (*engine, buffer, in, tapeStopBlockSize);
 
         const auto stop = engine->getStopTime();
         ASSERT_NEAR (stop, 0.735f, 0.002f);
@@ -107,7 +107,7 @@ TEST (KelTapeStopEngine, PitchFallsLinearlyToStandstill)
         for (int ch = 0; ch < 2; ++ch)
             buffer.setSample (ch, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / rate));
 
-    fxtest::run (*engine, buffer, in, blockSize);
+    fxtest::run (*engine, buffer, in, tapeStopBlockSize);
     const auto stop = engine->getStopTime();
 
     for (int tenth = 1; tenth < 8; ++tenth)
@@ -133,14 +133,14 @@ TEST (KelTapeStopEngine, InputReturnsWithinFiftyMillisecondsOfSwitchingOff)
         auto on = tempoInputs (true, 120.0f);
         on.values.p0 = 0.0f;   // a 5 ms stop
 
-        auto stopped = fxtest::noise (blockSize * 20, 4);
-        fxtest::run (*engine, stopped, on, blockSize);
-        EXPECT_EQ (stopped.getMagnitude (blockSize * 19, blockSize), 0.0f);
+        auto stopped = fxtest::noise (tapeStopBlockSize * 20, 4);
+        fxtest::run (*engine, stopped, on, tapeStopBlockSize);
+        EXPECT_EQ (stopped.getMagnitude (tapeStopBlockSize * 19, tapeStopBlockSize), 0.0f);
 
         auto off = tempoInputs (false, 120.0f);
         auto returning = fxtest::noise ((int) rate / 5, 5);
         const auto original = returning;
-        fxtest::run (*engine, returning, off, blockSize);
+        fxtest::run (*engine, returning, off, tapeStopBlockSize);
 
         EXPECT_FALSE (engine->isActive());
         const auto settled = (int) std::floor (rate * 0.05);
@@ -157,16 +157,16 @@ TEST (KelTapeStopEngine, StaysStoppedUntilSwitchedOffAndOnAgain)
     auto on = tempoInputs (true, 120.0f);
     on.values.p0 = 0.0f;
 
-    auto first = fxtest::constant (blockSize * 40, 0.5f);
-    fxtest::run (*engine, first, on, blockSize);
+    auto first = fxtest::constant (tapeStopBlockSize * 40, 0.5f);
+    fxtest::run (*engine, first, on, tapeStopBlockSize);
     EXPECT_EQ (first.getSample (0, first.getNumSamples() - 1), 0.0f);
 
     // A reset while stopped keeps the stop but hands the output back to the input.
     engine->reset();
     EXPECT_TRUE (engine->isActive());
-    auto afterReset = fxtest::constant (blockSize * 4, 0.5f);
-    fxtest::run (*engine, afterReset, on, blockSize);
-    EXPECT_FLOAT_EQ (afterReset.getSample (0, blockSize * 4 - 1), 0.5f);
+    auto afterReset = fxtest::constant (tapeStopBlockSize * 4, 0.5f);
+    fxtest::run (*engine, afterReset, on, tapeStopBlockSize);
+    EXPECT_FLOAT_EQ (afterReset.getSample (0, tapeStopBlockSize * 4 - 1), 0.5f);
 }
 
 TEST (KelTapeStopEngine, StaysFiniteAtExtremeSettings)

@@ -126,11 +126,11 @@ TEST (KelVowelEngine, FormantGainsMoveOverFiftyMilliseconds)
     EXPECT_NEAR (engine.getFilter().getBand (1).getGain(), 0.08414f, 1.0e-5f);
 }
 
-struct GainCase { float position, db; };
+struct VowelGainCase { float position, db; };
 
 TEST (KelVowelEngine, GainKnobAndMixLaws)
 {
-    const GainCase cases[] = { { 0.0f, -10.0f }, { 0.5f, 0.0f }, { 1.0f, 10.0f } };
+    const VowelGainCase cases[] = { { 0.0f, -10.0f }, { 0.5f, 0.0f }, { 1.0f, 10.0f } };
 
     for (auto c : cases)
         EXPECT_NEAR (KelVowelEngine::gainDbFor (c.position), c.db, 1.0e-3f) << "gain " << c.position;

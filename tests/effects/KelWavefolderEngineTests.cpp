@@ -35,11 +35,11 @@ TEST (KelWavefolder, FoldIsATriangleOfPeriodFour)
     EXPECT_LE (std::abs (KelWavefolder::fold (1.0e300)), 1.0f);
 }
 
-struct DriveCase { float knob, drive; };
+struct FolderDriveCase { float knob, drive; };
 
 TEST (KelWavefolder, DriveKnobLaw)
 {
-    const DriveCase cases[] = { { 0.0f, 1.0f }, { 0.5f, 1.0f + 9.0f * std::pow (0.5f, 1.3f) }, { 1.0f, 10.0f } };
+    const FolderDriveCase cases[] = { { 0.0f, 1.0f }, { 0.5f, 1.0f + 9.0f * std::pow (0.5f, 1.3f) }, { 1.0f, 10.0f } };
     KelWavefolder folder;
 
     for (auto c : cases)
@@ -49,11 +49,11 @@ TEST (KelWavefolder, DriveKnobLaw)
     }
 }
 
-struct GainCase { float position, db; };
+struct FolderGainCase { float position, db; };
 
 TEST (KelWavefolderEngine, GainKnobInDecibels)
 {
-    const GainCase cases[] = { { 0.0f, -12.0f }, { 0.5f, 0.0f }, { 1.0f, 12.0f } };
+    const FolderGainCase cases[] = { { 0.0f, -12.0f }, { 0.5f, 0.0f }, { 1.0f, 12.0f } };
 
     for (auto c : cases)
         EXPECT_NEAR (KelWavefolderEngine::gainDbFor (c.position), c.db, 1.0e-5f) << "gain " << c.position;

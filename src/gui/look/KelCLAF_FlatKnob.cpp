@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float flatKnobPi = juce::MathConstants<float>::pi;
 
 // Arc strokes of the knobs: curved joints, rounded ends.
 juce::PathStrokeType arcStroke (float thickness)
@@ -48,7 +48,7 @@ void KelCLAF_FlatKnob2::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     const auto R = 0.45f * box.getWidth();
     const auto T = juce::jmax (0.1f * R, 1.0f);   // small knobs keep a visible arc
 
-    keldraw::strokeArc (g, cx, cy, R, 1.3f * pi, 2.7f * pi, arcStroke (T), juce::Colour (0xff404040));
+    keldraw::strokeArc (g, cx, cy, R, 1.3f * flatKnobPi, 2.7f * flatKnobPi, arcStroke (T), juce::Colour (0xff404040));
 
     const bool active = isActive (slider);
 
@@ -90,12 +90,12 @@ void KelCLAF_FlatKnob::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
         if (centreMode)
         {
             // The gap at the top marks the detent.
-            track.addCentredArc (cx, cy, r, r, 0.0f, 1.3f * pi, 1.94f * pi, true);
-            track.addCentredArc (cx, cy, r, r, 0.0f, 2.06f * pi, 2.7f * pi, true);
+            track.addCentredArc (cx, cy, r, r, 0.0f, 1.3f * flatKnobPi, 1.94f * flatKnobPi, true);
+            track.addCentredArc (cx, cy, r, r, 0.0f, 2.06f * flatKnobPi, 2.7f * flatKnobPi, true);
         }
         else
         {
-            track.addCentredArc (cx, cy, r, r, 0.0f, 1.3f * pi, 2.7f * pi, true);
+            track.addCentredArc (cx, cy, r, r, 0.0f, 1.3f * flatKnobPi, 2.7f * flatKnobPi, true);
         }
 
         keldraw::fillStroke (g, track, arcStroke (t), juce::Colour (0xff404040));
@@ -141,10 +141,10 @@ void KelCLAF_FlatKnob::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
             // Angles from the top: a travel symmetric about the top is assumed.
             const auto rel = (sliderPos - 0.5f) * (rotaryEndAngle - rotaryStartAngle);
 
-            if (sliderPos < 0.5f && rel < -0.08f * pi)
-                keldraw::strokeArc (g, cx, cy, r, -0.08f * pi, rel, valueStroke, valueColour);
-            else if (sliderPos > 0.5f && rel > 0.08f * pi)
-                keldraw::strokeArc (g, cx, cy, r, 0.08f * pi, rel, valueStroke, valueColour);
+            if (sliderPos < 0.5f && rel < -0.08f * flatKnobPi)
+                keldraw::strokeArc (g, cx, cy, r, -0.08f * flatKnobPi, rel, valueStroke, valueColour);
+            else if (sliderPos > 0.5f && rel > 0.08f * flatKnobPi)
+                keldraw::strokeArc (g, cx, cy, r, 0.08f * flatKnobPi, rel, valueStroke, valueColour);
         }
     }
 

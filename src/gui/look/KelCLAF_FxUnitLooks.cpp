@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float fxUnitPi = juce::MathConstants<float>::pi;
 
 // An arc (angles clockwise from twelve o'clock) turned into its stroke outline
 // with curved joins and rounded ends, ready to be filled.
@@ -45,12 +45,12 @@ void KelCLAF_FlatKnob3::drawRotarySlider (juce::Graphics& g, int x, int y, int w
     if (bipolar)
     {
         // A gap at twelve o'clock marks the centre.
-        background.addPath (arcOutline (cx, cy, r, 1.3f * pi, 1.94f * pi, T));
-        background.addPath (arcOutline (cx, cy, r, 2.06f * pi, 2.7f * pi, T));
+        background.addPath (arcOutline (cx, cy, r, 1.3f * fxUnitPi, 1.94f * fxUnitPi, T));
+        background.addPath (arcOutline (cx, cy, r, 2.06f * fxUnitPi, 2.7f * fxUnitPi, T));
     }
     else
     {
-        background = arcOutline (cx, cy, r, 1.3f * pi, 2.7f * pi, T);
+        background = arcOutline (cx, cy, r, 1.3f * fxUnitPi, 2.7f * fxUnitPi, T);
     }
 
     if (D > 0.0f)
@@ -72,9 +72,9 @@ void KelCLAF_FlatKnob3::drawRotarySlider (juce::Graphics& g, int x, int y, int w
             // Absolute angles beside twelve o'clock, with a dead zone around
             // the centre so a centred knob shows no arc.
             const auto d = (p - 0.5f) * (e - s);
-            from = d < 0.0f ? -0.08f * pi : 0.08f * pi;
+            from = d < 0.0f ? -0.08f * fxUnitPi : 0.08f * fxUnitPi;
             to = d;
-            hasArc = (p < 0.5f && d < -0.08f * pi) || (p > 0.5f && d > 0.08f * pi);
+            hasArc = (p < 0.5f && d < -0.08f * fxUnitPi) || (p > 0.5f && d > 0.08f * fxUnitPi);
         }
 
         if (hasArc)

@@ -11,7 +11,7 @@ namespace
 using Point = juce::Point<float>;
 using Polygon = std::vector<Point>;
 
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float iconPi = juce::MathConstants<float>::pi;
 
 // Appends the points as one sub-path, closed or left open.
 void addPolyline (juce::Path& path, const Polygon& points, bool closed)
@@ -185,7 +185,7 @@ private:
 
         for (int i = 0; i < segments; ++i)
         {
-            const auto a = 2.0f * pi * (float) i / (float) segments;
+            const auto a = 2.0f * iconPi * (float) i / (float) segments;
             points.push_back ({ cx + rx * std::sin (a), cy - ry * std::cos (a) });
         }
 
@@ -207,7 +207,7 @@ private:
         {
             for (int i = 0; i <= steps; ++i)
             {
-                const auto a = (float) corner * 0.5f * pi + 0.5f * pi * (float) i / (float) steps;
+                const auto a = (float) corner * 0.5f * iconPi + 0.5f * iconPi * (float) i / (float) steps;
                 points.push_back ({ centres[corner].x + r * std::sin (a), centres[corner].y - r * std::cos (a) });
             }
         }
@@ -263,7 +263,7 @@ juce::Path powerSymbol (float cx, float cy, float inner, float outer,
     const auto barX = 0.5f * (barX0 + barX1);
 
     return Shape()
-        .strokeArc (cx, cy, 0.5f * (inner + outer), gap, 2.0f * pi - gap, ringThickness)
+        .strokeArc (cx, cy, 0.5f * (inner + outer), gap, 2.0f * iconPi - gap, ringThickness)
         .strokeLine (barX, barY0 + 0.5f * barThickness, barX, barY1 - 0.5f * barThickness, barThickness)
         .build();
 }
@@ -314,14 +314,14 @@ juce::Path padlock (bool open)
         // Rises from the right leg only and ends in the air above the body.
         shackle.startNewSubPath (cx + r, 14.5f);
         shackle.lineTo (cx + r, cy);
-        shackle.addCentredArc (cx, cy, r, r, 0.0f, 0.5f * pi, -0.43f * pi, false);
+        shackle.addCentredArc (cx, cy, r, r, 0.0f, 0.5f * iconPi, -0.43f * iconPi, false);
         s.stroke (shackle, thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
     }
     else
     {
         shackle.startNewSubPath (cx - r, 14.5f);
         shackle.lineTo (cx - r, cy);
-        shackle.addCentredArc (cx, cy, r, r, 0.0f, -0.5f * pi, 0.5f * pi, false);
+        shackle.addCentredArc (cx, cy, r, r, 0.0f, -0.5f * iconPi, 0.5f * iconPi, false);
         shackle.lineTo (cx + r, 14.5f);
         s.stroke (shackle, thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
     }
@@ -475,13 +475,13 @@ juce::Path eraseKeyShape()
 
     for (int i = 0; i <= 8; ++i)   // top right corner
     {
-        const auto a = 0.5f * pi * (float) i / 8.0f;
+        const auto a = 0.5f * iconPi * (float) i / 8.0f;
         outline.push_back ({ 35.33f - r + r * std::sin (a), 8.04f + r - r * std::cos (a) });
     }
 
     for (int i = 0; i <= 8; ++i)   // bottom right corner
     {
-        const auto a = 0.5f * pi + 0.5f * pi * (float) i / 8.0f;
+        const auto a = 0.5f * iconPi + 0.5f * iconPi * (float) i / 8.0f;
         outline.push_back ({ 35.33f - r + r * std::sin (a), 31.96f - r - r * std::cos (a) });
     }
 
@@ -545,9 +545,9 @@ std::array<juce::Path, (size_t) KelIcon::count> buildAll()
     set (KelIcon::reverseChevron, toBox (reverseChevronShape (6.125f, 10.025f, 2.2f, 21.8f, 3.0f), 11.5f, 19.6f));
     set (KelIcon::reverseChevron2, toBox (reverseChevronShape (6.3f, 9.75f, 2.4f, 21.6f, 2.8f), 11.1f, 19.2f));
 
-    set (KelIcon::power, powerSymbol (12.0f, 12.0f, 6.7f, 9.85f, 10.425f, 13.575f, 2.15f, 13.0f, 0.25f * pi));
-    set (KelIcon::powerStep, powerSymbol (20.0f, 20.04f, 12.125f, 15.29f, 18.417f, 21.583f, 4.583f, 21.708f, 0.24f * pi));
-    set (KelIcon::powerLarge, powerSymbol (480.0f, -480.0f, 268.0f, 394.0f, 417.0f, 543.0f, -874.0f, -440.0f, 0.23f * pi));
+    set (KelIcon::power, powerSymbol (12.0f, 12.0f, 6.7f, 9.85f, 10.425f, 13.575f, 2.15f, 13.0f, 0.25f * iconPi));
+    set (KelIcon::powerStep, powerSymbol (20.0f, 20.04f, 12.125f, 15.29f, 18.417f, 21.583f, 4.583f, 21.708f, 0.24f * iconPi));
+    set (KelIcon::powerLarge, powerSymbol (480.0f, -480.0f, 268.0f, 394.0f, 417.0f, 543.0f, -874.0f, -440.0f, 0.23f * iconPi));
 
     set (KelIcon::eraseKey, eraseKeyShape());
 
@@ -639,7 +639,7 @@ std::array<juce::Path, (size_t) KelIcon::count> buildAll()
     set (KelIcon::ring, Shape().ringShape (20.0f, 20.0f, 20.0f, 18.0f).build());
 
     set (KelIcon::refresh, toBox (Shape()
-                                      .strokeArc (13.35f, 13.35f, 10.0f, 0.3f * pi, 2.0f * pi, 2.6f, juce::PathStrokeType::butt)
+                                      .strokeArc (13.35f, 13.35f, 10.0f, 0.3f * iconPi, 2.0f * iconPi, 2.6f, juce::PathStrokeType::butt)
                                       .solidPolygon ({ 13.35f, -1.6f, 19.2f, 3.35f, 13.35f, 8.3f })
                                       .build(),
                                   26.7f, 26.7f));

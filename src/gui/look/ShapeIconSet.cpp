@@ -5,23 +5,23 @@
 
 namespace
 {
-constexpr double pi = juce::MathConstants<double>::pi;
+constexpr double shapeIconPi = juce::MathConstants<double>::pi;
 
 double tri (double t)   { return t <= 0.5 ? 2.0 * t : 2.0 - 2.0 * t; }
-double sine (double t)  { return std::sin (pi * t); }
+double sine (double t)  { return std::sin (shapeIconPi * t); }
 
 double gate (int i)
 {
     // The last samples fall off in two steps so the gate closes at the end.
     const double k = (i == 1 || i == 98) ? 0.5 : (i == 99 ? 0.0 : 1.0);
-    return std::pow (std::sin (pi * 0.01 * i), 0.34482756) * k;
+    return std::pow (std::sin (shapeIconPi * 0.01 * i), 0.34482756) * k;
 }
 
-double bell (double t)  { return 0.425 - 0.5 * std::cos (2.0 * pi * t) + 0.075 * std::cos (4.0 * pi * t); }
+double bell (double t)  { return 0.425 - 0.5 * std::cos (2.0 * shapeIconPi * t) + 0.075 * std::cos (4.0 * shapeIconPi * t); }
 
 double peak (int i)
 {
-    return std::exp (-2.5 * std::abs (99.0 - 2.0 * i) / 99.0) * (1.0 - std::cos (2.0 * pi * i / 99.0)) / 2.0;
+    return std::exp (-2.5 * std::abs (99.0 - 2.0 * i) / 99.0) * (1.0 - std::cos (2.0 * shapeIconPi * i / 99.0)) / 2.0;
 }
 
 // A curve value by sample number i and its position t.
@@ -182,13 +182,13 @@ void ShapeIconSet::build()
         }
     }
 
-    // Icons 36..39: sin(pi cos(t)^p) for p = 2, 4, 8, 16, the cosine of t in radians.
+    // Icons 36..39: sin(shapeIconPi cos(t)^p) for p = 2, 4, 8, 16, the cosine of t in radians.
     for (int k = 0; k < 4; ++k)
     {
         const double power = std::pow (2.0, k + 1);
         auto& p = icons[(size_t) (36 + k)];
         startAtOrigin (p);
         sampleInto (p, Samples::fromZero, 0.0, 1.0, 1.0,
-                    [power] (int, double t) { return std::sin (pi * std::pow (std::cos (t), power)); });
+                    [power] (int, double t) { return std::sin (shapeIconPi * std::pow (std::cos (t), power)); });
     }
 }

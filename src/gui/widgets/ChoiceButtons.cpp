@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::Identifier indexProperty { "index" };
+const juce::Identifier choiceIndexProperty { "index" };
 
 // The stored index comes from a preset, the host or the tree: anything that
 // is not one of the three choices shows the nearest one.
@@ -29,7 +29,7 @@ ChoiceButtonBase::ChoiceButtonBase (const Style& s, std::unique_ptr<LookHolder> 
         setupChoiceButton (b, style.texts[(size_t) i], style.fontSize, style.cornerFactor, radioGroup, on, off,
                            (*palette)[style.firstPaletteColour + 2], (*palette)[style.firstPaletteColour + 3], *this);
         b.setLookAndFeel (look->get());
-        b.getProperties().set (indexProperty, i);
+        b.getProperties().set (choiceIndexProperty, i);
 
         b.onColour = on;
         b.offColour = off;
@@ -79,7 +79,7 @@ void ChoiceButtonBase::buttonClicked (juce::Button* b)
     if (b == nullptr || ! b->getToggleState())
         return;
 
-    const int index = (int) b->getProperties()[indexProperty];
+    const int index = (int) b->getProperties()[choiceIndexProperty];
 
     // A click on the button that is already on writes nothing.
     if (index == selectedIndex || index < 0)

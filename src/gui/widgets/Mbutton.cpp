@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::Identifier indexProperty { "index" };
+const juce::Identifier mbuttonIndexProperty { "index" };
 } // namespace
 
 Mbutton::Mbutton()
@@ -29,7 +29,7 @@ Mbutton::Mbutton()
         cell.setColour (juce::TextButton::buttonOnColourId, base.darker (0.1f));
         cell.setColour (juce::TextButton::buttonColourId, base);
 
-        cell.getProperties().set (indexProperty, i);
+        cell.getProperties().set (mbuttonIndexProperty, i);
     }
 }
 
@@ -185,7 +185,7 @@ void Mbutton::mouseDrag (const juce::MouseEvent& e)
 void Mbutton::mouseUp (const juce::MouseEvent&)
 {
     if (currentCell != nullptr)
-        lastReleased = juce::jlimit (0, numCells - 1, kelprops::readInt (*currentCell, indexProperty, 0));
+        lastReleased = juce::jlimit (0, numCells - 1, kelprops::readInt (*currentCell, mbuttonIndexProperty, 0));
 
     currentCell = nullptr;
 }

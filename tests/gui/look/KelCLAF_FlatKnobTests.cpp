@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float flatKnobPi = juce::MathConstants<float>::pi;
 
 struct KnobFixture
 {
@@ -24,7 +24,7 @@ struct KnobFixture
     {
         return guitest::record ([&] (juce::Graphics& g)
         {
-            look.drawRotarySlider (g, 0, 0, slider.getWidth(), slider.getHeight(), pos, 1.2f * pi, 2.8f * pi, slider);
+            look.drawRotarySlider (g, 0, 0, slider.getWidth(), slider.getHeight(), pos, 1.2f * flatKnobPi, 2.8f * flatKnobPi, slider);
         });
     }
 
@@ -74,7 +74,7 @@ TEST (FlatKnobLooks, BodylessKnobDrawsArcDotAndTexts)
         // The track: over the top from lower left to lower right, round ends.
         const auto track = looktest::fillsIn (drawn, juce::Colour (0xff404040));
         ASSERT_EQ (track.size(), 1u);
-        const auto lowEnd = cy - R * std::cos (1.3f * pi);
+        const auto lowEnd = cy - R * std::cos (1.3f * flatKnobPi);
         EXPECT_TRUE (looktest::near (looktest::tightBounds (track[0]),
                                      { cx - R - 0.5f * T, cy - R - 0.5f * T, 2.0f * R + T, lowEnd - cy + R + T }, 0.05f))
             << looktest::str (looktest::tightBounds (track[0]));
@@ -138,12 +138,12 @@ TEST (FlatKnobLooks, SmallBodylessKnobKeepsAOnePixelArc)
 
 TEST (FlatKnobLooks, BodyKnobValueArcFollowsItsMode)
 {
-    // Travel 1.2 pi to 2.8 pi: 0.6 is 0.16 pi right of the top, 0.52 only 0.032 pi.
+    // Travel 1.2 flatKnobPi to 2.8 flatKnobPi: 0.6 is 0.16 flatKnobPi right of the top, 0.52 only 0.032 flatKnobPi.
     struct Case { juce::var center; float pos; bool arc; int side; };   // side: -1 left of the top, 1 right, 0 from the start
     const Case cases[] = {
         { juce::var(), 0.5f, true, 0 },
         { 1, 0.5f, false, 0 },    // at the detent
-        { 1, 0.52f, false, 0 },   // within 0.08 pi of it
+        { 1, 0.52f, false, 0 },   // within 0.08 flatKnobPi of it
         { 1, 0.6f, true, 1 },
         { 1, 0.4f, true, -1 },
         { "1", 0.6f, true, 1 },   // text reads like the number
@@ -183,13 +183,13 @@ TEST (FlatKnobLooks, BodyKnobValueArcFollowsItsMode)
         }
         else if (c.side > 0)
         {
-            EXPECT_NEAR (b.getX(), cx + r * std::sin (0.08f * pi) - 0.5f * t, 0.3f);
-            EXPECT_NEAR (b.getRight(), cx + r * std::sin (0.16f * pi) + 0.5f * t, 0.3f);
+            EXPECT_NEAR (b.getX(), cx + r * std::sin (0.08f * flatKnobPi) - 0.5f * t, 0.3f);
+            EXPECT_NEAR (b.getRight(), cx + r * std::sin (0.16f * flatKnobPi) + 0.5f * t, 0.3f);
         }
         else
         {
-            EXPECT_NEAR (b.getRight(), cx - r * std::sin (0.08f * pi) + 0.5f * t, 0.3f);
-            EXPECT_NEAR (b.getX(), cx - r * std::sin (0.16f * pi) - 0.5f * t, 0.3f);
+            EXPECT_NEAR (b.getRight(), cx - r * std::sin (0.08f * flatKnobPi) + 0.5f * t, 0.3f);
+            EXPECT_NEAR (b.getX(), cx - r * std::sin (0.16f * flatKnobPi) - 0.5f * t, 0.3f);
         }
     }
 }

@@ -5,8 +5,8 @@ using namespace looktest;
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
-constexpr float start = 1.25f * pi, end = 2.75f * pi;
+constexpr float fxUnitPi = juce::MathConstants<float>::pi;
+constexpr float start = 1.25f * fxUnitPi, end = 2.75f * fxUnitPi;
 
 const juce::Colour track { 0xff50a0f0 };
 const juce::Colour valueArc { 0xff6daff2 };   // 255 - (255 - c) * 0.8333333 of 0x50, 0xa0, 0xf0
@@ -142,7 +142,7 @@ TEST (KelCLAF_FlatKnob3, ValueArcsUnipolarFromTheStartBipolarFromTwelveWithADead
 
         if (! c.bipolar && c.p == 1.0f)
         {
-            // From 1.25 pi to 2.75 pi: a little past both ends of the background arc.
+            // From 1.25 fxUnitPi to 2.75 fxUnitPi: a little past both ends of the background arc.
             EXPECT_GT (b.getBottom(), drawn.fills()[0].deviceBounds().getBottom() + 0.5f);
             EXPECT_GT (b.getRight(), k.cx + k.r);
         }

@@ -4,8 +4,8 @@
 
 namespace
 {
-const juce::Colour outlineColour (0xff404850);
-const juce::Colour textColour (0xffc8c8c8);
+const juce::Colour volBoxOutlineColour (0xff404850);
+const juce::Colour volBoxTextColour (0xffc8c8c8);
 const juce::Colour thumbColour (0x1afafdff);
 
 struct VolumeFixture
@@ -16,8 +16,8 @@ struct VolumeFixture
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         slider.setRange (0.0, 2.0);
         slider.setValue (value, juce::dontSendNotification);
-        slider.setColour (juce::Slider::textBoxOutlineColourId, outlineColour);
-        slider.setColour (juce::Slider::textBoxTextColourId, textColour);
+        slider.setColour (juce::Slider::textBoxOutlineColourId, volBoxOutlineColour);
+        slider.setColour (juce::Slider::textBoxTextColourId, volBoxTextColour);
         slider.setColour (juce::Slider::thumbColourId, thumbColour);
         slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff303030));
         slider.setColour (juce::Slider::trackColourId, juce::Colour (0xffb0b0b0));
@@ -74,7 +74,7 @@ TEST (MasterVolBoxLook, CaptionLeftValueRightUnderTheBar)
     box.slider.textFromValueFunction = [] (double) { return juce::String ("-inf dB"); };
     const auto drawn = box.draw (look);
 
-    const auto glyphs = looktest::glyphsIn (drawn, textColour);
+    const auto glyphs = looktest::glyphsIn (drawn, volBoxTextColour);
     ASSERT_EQ (glyphs.size(), 12u) << "\"Master\" and the value text (spaces draw no glyph)";
     EXPECT_EQ (glyphs[0].font.getTypefaceName(), "Medium");
     EXPECT_NEAR (glyphs[0].font.getHeight(), 0.685f * 37.0f, 0.001f);
@@ -93,10 +93,10 @@ TEST (MasterVolBoxLook, HoverBrightensTheOutlineAndDisabledShowsOnlyIt)
 {
     struct Case { juce::var fade; bool enabled; juce::Colour outline; bool content; };
     const Case cases[] = {
-        { {}, true, outlineColour, true },
-        { 1.0, true, outlineColour.brighter (0.35f), true },
-        { 0.5, true, outlineColour.brighter (0.175f), true },
-        { 1.0, false, outlineColour.brighter (0.35f), false },
+        { {}, true, volBoxOutlineColour, true },
+        { 1.0, true, volBoxOutlineColour.brighter (0.35f), true },
+        { 0.5, true, volBoxOutlineColour.brighter (0.175f), true },
+        { 1.0, false, volBoxOutlineColour.brighter (0.35f), false },
     };
 
     for (const auto& c : cases)

@@ -6,8 +6,8 @@
 
 namespace
 {
-const juce::Colour outlineColour (0xff505050);
-const juce::Colour textColour (0xffd0d0d0);
+const juce::Colour numboxOutlineColour (0xff505050);
+const juce::Colour numboxTextColour (0xffd0d0d0);
 const juce::Colour barColour (0x40a0c0ff);
 
 struct NumboxFixture
@@ -18,8 +18,8 @@ struct NumboxFixture
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         slider.setRange (0.0, 1.0);
         slider.setValue (value, juce::dontSendNotification);
-        slider.setColour (juce::Slider::textBoxOutlineColourId, outlineColour);
-        slider.setColour (juce::Slider::textBoxTextColourId, textColour);
+        slider.setColour (juce::Slider::textBoxOutlineColourId, numboxOutlineColour);
+        slider.setColour (juce::Slider::textBoxTextColourId, numboxTextColour);
         slider.setColour (juce::Slider::thumbColourId, barColour);
         slider.setSize (w, h);
     }
@@ -71,7 +71,7 @@ TEST (NumboxLook, ValueBarGrowsFromTheLeftOrTheCentre)
         }
 
         // Hairlines along the top and bottom, and the centre line when bipolar.
-        const auto lines = looktest::fillsIn (drawn, outlineColour);
+        const auto lines = looktest::fillsIn (drawn, numboxOutlineColour);
         ASSERT_EQ (lines.size(), c.centreLine ? 2u : 1u) << c.what;
         EXPECT_TRUE (looktest::near (lines.back().deviceBounds(), { 0.5f, 0.0f, 99.0f, (float) c.h }, 0.001f));
 
@@ -80,7 +80,7 @@ TEST (NumboxLook, ValueBarGrowsFromTheLeftOrTheCentre)
             EXPECT_EQ (lines[0].deviceBounds(), juce::Rectangle<float> (49.5f, 0.0f, 1.0f, (float) c.h));
         }
 
-        const auto glyphs = looktest::glyphsIn (drawn, textColour);
+        const auto glyphs = looktest::glyphsIn (drawn, numboxTextColour);
         ASSERT_FALSE (glyphs.empty()) << c.what;
         EXPECT_EQ (glyphs[0].font.getTypefaceName(), "Medium");
         EXPECT_NEAR (glyphs[0].font.getHeight(), 0.75f * (float) (c.h - 2), 0.001f);
@@ -157,7 +157,7 @@ TEST (NumboxLook, ModulationStripsRunFromTheValue)
         std::vector<guitest::Recorded> strips;
 
         for (const auto& r : box.draw (look).fills())
-            if (r.colour != outlineColour)
+            if (r.colour != numboxOutlineColour)
                 strips.push_back (r);
 
         ASSERT_EQ (strips.size(), c.strips.size()) << c.what;
@@ -183,7 +183,7 @@ TEST (NumboxLook, ModulationColourAndHugeAmounts)
     std::vector<guitest::Recorded> strips;
 
     for (const auto& r : box.draw (look).fills())
-        if (r.colour != outlineColour)
+        if (r.colour != numboxOutlineColour)
             strips.push_back (r);
 
     ASSERT_EQ (strips.size(), 2u);
@@ -214,7 +214,7 @@ TEST (NumboxLook, DisabledBoxShowsOnlyItsLines)
         const auto drawn = box.draw (look);
         EXPECT_TRUE (drawn.glyphs().empty());
         EXPECT_EQ (drawn.fills().size(), bipolar ? 2u : 1u);
-        EXPECT_EQ (looktest::fillsIn (drawn, outlineColour).size(), drawn.fills().size());
+        EXPECT_EQ (looktest::fillsIn (drawn, numboxOutlineColour).size(), drawn.fills().size());
     }
 }
 

@@ -4,11 +4,11 @@
 
 namespace
 {
-const juce::Colour outlineColour (0xff707070);
-const juce::Colour textColour (0xffe0e0e0);
+const juce::Colour sizeBoxOutlineColour (0xff707070);
+const juce::Colour sizeBoxTextColour (0xffe0e0e0);
 
 // A slider whose value text is chosen by the test.
-struct TextSlider : juce::Slider
+struct SizeBoxTextSlider : juce::Slider
 {
     juce::String text;
     juce::String getTextFromValue (double) override { return text; }
@@ -21,8 +21,8 @@ struct SizeBoxFixture
         slider.text = text;
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        slider.setColour (juce::Slider::textBoxOutlineColourId, outlineColour);
-        slider.setColour (juce::Slider::textBoxTextColourId, textColour);
+        slider.setColour (juce::Slider::textBoxOutlineColourId, sizeBoxOutlineColour);
+        slider.setColour (juce::Slider::textBoxTextColourId, sizeBoxTextColour);
         slider.setSize (w, h);
     }
 
@@ -31,12 +31,12 @@ struct SizeBoxFixture
         return guitest::record ([&] (juce::Graphics& g) { look.drawRotarySlider (g, 0, 0, 1, 1, 0.0f, 0.0f, 1.0f, slider); });
     }
 
-    TextSlider slider;
+    SizeBoxTextSlider slider;
 };
 
 std::vector<guitest::Recorded> iconsOf (const guitest::RecordingContext& drawn)
 {
-    return looktest::fillsIn (drawn, textColour);
+    return looktest::fillsIn (drawn, sizeBoxTextColour);
 }
 } // namespace
 
@@ -46,7 +46,7 @@ TEST (SizeBoxLook, PlainValueTextInsideTheBrackets)
     SizeBoxFixture box ("16", 40, 20);
     const auto drawn = box.draw (look);
 
-    const auto glyphs = looktest::glyphsIn (drawn, textColour);
+    const auto glyphs = looktest::glyphsIn (drawn, sizeBoxTextColour);
     ASSERT_EQ (glyphs.size(), 2u);
     EXPECT_EQ (glyphs[0].font.getTypefaceName(), "Medium");
     EXPECT_NEAR (glyphs[0].font.getHeight(), 0.75f * 17.8f, 0.001f);
@@ -55,7 +55,7 @@ TEST (SizeBoxLook, PlainValueTextInsideTheBrackets)
     // Brackets stretched to the box: on a square box the arms are 15 % of the
     // width and 25 % of the height.
     SizeBoxFixture square ("16", 41, 41);
-    const auto brackets = looktest::fillsIn (square.draw (look), outlineColour);
+    const auto brackets = looktest::fillsIn (square.draw (look), sizeBoxOutlineColour);
     ASSERT_EQ (brackets.size(), 1u);
     const auto path = brackets[0].devicePath();
     EXPECT_TRUE (path.contains (0.5f + 0.14f * 40.0f, 0.5f));
@@ -84,7 +84,7 @@ TEST (SizeBoxLook, DirectionSymbolsAreDrawnAsIcons)
 
         if (! c.icon)
         {
-            EXPECT_FALSE (looktest::glyphsIn (drawn, textColour).empty()) << c.text << " is shown as text";
+            EXPECT_FALSE (looktest::glyphsIn (drawn, sizeBoxTextColour).empty()) << c.text << " is shown as text";
             continue;
         }
 
@@ -145,7 +145,7 @@ TEST (SizeBoxLook, HoverFrameAndDisabledBox)
         const auto frameFills = looktest::fillsIn (drawn, frame.withAlpha (c.frameAlpha));
         ASSERT_FALSE (frameFills.empty()) << "drawn on every paint";
         EXPECT_EQ (looktest::boundsOf (frameFills), juce::Rectangle<float> (0.0f, 0.0f, 40.0f, 20.0f));
-        EXPECT_EQ (looktest::fillsIn (drawn, outlineColour).size(), 1u) << "brackets";
+        EXPECT_EQ (looktest::fillsIn (drawn, sizeBoxOutlineColour).size(), 1u) << "brackets";
         EXPECT_EQ (iconsOf (drawn).empty(), ! c.content);
     }
 }

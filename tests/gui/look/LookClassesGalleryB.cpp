@@ -26,7 +26,7 @@ enum class State { normal, hovered, on, disabled };
 
 constexpr int labelWidth = 250, cellWidth = 230, rowHeight = 84, columns = 4;
 
-struct TextSlider : juce::Slider
+struct GalleryTextSlider : juce::Slider
 {
     juce::String text;
     juce::String getTextFromValue (double v) override { return text.isNotEmpty() ? text : juce::Slider::getTextFromValue (v); }
@@ -164,9 +164,9 @@ void sliderRow (Gallery& gallery, const juce::String& name, juce::LookAndFeel& l
     }
 }
 
-std::unique_ptr<TextSlider> rotary (int w, int h, double value, const juce::String& name = {})
+std::unique_ptr<GalleryTextSlider> rotary (int w, int h, double value, const juce::String& name = {})
 {
-    auto s = std::make_unique<TextSlider>();
+    auto s = std::make_unique<GalleryTextSlider>();
     s->setName (name);
     s->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -176,9 +176,9 @@ std::unique_ptr<TextSlider> rotary (int w, int h, double value, const juce::Stri
     return s;
 }
 
-std::unique_ptr<TextSlider> linear (juce::Slider::SliderStyle style, int w, int h, double value)
+std::unique_ptr<GalleryTextSlider> linear (juce::Slider::SliderStyle style, int w, int h, double value)
 {
-    auto s = std::make_unique<TextSlider>();
+    auto s = std::make_unique<GalleryTextSlider>();
     s->setSliderStyle (style);
     s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     s->setRange (0.0, 1.0);
@@ -300,7 +300,7 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
     {
         sliderRow (gallery, juce::String ("SizeBox \"") + text + "\" (other: \"<\")", sizeBox,
                    [text] { auto s = rotary (44, 22, 0.5); s->text = text; return s; },
-                   [] (juce::Slider& s) { static_cast<TextSlider&> (s).text = "<"; });
+                   [] (juce::Slider& s) { static_cast<GalleryTextSlider&> (s).text = "<"; });
     }
 
     buttonRow (gallery, "FlatButton (text)", flatButton, [] { return textButton ("Copy", 60, 22); });

@@ -7,7 +7,7 @@ using namespace widgettest;
 
 namespace
 {
-float xOf (int step) { return 58.0f * (float) step + 30.0f; }
+float mbuttonXOf (int step) { return 58.0f * (float) step + 30.0f; }
 
 struct SwitchRow : ::testing::Test
 {
@@ -77,58 +77,58 @@ TEST (Mbutton, TheReverseLaneShowsTheReverseIcon)
 
 TEST_F (SwitchRow, APressTogglesAndTheDragPaintsThatState)
 {
-    row.mouseDown (mouseAt (row, xOf (0), 20));
+    row.mouseDown (mouseAt (row, mbuttonXOf (0), 20));
     for (int i = 1; i < 8; ++i)
-        row.mouseDrag (mouseAt (row, xOf (i), 20));
-    row.mouseUp (mouseAt (row, xOf (7), 20));
+        row.mouseDrag (mouseAt (row, mbuttonXOf (i), 20));
+    row.mouseUp (mouseAt (row, mbuttonXOf (7), 20));
 
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ (stored (i), i < 8) << i;
     EXPECT_EQ (row.getLastReleased(), 7);
 
     // Starting on a switch that is on paints off.
-    row.mouseDown (mouseAt (row, xOf (3), 20));
-    row.mouseDrag (mouseAt (row, xOf (4), 20));
-    row.mouseDrag (mouseAt (row, xOf (5), 30));
-    row.mouseUp (mouseAt (row, xOf (5), 30));
+    row.mouseDown (mouseAt (row, mbuttonXOf (3), 20));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (4), 20));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (5), 30));
+    row.mouseUp (mouseAt (row, mbuttonXOf (5), 30));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (stored (i), i < 3 || i > 5) << i;
 }
 
 TEST_F (SwitchRow, ASwitchIsPaintedOnlyOnEnteringIt)
 {
-    row.mouseDown (mouseAt (row, xOf (2), 20));
+    row.mouseDown (mouseAt (row, mbuttonXOf (2), 20));
     ASSERT_TRUE (stored (2));
 
     // Moving about on the pressed switch changes nothing.
-    row.mouseDrag (mouseAt (row, xOf (2) + 10, 5));
-    row.mouseDrag (mouseAt (row, xOf (2) - 10, 35));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (2) + 10, 5));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (2) - 10, 35));
     EXPECT_TRUE (stored (2));
 
     // Someone else switches it off meanwhile; the pointer stays on it.
     store (2, false);
-    row.mouseDrag (mouseAt (row, xOf (2), 20));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (2), 20));
     EXPECT_FALSE (stored (2));
 
     // Leaving and coming back paints it again.
-    row.mouseDrag (mouseAt (row, xOf (3), 20));
-    row.mouseDrag (mouseAt (row, xOf (2), 20));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (3), 20));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (2), 20));
     EXPECT_TRUE (stored (2));
 }
 
 TEST_F (SwitchRow, TheRightButtonTogglesNothingButItsDragPaintsTheLastLeftState)
 {
     setStates ({ false, false, true, true });
-    row.mouseDown (mouseAt (row, xOf (2), 20));      // left: on -> off
-    row.mouseUp (mouseAt (row, xOf (2), 20));
+    row.mouseDown (mouseAt (row, mbuttonXOf (2), 20));      // left: on -> off
+    row.mouseUp (mouseAt (row, mbuttonXOf (2), 20));
     ASSERT_FALSE (stored (2));
 
-    row.mouseDown (mouseAt (row, xOf (0), 20, right));
+    row.mouseDown (mouseAt (row, mbuttonXOf (0), 20, right));
     EXPECT_FALSE (stored (0)) << "a right press toggles nothing";
     EXPECT_EQ (row.getCurrentCell(), &row.getCell (0));
 
     ASSERT_TRUE (stored (3));
-    row.mouseDrag (mouseAt (row, xOf (3), 20, right));
+    row.mouseDrag (mouseAt (row, mbuttonXOf (3), 20, right));
     EXPECT_FALSE (stored (3)) << "the drag paints the state of the last left press";
 }
 
@@ -137,13 +137,13 @@ TEST_F (SwitchRow, StepsBeyondTheLastAreNeverFound)
     row.setLastStep (3);
     EXPECT_FALSE (row.getCell (4).isEnabled());
 
-    row.mouseDown (mouseAt (row, xOf (5), 20));
+    row.mouseDown (mouseAt (row, mbuttonXOf (5), 20));
     EXPECT_EQ (row.getCurrentCell(), nullptr);
     EXPECT_FALSE (stored (5));
 
-    row.mouseDown (mouseAt (row, xOf (2), 20));
+    row.mouseDown (mouseAt (row, mbuttonXOf (2), 20));
     for (int i = 3; i < 8; ++i)
-        row.mouseDrag (mouseAt (row, xOf (i), 20));
+        row.mouseDrag (mouseAt (row, mbuttonXOf (i), 20));
 
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (stored (i), i == 2 || i == 3) << i;
@@ -218,13 +218,13 @@ TEST_F (SwitchRow, RandomizeLeavesLockedAndLaterStepsAlone)
 
 TEST_F (SwitchRow, LeavingTheRowEndsTheHoverOfTheLastReleasedSwitch)
 {
-    row.mouseMove (mouseAt (row, xOf (4), 20, none));
+    row.mouseMove (mouseAt (row, mbuttonXOf (4), 20, none));
     EXPECT_TRUE (row.getCell (4).hovered);
-    row.mouseDown (mouseAt (row, xOf (4), 20));
-    row.mouseUp (mouseAt (row, xOf (4), 20));
+    row.mouseDown (mouseAt (row, mbuttonXOf (4), 20));
+    row.mouseUp (mouseAt (row, mbuttonXOf (4), 20));
     EXPECT_EQ (row.getCurrentCell(), nullptr);
 
-    row.mouseExit (mouseAt (row, xOf (4), -3, none));
+    row.mouseExit (mouseAt (row, mbuttonXOf (4), -3, none));
     EXPECT_FALSE (row.getCell (4).hovered);
 }
 

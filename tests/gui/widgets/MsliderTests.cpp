@@ -11,7 +11,7 @@ namespace
 // Bars are 57 px wide at a pitch of 58; a bar slider's track leaves one pixel
 // at the top and bottom, so in a 100 px row y = 25.5 is 0.75 and y = 74.5 is 0.25.
 constexpr float high = 25.5f, low = 74.5f;
-float xOf (int step) { return 58.0f * (float) step + 30.0f; }
+float msliderXOf (int step) { return 58.0f * (float) step + 30.0f; }
 
 struct StepRow : ::testing::Test
 {
@@ -51,27 +51,27 @@ TEST_F (StepRow, BindsSixteenKeysAndLaysTheBarsOutOnTheStepGrid)
 
 TEST_F (StepRow, PressAndDragPaintTheBarsTheyCross)
 {
-    row.mouseDown (mouseAt (row, xOf (2), high));
+    row.mouseDown (mouseAt (row, msliderXOf (2), high));
     EXPECT_NEAR (stored (2), 0.75, 1.0e-9);
     EXPECT_EQ (row.getCurrentCell(), &row.getCell (2));
     EXPECT_EQ (flag (2, "mouseover"), 1);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return flag (2, "mousedown") == 1; }, 2000))
         << "a bar changed under the mouse is marked as being drawn";
 
-    row.mouseDrag (mouseAt (row, xOf (3), low));
+    row.mouseDrag (mouseAt (row, msliderXOf (3), low));
     EXPECT_NEAR (stored (3), 0.25, 1.0e-9);
     EXPECT_NEAR (stored (2), 0.75, 1.0e-9);
     EXPECT_EQ (flag (2, "mousedown"), 0);
     EXPECT_EQ (flag (2, "mouseover"), 0);
 
     // A fast drag: bars jumped over between two events keep their values.
-    row.mouseDrag (mouseAt (row, xOf (6), high));
+    row.mouseDrag (mouseAt (row, msliderXOf (6), high));
     EXPECT_NEAR (stored (6), 0.75, 1.0e-9);
     EXPECT_DOUBLE_EQ (stored (4), 0.5);
     EXPECT_DOUBLE_EQ (stored (5), 0.5);
 
     // Within one bar the drag follows the pointer.
-    row.mouseDrag (mouseAt (row, xOf (6), low));
+    row.mouseDrag (mouseAt (row, msliderXOf (6), low));
     EXPECT_NEAR (stored (6), 0.25, 1.0e-9);
 
     // Past the row's ends the pointer counts as over the last bar.
@@ -90,27 +90,27 @@ TEST_F (StepRow, DoubleClickReturnsABarToTheLaneDefaultEvenWhenDisabled)
     store (4, 0.9);
     store (10, 0.9);
 
-    row.mouseDoubleClick (mouseAt (row, xOf (4), high));
+    row.mouseDoubleClick (mouseAt (row, msliderXOf (4), high));
     EXPECT_DOUBLE_EQ (stored (4), 0.5);
 
     // A disabled bar is found and made current, but a press leaves it alone.
-    row.mouseDown (mouseAt (row, xOf (10), low));
+    row.mouseDown (mouseAt (row, msliderXOf (10), low));
     EXPECT_EQ (row.getCurrentCell(), &row.getCell (10));
-    row.mouseDrag (mouseAt (row, xOf (10), high));
+    row.mouseDrag (mouseAt (row, msliderXOf (10), high));
     EXPECT_DOUBLE_EQ (stored (10), 0.9);
-    row.mouseUp (mouseAt (row, xOf (10), high));
+    row.mouseUp (mouseAt (row, msliderXOf (10), high));
 
-    row.mouseDoubleClick (mouseAt (row, xOf (10), high));
+    row.mouseDoubleClick (mouseAt (row, msliderXOf (10), high));
     EXPECT_DOUBLE_EQ (stored (10), 0.5);
 }
 
 TEST_F (StepRow, TheRightButtonSelectsButNeverDraws)
 {
-    row.mouseDown (mouseAt (row, xOf (1), high, right));
+    row.mouseDown (mouseAt (row, msliderXOf (1), high, right));
     EXPECT_EQ (row.getCurrentCell(), &row.getCell (1));
-    row.mouseDrag (mouseAt (row, xOf (2), high, right));
-    row.mouseUp (mouseAt (row, xOf (2), high, right));
-    row.mouseDoubleClick (mouseAt (row, xOf (2), high, right));
+    row.mouseDrag (mouseAt (row, msliderXOf (2), high, right));
+    row.mouseUp (mouseAt (row, msliderXOf (2), high, right));
+    row.mouseDoubleClick (mouseAt (row, msliderXOf (2), high, right));
 
     for (int i = 0; i < 16; ++i)
         EXPECT_DOUBLE_EQ (stored (i), 0.5) << i;
@@ -119,12 +119,12 @@ TEST_F (StepRow, TheRightButtonSelectsButNeverDraws)
 TEST_F (StepRow, TheTooltipShowsOnlyWhileABarIsTracked)
 {
     EXPECT_EQ (row.getTooltip(), "");
-    row.mouseMove (mouseAt (row, xOf (5), 10.0f, none));
+    row.mouseMove (mouseAt (row, msliderXOf (5), 10.0f, none));
     EXPECT_EQ (row.getCurrentCell(), &row.getCell (5));
     EXPECT_EQ (row.getTooltip(), "    Sets the value of this step. Double click to reset.");
     EXPECT_TRUE (row.getCell (5).hovered);
 
-    row.mouseExit (mouseAt (row, xOf (5), -5.0f, none));
+    row.mouseExit (mouseAt (row, msliderXOf (5), -5.0f, none));
     EXPECT_EQ (row.getTooltip(), "");
     for (int i = 0; i < 16; ++i)
         EXPECT_FALSE (row.getCell (i).hovered) << i;
@@ -226,19 +226,19 @@ TEST_F (StepRow, TheWheelStepsTheEnabledBarUnderThePointer)
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.1f;
 
-    row.mouseWheelMove (mouseAt (row, xOf (3), 50.0f, none), wheel);
+    row.mouseWheelMove (mouseAt (row, msliderXOf (3), 50.0f, none), wheel);
     EXPECT_GT (stored (3), 0.5);
     EXPECT_EQ (row.getCurrentCell(), &row.getCell (3));
 
-    row.mouseWheelMove (mouseAt (row, xOf (9), 50.0f, none), wheel);
+    row.mouseWheelMove (mouseAt (row, msliderXOf (9), 50.0f, none), wheel);
     EXPECT_DOUBLE_EQ (stored (9), 0.5) << "disabled";
 
     // A wheel turned while dragging belongs to the drag.
-    row.mouseWheelMove (mouseAt (row, { xOf (4), 50.0f }, left, 1, true, { xOf (2), 50.0f }), wheel);
+    row.mouseWheelMove (mouseAt (row, { msliderXOf (4), 50.0f }, left, 1, true, { msliderXOf (2), 50.0f }), wheel);
     EXPECT_DOUBLE_EQ (stored (4), 0.5);
 
     // A bar that ignores the wheel hands it back without looping.
     row.getCell (5).setScrollWheelEnabled (false);
-    row.mouseWheelMove (mouseAt (row, xOf (5), 50.0f, none), wheel);
+    row.mouseWheelMove (mouseAt (row, msliderXOf (5), 50.0f, none), wheel);
     EXPECT_DOUBLE_EQ (stored (5), 0.5);
 }
