@@ -25,6 +25,15 @@ inline bool runMessageLoopUntil (const std::function<bool()>& condition, int tim
     return true;
 }
 
+// Bound controls hear a tree change through an asynchronous message; this
+// waits until every message posted before it was delivered.
+inline void deliverPendingMessages()
+{
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    runMessageLoopUntil ([&delivered] { return delivered; }, 5000);
+}
+
 // Sets a variable of this process's environment, or removes it when the
 // value is empty.
 inline void setEnvironmentVariable (const char* name, const juce::String& value)

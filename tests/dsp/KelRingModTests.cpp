@@ -129,10 +129,10 @@ TEST (KelRingMod, BypassedStagesAndContextsLeaveTheirPartOut)
         const auto original = buffer;
         juce::dsp::AudioBlock<float> whole (buffer);
 
-        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        for (int start = 0; start < buffer.getNumSamples(); start += ringModBlockSize)
         {
             rig.ringMod.setParameters (1.0f, 0.0f, 0.5f, 0.6f);
-            auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (blockSize, buffer.getNumSamples() - start));
+            auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (ringModBlockSize, buffer.getNumSamples() - start));
             juce::dsp::ProcessContextReplacing<float> context (block);
             context.isBypassed = c.contextBypassed;
             rig.ringMod.process (context);

@@ -133,11 +133,11 @@ TEST (KelLadderEngine, SecondChannelFollowsTheStereoOffsetWithinTheRange)
 TEST (KelLadderEngine, ReportsReachTheMessageThreadThroughItsTimer)
 {
     KelLadderEngine engine (0);
-    engine.prepare (fxtest::stereoSpec (48000.0, blockSize));
-    auto buffer = fxtest::noise (blockSize, 3);
-    auto settle = fxtest::noise (blockSize * 16, 4);   // the drive glides a step a block
+    engine.prepare (fxtest::stereoSpec (48000.0, ladderBlockSize));
+    auto buffer = fxtest::noise (ladderBlockSize, 3);
+    auto settle = fxtest::noise (ladderBlockSize * 16, 4);   // the drive glides a step a block
 
-    fxtest::run (engine, settle, ladderInputs (0.4f, 0.5f, 0.25f), blockSize);
+    fxtest::run (engine, settle, ladderInputs (0.4f, 0.5f, 0.25f), ladderBlockSize);
     EXPECT_TRUE (engine.isReportPending());
 
     testhelpers::runMessageLoopFor (60);
@@ -148,9 +148,9 @@ TEST (KelLadderEngine, ReportsReachTheMessageThreadThroughItsTimer)
     EXPECT_GE (first.reports, 1);
 
     // Unchanged values raise no report; a change does.
-    fxtest::run (engine, buffer, ladderInputs (0.4f, 0.5f, 0.25f), blockSize);
+    fxtest::run (engine, buffer, ladderInputs (0.4f, 0.5f, 0.25f), ladderBlockSize);
     EXPECT_FALSE (engine.isReportPending());
-    fxtest::run (engine, buffer, ladderInputs (0.7f, 0.5f, 0.25f), blockSize);
+    fxtest::run (engine, buffer, ladderInputs (0.7f, 0.5f, 0.25f), ladderBlockSize);
     EXPECT_TRUE (engine.isReportPending());
     engine.pollDisplay();
     EXPECT_NEAR (engine.getDisplayValues().cutoff, 0.7f, 1.0e-6f);

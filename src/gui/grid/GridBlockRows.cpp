@@ -21,7 +21,7 @@ std::optional<int> gridBlockWholeNumber (const juce::String& token)
 
     juce::int64 value = 0;
     for (; p.isDigit(); ++p)
-        value = juce::jmin<juce::int64> (value * 10 + (*p - '0'), std::numeric_limits<int>::max());
+        value = std::min<juce::int64> (value * 10 + (*p - '0'), std::numeric_limits<int>::max());
 
     if (! p.isEmpty())
         return std::nullopt;

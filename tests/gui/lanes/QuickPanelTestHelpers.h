@@ -25,14 +25,7 @@ struct NoOwner : ModelOwner
     juce::String id;
 };
 
-// Bound controls hear a tree change through an asynchronous message; this
-// waits until every message posted before it was delivered.
-inline void deliverPendingMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
-    testhelpers::runMessageLoopUntil ([&delivered] { return delivered; }, 5000);
-}
+using testhelpers::deliverPendingMessages;
 
 // A panel of `track` at the lane area's size, bound to a fresh model tree
 // whose step-mode state holds nothing yet.

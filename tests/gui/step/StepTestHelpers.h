@@ -10,14 +10,7 @@
 
 namespace steptest
 {
-// Buttons bound to tree properties hear a change through an asynchronous
-// message; this waits until every message posted before it was delivered.
-inline void deliverPendingMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
-    testhelpers::runMessageLoopUntil ([&delivered] { return delivered; }, 5000);
-}
+using testhelpers::deliverPendingMessages;
 
 // Stands in for a tab content and keeps every command it hears.
 struct CommandRecorder : juce::Component
