@@ -46,7 +46,7 @@ public:
 private:
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
     GridMode_SamplerEngine sampler;
-    MasterData& masterData;
+    [[maybe_unused]] MasterData& masterData;
     GridSeq_Engine sequencer;
     SendFX_Delay sendDelay;
     SendFX_Reverb sendReverb;

@@ -67,7 +67,7 @@ private:
     std::array<SahEngine, 2> sampleHolds;
     std::array<EnvEngine, 2> envelopes;
     juce::dsp::AudioBlock<float> buffer;
-    MasterData& masterData;
+    [[maybe_unused]] MasterData& masterData;
 
     JUCE_DECLARE_NON_COPYABLE (GridMode_VoiceModBank)
 };

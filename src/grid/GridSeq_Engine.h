@@ -54,13 +54,13 @@ private:
     int stepCounter = 0, blockCounter = 0;
     int lastStepSample = std::numeric_limits<int>::max();
     std::array<TrackSlot, numTracks> trackSlots {};
-    int lastGroup = -1, groupCounter = 0;
+    int lastGroup = -1;
     std::array<juce::uint8, 16> stepFlags {};
 
     Phasor clock;
     juce::AudioBuffer<float> workBlock;
     ClockShuffle shuffle;
-    MasterData& masterData;
+    [[maybe_unused]] MasterData& masterData;
     bool restartPending = true;
 
     // Per track: notes to start, controller values and note ends, queued by

@@ -23,6 +23,7 @@ public:
     ~FxKnob() override;
 
     double snapValue (double attemptedValue, juce::Slider::DragMode) override;
+    using AniSlider::valueChanged;
     void valueChanged (juce::Value&) override;
 
     bool snapToCentre = false;

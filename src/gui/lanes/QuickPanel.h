@@ -128,7 +128,7 @@ private:
     juce::SharedResourcePointer<ParamTaperTable> taper;
 
     const int track;
-    MasterData& model;
+    [[maybe_unused]] MasterData& model;
 
     // The backdrop, in drawing order.
     juce::DrawablePath tabShape, areaBackgrounds, headerBand, gridLines, labelStrips, trackNumber;
