@@ -24,6 +24,7 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/tembrix_bench --benchmark_filter=Editor
 #include "BenchProcessor.h"
 #include "EngineBench.h"
+#include "../tests/XErrorTolerance.h"
 
 #include "core/TembrixAudioProcessor.h"
 #include "gui/editor/PresetMenus.h"
@@ -36,12 +37,8 @@
 
 #include <atomic>
 #include <cmath>
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <thread>
-#include <map>
-#include <cxxabi.h>
-#include <iostream>
 #include <functional>
 
 namespace
@@ -50,25 +47,6 @@ using EngineBench::blockSize;
 using EngineBench::sampleRate;
 
 constexpr int editorBenchPlaySeconds = 10;
-
-// Xvfb runs without a window manager, so some window properties name atoms
-// nobody made; the plug-in's hosts install an X error handler that ignores
-// such errors, and the bench does the same (Xlib's default one exits).
-void ignoreXErrorsOnce()
-{
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-
-        return true;
-    }();
-    (void) installed;
-}
 
 double threadCpuMs()
 {
@@ -320,20 +298,16 @@ struct PaintMeter : juce::Component
                                       * juce::Rectangle<int> (x, y, cell, cell).getIntersection (clip).getHeight());
 
         ++paints;
-        if (logRects)
-            rects[clip.toString().toStdString()]++;
         meterMs += msSince (start);
     }
 
     double area = 0.0, meterMs = 0.0;
     int paints = 0;
-    bool logRects = true;
-    std::map<std::string, int> rects;
 };
 
 void BM_EditorWhilePlaying (benchmark::State& state)
 {
-    ignoreXErrorsOnce();
+    testhelpers::tolerateXErrors();
     EditorScene scene;
     auto editor = scene.openEditor();
     EditorScene::showTab (*editor, (int) state.range (0));
@@ -390,30 +364,6 @@ void BM_EditorWhilePlaying (benchmark::State& state)
         state.counters["paints_per_s"] = window.paints * 1000.0 / wall;
     }
 
-    std::vector<std::pair<int, std::string>> top;
-    for (auto& [r, n] : window.rects) top.push_back ({ n, r });
-    std::sort (top.rbegin(), top.rend());
-    for (size_t i = 0; i < juce::jmin ((size_t) 25, top.size()); ++i)
-    {
-        auto parts = juce::StringArray::fromTokens (juce::String (top[i].second), " ", "");
-        juce::Rectangle<int> r (parts[0].getIntValue(), parts[1].getIntValue(), parts[2].getIntValue(), parts[3].getIntValue());
-        std::string who;
-        // the smallest component containing the rect
-        std::function<void (juce::Component&)> find = [&] (juce::Component& c)
-        {
-            for (auto* child : c.getChildren())
-                if (child->isShowing() && window.getLocalArea (child, child->getLocalBounds()).contains (r))
-                {
-                    int status = 0; auto* nm = abi::__cxa_demangle (typeid (*child).name(), nullptr, nullptr, &status);
-                    who = (nm ? nm : "?") + std::string (" ") + window.getLocalArea (child, child->getLocalBounds()).toString().toStdString();
-                    std::free (nm);
-                    find (*child);
-                    return;
-                }
-        };
-        find (window);
-        std::cerr << top[i].first << "x  " << top[i].second << "  in " << who << "\n";
-    }
     window.removeFromDesktop();
     window.removeAllChildren();
 }
@@ -422,73 +372,3 @@ void BM_EditorWhilePlaying (benchmark::State& state)
 BENCHMARK (BM_EditorOpen)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorFullRepaint)->Arg (100)->Arg (200)->Arg (1000)->Iterations (300)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EditorWhilePlaying)->Arg (0)->Arg (1)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
-
-// TEMPORARY diagnostic: each component's own paint (children left out), by class.
-#include <map>
-#include <typeinfo>
-#include <cxxabi.h>
-#include <iostream>
-namespace
-{
-void collectComponents (juce::Component& c, std::vector<juce::Component*>& out)
-{
-    out.push_back (&c);
-    for (auto* child : c.getChildren())
-        if (child->isVisible())
-            collectComponents (*child, out);
-}
-
-void BM_EditorPaintByClass (benchmark::State& state)
-{
-    EditorScene scene;
-    auto editor = scene.openEditor();
-    EditorScene::showTab (*editor, (int) state.range (0));
-    const auto size = editorSizeForFactor (0.6f);
-    editor->setSize (size.x, size.y);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-    std::vector<juce::Component*> all;
-    collectComponents (*editor, all);
-    std::map<std::string, std::pair<double, int>> byClass;
-    std::vector<std::pair<double, std::string>> byComponent;
-
-    for (auto _ : state)
-    {
-        for (auto* c : all)
-        {
-            const auto area = editor->getLocalArea (c, c->getLocalBounds());
-            if (area.isEmpty() || c->getWidth() <= 0)
-                continue;
-            const float scale = (float) area.getWidth() / (float) c->getWidth();
-            juce::Image image (juce::Image::ARGB, juce::jmax (1, area.getWidth()), juce::jmax (1, area.getHeight()), true);
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            const auto t0 = juce::Time::getMillisecondCounterHiRes();
-            for (int i = 0; i < 5; ++i)
-                c->paint (g);
-            const auto ms = (juce::Time::getMillisecondCounterHiRes() - t0) / 5.0;
-            int status = 0;
-            auto* name = abi::__cxa_demangle (typeid (*c).name(), nullptr, nullptr, &status);
-            std::string n = name != nullptr ? name : typeid (*c).name();
-            std::free (name);
-            n += c->getCachedComponentImage() != nullptr ? " [cached]" : "";
-            byClass[n].first += ms;
-            byClass[n].second += 1;
-            byComponent.push_back ({ ms, n + " '" + c->getName().toStdString() + "' " + area.toString().toStdString() });
-        }
-    }
-
-    std::vector<std::pair<double, std::string>> sorted;
-    double total = 0.0;
-    for (auto& [n, v] : byClass) { sorted.push_back ({ v.first, n + " x" + std::to_string (v.second) }); total += v.first; }
-    std::sort (sorted.rbegin(), sorted.rend());
-    std::cerr << "total own paints " << total << " ms\n";
-    for (size_t i = 0; i < juce::jmin ((size_t) 30, sorted.size()); ++i)
-        std::cerr << sorted[i].first << " ms  " << sorted[i].second << "\n";
-    std::sort (byComponent.rbegin(), byComponent.rend());
-    std::cerr << "--- single components\n";
-    for (size_t i = 0; i < juce::jmin ((size_t) 25, byComponent.size()); ++i)
-        std::cerr << byComponent[i].first << " ms  " << byComponent[i].second << "\n";
-}
-} // namespace
-BENCHMARK (BM_EditorPaintByClass)->Arg (1)->Iterations (1);

@@ -93,6 +93,33 @@ struct BeatPlayHead : juce::AudioPlayHead
     PositionInfo info;
 };
 
+// Renders from ppq on at 120 bpm in 4/4, the transport playing or stopped,
+// delivering messages every eight blocks, as a host's message thread runs
+// beside its audio thread.
+juce::AudioBuffer<float> renderBeat (juce::AudioProcessor& processor, BeatPlayHead& head, double ppq, int samples,
+                                     bool playing)
+{
+    juce::AudioBuffer<float> out (beatChannels, samples);
+    out.clear();
+    juce::MidiBuffer midi;
+
+    for (int done = 0; done < samples; done += beatBlock)
+    {
+        const int n = juce::jmin (beatBlock, samples - done);
+        head.info.setIsPlaying (playing);
+        head.info.setBpm (120.0);
+        head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        head.info.setPpqPosition (ppq + (playing ? done * 2.0 / beatRate : 0.0));
+        juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), beatChannels, done, n);
+        processor.processBlock (view, midi);
+
+        if ((done / beatBlock) % 8 == 7)
+            testhelpers::runMessageLoopFor (1);
+    }
+
+    return out;
+}
+
 // Where the main output starts to sound after at least 1000 near-silent
 // samples, when a clear peak follows.
 std::vector<int> beatOnsets (const juce::AudioBuffer<float>& audio, int firstChannel = 0)
@@ -207,25 +234,7 @@ struct BeatSession
 
     juce::AudioBuffer<float> render (double ppq, int samples, bool playing)
     {
-        juce::AudioBuffer<float> out (beatChannels, samples);
-        out.clear();
-        juce::MidiBuffer midi;
-
-        for (int done = 0; done < samples; done += beatBlock)
-        {
-            const int n = juce::jmin (beatBlock, samples - done);
-            head.info.setIsPlaying (playing);
-            head.info.setBpm (120.0);
-            head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-            head.info.setPpqPosition (ppq + (playing ? done * 2.0 / beatRate : 0.0));
-            juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), beatChannels, done, n);
-            processor.processBlock (view, midi);
-
-            if (playing && (done / beatBlock) % 8 == 7)
-                testhelpers::runMessageLoopFor (1);
-        }
-
-        return out;
+        return renderBeat (processor, head, ppq, samples, playing);
     }
 
     // Four bars from the song start, after everything has rung out.
@@ -350,29 +359,6 @@ juce::MemoryBlock hostStateFor (const juce::MemoryBlock& state)
     return hostState;
 }
 
-juce::AudioBuffer<float> renderHosted (juce::AudioPluginInstance& plugin, BeatPlayHead& head, double ppq, int samples,
-                                       bool playing)
-{
-    juce::AudioBuffer<float> out (beatChannels, samples);
-    out.clear();
-    juce::MidiBuffer midi;
-
-    for (int done = 0; done < samples; done += beatBlock)
-    {
-        const int n = juce::jmin (beatBlock, samples - done);
-        head.info.setIsPlaying (playing);
-        head.info.setBpm (120.0);
-        head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        head.info.setPpqPosition (ppq + (playing ? done * 2.0 / beatRate : 0.0));
-        juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), beatChannels, done, n);
-        plugin.processBlock (view, midi);
-
-        if ((done / beatBlock) % 8 == 7)
-            testhelpers::runMessageLoopFor (1);
-    }
-
-    return out;
-}
 
 struct EditorBeatEndToEnd : ::testing::Test
 {
@@ -599,18 +585,18 @@ TEST_F (EditorBeatEndToEnd, ABeatMadeThroughTheControlsPlaysOnTheGridAndComesBac
     const auto deadline = juce::Time::getMillisecondCounter() + 20000;
     for (double ppq = 0.0; ! sounded && juce::Time::getMillisecondCounter() < deadline; ppq += beatBarSamples * 2.0 / beatRate)
     {
-        const auto bar = renderHosted (*plugin, head, ppq, beatBarSamples, true);
+        const auto bar = renderBeat (*plugin, head, ppq, beatBarSamples, true);
         sounded = bar.getMagnitude (0, 0, beatBarSamples) > 0.0f;
         testhelpers::runMessageLoopFor (20);
     }
     ASSERT_TRUE (sounded) << "the hosted plug-in never played the restored beat";
     for (int i = 0; i < 20; ++i)
     {
-        renderHosted (*plugin, head, 0.0, beatBarSamples / 4, false);
+        renderBeat (*plugin, head, 0.0, beatBarSamples / 4, false);
         testhelpers::runMessageLoopFor (20);
     }
 
-    const auto hosted = renderHosted (*plugin, head, 0.0, beatBars * beatBarSamples, true);
+    const auto hosted = renderBeat (*plugin, head, 0.0, beatBars * beatBarSamples, true);
     const auto heard = listen (hosted);
     expectTheBeat (hosted, heard, "in the hosted VST3");
     expectSameBeat (heard, first, "in the hosted VST3");

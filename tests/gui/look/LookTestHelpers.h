@@ -7,13 +7,12 @@
 #include "gui/look/KelEditorLook.h"
 #include "gui/look/KelIcons.h"
 
+#include "XErrorTolerance.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#if JUCE_LINUX
- #include <dlfcn.h>
-#endif
 
 namespace looktest
 {
@@ -92,27 +91,7 @@ struct TestButton : juce::TextButton
 
 namespace looktest
 {
-// A plug-in's host installs its own X error handler; the test program has
-// none, and Xlib's default one ends the process when a window property names
-// an atom that only a window manager would have created (Xvfb runs without
-// one). This installs a handler that ignores errors, once.
-inline void tolerateXErrors()
-{
-   #if JUCE_LINUX
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-
-        return true;
-    }();
-    (void) installed;
-   #endif
-}
+using testhelpers::tolerateXErrors;
 
 // Puts the mouse over a component the way the framework does: the component
 // gets a window (under Xvfb in CI) and its peer receives a mouse move, so
