@@ -69,12 +69,35 @@ endfunction()
 # come: each is a unity file already and sets macros before the module
 # headers, so none gets the precompiled header or a batch, and our warning
 # flags are not theirs to meet.
+#
+# The framework's widget, window and plug-in-hosting modules are the largest
+# of all and spend little time worth optimising: drawing is juce_graphics'
+# work, and the audio path only reads parameters there. They are compiled at
+# -O1, which takes two thirds of the time of -O3. In the fuzzing build they are also left
+# without sanitizers (with juce_graphics): the fuzz targets feed them nothing
+# and the stress test's concern is our code, which stays instrumented, as do
+# the framework's file, audio, data and text modules that outside input
+# reaches.
 function (tembrix_exclude_framework_sources)
     file (GLOB framework_sources "${JUCE_MODULES_DIR}/*/juce_*.cpp" "${JUCE_MODULES_DIR}/*/juce_*.mm")
     set_source_files_properties (${framework_sources} PROPERTIES
         SKIP_PRECOMPILE_HEADERS ON
         SKIP_UNITY_BUILD_INCLUSION ON
         COMPILE_OPTIONS "-w")
+
+    file (GLOB quick_sources
+        "${JUCE_MODULES_DIR}/juce_gui_basics/juce_*.cpp"
+        "${JUCE_MODULES_DIR}/juce_gui_extra/juce_*.cpp"
+        "${JUCE_MODULES_DIR}/juce_audio_processors/juce_*.cpp")
+    set (quick_options "-w;-O1")
+
+    if (TEMBRIX_FUZZ)
+        file (GLOB graphics_sources "${JUCE_MODULES_DIR}/juce_graphics/juce_*.cpp")
+        list (APPEND quick_sources ${graphics_sources})
+        set (quick_options "-w;-O1;-g0;-fno-sanitize=all")
+    endif()
+
+    set_source_files_properties (${quick_sources} PROPERTIES COMPILE_OPTIONS "${quick_options}")
 endfunction()
 
 # Precompiled headers and unity batches for target; sources are its own .cpp

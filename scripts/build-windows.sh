@@ -342,30 +342,60 @@ wine_binary()
         || { echo "$name not found" >&2; return 1; }
 }
 
-# The test executable runs once, in a fresh Wine prefix: the prefix is the
-# throwaway user profile whose application-data folder the settings tests
-# may fill, and one process spares Wine's start-up cost per test.
+# The test executable runs as two shards side by side, each in a fresh Wine
+# prefix of its own: a prefix is the throwaway user profile whose
+# application-data folder the settings tests may fill, and one process per
+# shard spares Wine's start-up cost per test.
+windows_test_shards=2
+
+run_windows_shards()
+{
+    local wine="$1" wineserver="$2" shard pids=() status=0
+
+    for ((shard = 0; shard < windows_test_shards; ++shard)); do
+        (
+            export WINEPREFIX="$out/wine-prefix-$shard" GTEST_TOTAL_SHARDS="$windows_test_shards" GTEST_SHARD_INDEX="$shard"
+            rm -rf "$WINEPREFIX"
+            "$wine" wineboot --init > /dev/null 2>&1
+            # The prefix is finished only when its first server stops.
+            "$wineserver" --wait
+            cd "$out/x64/tests"
+            rc=0
+            "$wine" ./tembrix_tests.exe > "$out/windows-tests-$shard.log" 2>&1 || rc=$?
+            "$wineserver" --kill 2> /dev/null || true
+            exit "$rc"
+        ) &
+        pids+=($!)
+    done
+
+    for ((shard = 0; shard < windows_test_shards; ++shard)); do
+        local rc=0
+        wait "${pids[$shard]}" || rc=$?
+        echo "== Windows tests, shard $((shard + 1)) of $windows_test_shards:"
+        cat "$out/windows-tests-$shard.log"
+        ((rc == 0)) || status="$rc"
+    done
+    return "$status"
+}
+
 run_windows_tests()
 {
     local wine wineserver status=0
     wine="$(wine_binary wine64)"
     wineserver="$(wine_binary wineserver)"
 
-    export WINEPREFIX="$out/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    rm -rf "$WINEPREFIX"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     log "running the Windows tests under Wine"
-    "$wine" wineboot --init > /dev/null 2>&1
-    # The prefix is finished only when its first server stops.
-    "$wineserver" --wait
 
-    cd "$out/x64/tests"
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" "$wine" ./tembrix_tests.exe || status=$?
+        # One virtual X server for both shards (xvfb-run runs a command, not
+        # a function of this script: the function goes along as text).
+        xvfb-run -a -s "-screen 0 1920x1080x24" bash -c \
+            "set -euo pipefail; out='$out'; windows_test_shards=$windows_test_shards; $(declare -f run_windows_shards); run_windows_shards \"\$@\"" \
+            _ "$wine" "$wineserver" || status=$?
     else
-        "$wine" ./tembrix_tests.exe || status=$?
+        run_windows_shards "$wine" "$wineserver" || status=$?
     fi
-    "$wineserver" --kill 2> /dev/null || true
-    cd "$root"
     return "$status"
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and sanitizers and runs each for a
 # bounded time from its committed seeds: the state restore (FUZZ_SECONDS,
-# default 60), preset archives and unit samples (FUZZ_FILE_SECONDS, default
-# 45 each). A finding fails the run; its input is kept under
+# default 60) beside preset archives and unit samples (FUZZ_FILE_SECONDS,
+# default 45 each, one after the other). A finding fails the run; its input is kept under
 # build/fuzz/findings and printed in base64.
 #
 #   scripts/fuzz.sh --write-seeds   writes the preset and unit-sample seeds
@@ -64,6 +64,18 @@ run_fuzzer() {
     echo "${name} fuzzer: ${time}s without findings"
 }
 
-run_fuzzer state "$seconds" "" "$root/fuzz/corpus"
-run_fuzzer preset "$fileSeconds" preset.dict "$root/fuzz/corpus-preset"
-run_fuzzer unit_sample "$fileSeconds" unit-sample.dict "$root/fuzz/corpus-unit-sample"
+# Each fuzzer runs on one core: the state fuzzer beside the two file
+# fuzzers, one after the other, so two cores finish in the time of the
+# longer lane. Each lane's output is shown when it ends.
+( run_fuzzer state "$seconds" "" "$root/fuzz/corpus" ) > "$work/state.log" 2>&1 &
+stateLane=$!
+( run_fuzzer preset "$fileSeconds" preset.dict "$root/fuzz/corpus-preset" &&
+  run_fuzzer unit_sample "$fileSeconds" unit-sample.dict "$root/fuzz/corpus-unit-sample" ) > "$work/files.log" 2>&1 &
+filesLane=$!
+
+status=0
+wait "$stateLane" || status=1
+cat "$work/state.log"
+wait "$filesLane" || status=1
+cat "$work/files.log"
+exit "$status"

@@ -233,7 +233,17 @@ TEST (HostStress, RenderingAutomatingSavingAndLoadingAtOnceStaysWholeAndFinite)
     const auto minimumEnd = start + (juce::uint32) (stressSeconds() * 1000);
     const auto limit = minimumEnd + 300000u;
 
-    for (auto now = start; now < limit && (now < minimumEnd || ! enough()); now = juce::Time::getMillisecondCounter())
+    // The end is decided off the message thread: under a sanitizer the bound
+    // controls' updates can arrive faster than it handles them, and its
+    // dispatch only returns once the queue runs dry, that is once the other
+    // threads stop.
+    std::thread stopper ([&] {
+        for (auto now = start; now < limit && (now < minimumEnd || ! enough()); now = juce::Time::getMillisecondCounter())
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        running = false;
+    });
+
+    while (running.load())
     {
         testhelpers::runMessageLoopFor (5);
 
@@ -246,7 +256,7 @@ TEST (HostStress, RenderingAutomatingSavingAndLoadingAtOnceStaysWholeAndFinite)
         }
     }
 
-    running = false;
+    stopper.join();
     // The state thread may still wait for the message thread.
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return threadsDone.load() == 3; }, 120000));
     audio.join();

@@ -354,7 +354,9 @@ TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
         else if (name != "gone.wav")
             tree.setSelectedFile (selected);
 
-        ASSERT_EQ (browser.getSelectedFile(), selected) << name;
+        // The tree may take a selection only once its folder's listing has
+        // caught up (a slow machine, a file system that answers late).
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return browser.getSelectedFile() == selected; }, 3000)) << name;
         editor->loadBrowserSelectionIntoUnit();
         EXPECT_EQ (unitFile (2), "") << name;
     }
@@ -370,7 +372,9 @@ TEST_F (Drop, APresetArchiveOpensAndRefreshesTheEditorWhetherOrNotItRestored)
 {
     folder.root.getChildFile ("broken.zip").replaceWithText ("not an archive");
 
-    // The main panel's own first look at the selected unit comes and goes.
+    // The start-up binding and the main panel's own first look at the
+    // selected unit come and go.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([this] { return processor.editorBindingReady.load(); }, 5000));
     testhelpers::runMessageLoopFor (400);
     takeHeard (*editor);
 
