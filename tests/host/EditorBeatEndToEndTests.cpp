@@ -348,17 +348,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadHostedTembrix()
     return plugin;
 }
 
-// JUCE's VST3 host takes a state in its own wrapper: the plug-in's component
-// state, base64 in an XML element.
-juce::MemoryBlock hostStateFor (const juce::MemoryBlock& state)
-{
-    juce::XmlElement wrapper ("VST3PluginState");
-    wrapper.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary (wrapper, hostState);
-    return hostState;
-}
-
 
 struct EditorBeatEndToEnd : ::testing::Test
 {
@@ -576,7 +565,7 @@ TEST_F (EditorBeatEndToEnd, ABeatMadeThroughTheControlsPlaysOnTheGridAndComesBac
     BeatPlayHead head;
     plugin->setPlayHead (&head);
     plugin->prepareToPlay (beatRate, beatBlock);
-    const auto hostState = hostStateFor (reopenedState);
+    const auto hostState = hosttest::hostStateOf (reopenedState);
     plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
 
     // Played until the restored beat sounds (the plug-in's message thread

@@ -34,4 +34,15 @@ inline juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPlu
             own.add (p);
     return own;
 }
+
+// JUCE's VST3 host takes a state in its own wrapper: the plug-in's component
+// state, base64 in an XML element.
+inline juce::MemoryBlock hostStateOf (const juce::MemoryBlock& state)
+{
+    juce::XmlElement wrapper ("VST3PluginState");
+    wrapper.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (wrapper, hostState);
+    return hostState;
+}
 } // namespace hosttest

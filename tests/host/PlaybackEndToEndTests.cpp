@@ -220,17 +220,6 @@ struct Render
     int allocations = 0;
 };
 
-// JUCE's VST3 host takes a state in its own wrapper: the plug-in's component
-// state, base64 in an XML element.
-juce::MemoryBlock hostStateOf (const juce::MemoryBlock& state)
-{
-    juce::XmlElement wrapper ("VST3PluginState");
-    wrapper.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary (wrapper, hostState);
-    return hostState;
-}
-
 class Host
 {
 public:
@@ -259,7 +248,7 @@ public:
     // thread), then lets everything ring out with the transport stopped.
     bool restore (const juce::MemoryBlock& state)
     {
-        const auto hostState = hostStateOf (state);
+        const auto hostState = hosttest::hostStateOf (state);
         plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
 
         const auto deadline = juce::Time::getMillisecondCounter() + 20000;
@@ -453,7 +442,7 @@ constexpr int reopenPauseMs = 1500;
 // they run on this thread, which the waits pump).
 Render reopenAndPlay (Host& host, const juce::MemoryBlock& state, Reopen how, int samples)
 {
-    const auto hostState = hostStateOf (state);
+    const auto hostState = hosttest::hostStateOf (state);
 
     if (how == Reopen::suspendAroundRestore)
         host.plugin->releaseResources();
@@ -611,7 +600,7 @@ TEST_F (PlaybackEndToEnd, AutomationOfEveryParameterAndPatternSwitchesNeverAlloc
     // engines.
     StateOptions otherTypes;
     otherTypes.otherSlotTypes = true;
-    const auto retyped = hostStateOf (buildState (folder, otherTypes));
+    const auto retyped = hosttest::hostStateOf (buildState (folder, otherTypes));
     std::mt19937 random (7);
     std::uniform_real_distribution<float> value (0.0f, 1.0f);
     int blocks = 0;
