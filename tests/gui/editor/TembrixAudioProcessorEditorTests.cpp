@@ -355,8 +355,14 @@ TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
             tree.setSelectedFile (selected);
 
         // The tree may take a selection only once its folder's listing has
-        // caught up (a slow machine, a file system that answers late).
-        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return browser.getSelectedFile() == selected; }, 3000)) << name;
+        // caught up (a slow machine, a file system that answers late): the
+        // selection is made again until it holds, as a user would click again.
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&]
+        {
+            if (browser.getSelectedFile() != selected && selected != juce::File() && name != "gone.wav")
+                tree.setSelectedFile (selected);
+            return browser.getSelectedFile() == selected;
+        }, 3000)) << name;
         editor->loadBrowserSelectionIntoUnit();
         EXPECT_EQ (unitFile (2), "") << name;
     }
