@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StubModelOwner.h"
+
 #include "model/MasterData.h"
 #include "model/ModelOwner.h"
 
@@ -7,19 +9,7 @@
 
 namespace gridtest
 {
-// The data model on its own, with an owner that has no parameters.
-struct StubOwner : ModelOwner
-{
-    float getParameterValue (int) const override { return 0.0f; }
-    void setParameterValue (int, float) override {}
-    int numParameters() const noexcept override { return 0; }
-    const juce::String& parameterId (int) const override { return id; }
-    bool isRestorePhase() const noexcept override { return false; }
-    void request (Request) noexcept override {}
-    void postEditorCommand (int) override {}
-
-    juce::String id;
-};
+using StubOwner = testhelpers::StubModelOwner;
 
 struct Model
 {

@@ -198,31 +198,3 @@ void DelayPanel::resized()
 
     background.setPath (grid.pairBoxes());
 }
-
-//==============================================================================
-SendFxDelayPanel::SendFxDelayPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&,
-                                    juce::Component* ownerComponent, bool)
-    : delay (parameters), owner (ownerComponent)
-{
-    addAndMakeVisible (delay);
-    addAndMakeVisible (sendLevels);
-}
-
-SendFxDelayPanel::~SendFxDelayPanel()
-{
-    if (auto* o = owner.getComponent())
-        o->postCommandMessage (closedCommand);
-}
-
-void SendFxDelayPanel::applyPowerState()
-{
-    const bool on = delay.power.getToggleState();
-    delay.setEnabled (on);
-    sendLevels.setEnabled (on);
-}
-
-void SendFxDelayPanel::resized()
-{
-    delay.setBounds (sendpage::sectionBounds (getWidth(), getHeight()));
-    sendLevels.setBounds (sendpage::sendLevelBounds (getWidth(), getHeight()));
-}

@@ -5,6 +5,7 @@
 #include "gui/look/KelCLAF_FlatKnob.h"
 #include "gui/look/KelCLAF_VerticalLabel.h"
 #include "gui/master/SendFxCtrlPanel.h"
+#include "gui/master/SendFxPage.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/ChoiceButtons.h"
 #include "gui/widgets/KelGuiBase.h"
@@ -61,31 +62,13 @@ private:
 // The "DELAY" page: the send delay's section and the tracks' delay send
 // levels. Lives in the call-out box the master section opens; tells the
 // master section when it closes.
-class SendFxDelayPanel : public KelGuiBase
+class SendFxDelayPanel : public SendFxPage<DelayPanel>
 {
 public:
     static constexpr int closedCommand = 6001;
 
-    SendFxDelayPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, juce::Component* owner,
-                      bool stepMode);
-    ~SendFxDelayPanel() override;
-
-    void setTree (juce::ValueTree modelRoot) { sendLevels.setTree (modelRoot); }
-
-    // Enables the section and the send levels while the delay's power
-    // switch is on.
-    void applyPowerState();
-
-    void handleCommandMessage (int) override {}
-    void resized() override;
-
-    DelayPanel& getSection() noexcept { return delay; }
-    SendFxCtrlPanel& getSendLevels() noexcept { return sendLevels; }
-
-private:
-    DelayPanel delay;
-    SendFxCtrlPanel sendLevels { true };
-    juce::Component::SafePointer<juce::Component> owner;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SendFxDelayPanel)
+    SendFxDelayPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&, juce::Component* owner, bool)
+        : SendFxPage (parameters, owner, closedCommand, true)
+    {
+    }
 };

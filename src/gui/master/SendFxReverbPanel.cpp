@@ -117,31 +117,3 @@ void ReverbPanel::resized()
     power.setBounds ({});
     background.setPath (grid.pairBoxes());
 }
-
-//==============================================================================
-SendFxReverbPanel::SendFxReverbPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&,
-                                      juce::Component* ownerComponent, bool)
-    : reverb (parameters), owner (ownerComponent)
-{
-    addAndMakeVisible (reverb);
-    addAndMakeVisible (sendLevels);
-}
-
-SendFxReverbPanel::~SendFxReverbPanel()
-{
-    if (auto* o = owner.getComponent())
-        o->postCommandMessage (closedCommand);
-}
-
-void SendFxReverbPanel::applyPowerState()
-{
-    const bool on = reverb.power.getToggleState();
-    reverb.setEnabled (on);
-    sendLevels.setEnabled (on);
-}
-
-void SendFxReverbPanel::resized()
-{
-    reverb.setBounds (sendpage::sectionBounds (getWidth(), getHeight()));
-    sendLevels.setBounds (sendpage::sendLevelBounds (getWidth(), getHeight()));
-}

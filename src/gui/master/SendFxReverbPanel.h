@@ -4,6 +4,7 @@
 #include "gui/look/KelCLAF_FlatKnob.h"
 #include "gui/look/KelCLAF_VerticalLabel.h"
 #include "gui/master/SendFxCtrlPanel.h"
+#include "gui/master/SendFxPage.h"
 #include "gui/widgets/AniControls.h"
 #include "gui/widgets/KelGuiBase.h"
 
@@ -51,31 +52,13 @@ private:
 // The "REVERB" page: the send reverb's section and the tracks' reverb send
 // levels. Lives in the call-out box the master section opens; tells the
 // master section when it closes.
-class SendFxReverbPanel : public KelGuiBase
+class SendFxReverbPanel : public SendFxPage<ReverbPanel>
 {
 public:
     static constexpr int closedCommand = 6002;
 
-    SendFxReverbPanel (juce::AudioProcessorValueTreeState& parameters, MasterData& model, juce::Component* owner,
-                       bool stepMode);
-    ~SendFxReverbPanel() override;
-
-    void setTree (juce::ValueTree modelRoot) { sendLevels.setTree (modelRoot); }
-
-    // Enables the section and the send levels while the reverb's power
-    // switch is on.
-    void applyPowerState();
-
-    void handleCommandMessage (int) override {}
-    void resized() override;
-
-    ReverbPanel& getSection() noexcept { return reverb; }
-    SendFxCtrlPanel& getSendLevels() noexcept { return sendLevels; }
-
-private:
-    ReverbPanel reverb;
-    SendFxCtrlPanel sendLevels { false };
-    juce::Component::SafePointer<juce::Component> owner;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SendFxReverbPanel)
+    SendFxReverbPanel (juce::AudioProcessorValueTreeState& parameters, MasterData&, juce::Component* owner, bool)
+        : SendFxPage (parameters, owner, closedCommand, false)
+    {
+    }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StubModelOwner.h"
+
 // A data model and a fresh state for the grid panels, without a processor:
 // the model hears the state as the processor's does.
 
@@ -17,18 +19,7 @@
 
 namespace gridtest
 {
-struct NoOwner : ModelOwner
-{
-    float getParameterValue (int) const override { return 0.0f; }
-    void setParameterValue (int, float) override {}
-    int numParameters() const noexcept override { return 0; }
-    const juce::String& parameterId (int) const override { return id; }
-    bool isRestorePhase() const noexcept override { return false; }
-    void request (Request) noexcept override {}
-    void postEditorCommand (int) override {}
-
-    juce::String id;
-};
+using NoOwner = testhelpers::StubModelOwner;
 
 struct GridModel
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/StubModelOwner.h"
+
 // A quick panel over a data model and a fresh state, without a processor.
 
 #include "gui/lanes/QuickPanel.h"
@@ -12,18 +14,7 @@
 
 namespace quicktest
 {
-struct NoOwner : ModelOwner
-{
-    float getParameterValue (int) const override { return 0.0f; }
-    void setParameterValue (int, float) override {}
-    int numParameters() const noexcept override { return 0; }
-    const juce::String& parameterId (int) const override { return id; }
-    bool isRestorePhase() const noexcept override { return false; }
-    void request (Request) noexcept override {}
-    void postEditorCommand (int) override {}
-
-    juce::String id;
-};
+using NoOwner = testhelpers::StubModelOwner;
 
 using testhelpers::deliverPendingMessages;
 

@@ -504,7 +504,7 @@ TEST_F (StepSlotPreview, OneStepRepeatsAtATimeAndTheOneShotModeNeverRepeats)
 
 TEST_F (StepSlotPreview, PlaysThePlayedPartOfTheStep)
 {
-    store (0, 0, { 1, 0.5, 0.25, 0.5, 0.0 });   // the slice is the first 2 s, the part 0.5 s to 1 s
+    store (0, 0, { 1, 0.5, 0.25, 0.5, 0.0 });   // the slice is the first 2 s; the step plays 0.5 s to 1 s of it
 
     processor.previewUnit = -1;
     slot (0, 0).previewStep();
