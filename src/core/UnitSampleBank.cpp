@@ -105,6 +105,16 @@ private:
     bool dry = false;
 };
 
+// No registered format opened the file: a kind no format here reads, a file
+// of a known kind with nothing in it, or one whose contents are broken.
+UnitSampleBank::LoadResult whyNoReader (const juce::AudioFormatManager& formats, const juce::File& file)
+{
+    if (formats.findFormatForFileExtension (file.getFileExtension()) == nullptr)
+        return UnitSampleBank::LoadResult::notAudio;
+
+    return file.getSize() == 0 ? UnitSampleBank::LoadResult::tooShort : UnitSampleBank::LoadResult::unreadable;
+}
+
 // A float file may carry NaN or infinity; neither may reach a voice.
 void replaceNonFinite (float* samples, int count) noexcept
 {
@@ -597,19 +607,29 @@ bool UnitSampleBank::copyUnitAudio (int unit, juce::AudioBuffer<float>& destinat
     return true;
 }
 
-bool UnitSampleBank::acceptsAudioFile (const juce::File& file)
+bool UnitSampleBank::acceptsAudioFile (const juce::File& file, LoadResult* reason)
 {
+    const auto answer = [reason] (LoadResult result)
+    {
+        if (reason != nullptr)
+            *reason = result;
+
+        return result == LoadResult::loaded;
+    };
+
     if (! isRegularFile (file.getFullPathName()))
-        return false;
+        return answer (LoadResult::noFile);
 
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr || ! hasReadableUnitFrames (*reader))
-        return false;
+    if (reader == nullptr)
+        return answer (whyNoReader (formatManager, file));
+
+    if (! hasReadableUnitFrames (*reader))
+        return answer (LoadResult::unreadable);
 
     int decodedLength = 0;
-    return planDecode (presentUnitFrames (*reader), reader->sampleRate, unitSampleRate.load(), maxSampleSeconds,
-                       decodedLength)
-        == LoadResult::loaded;
+    return answer (planDecode (presentUnitFrames (*reader), reader->sampleRate, unitSampleRate.load(),
+                               maxSampleSeconds, decodedLength));
 }
 
 void UnitSampleBank::releaseRetiredSamples()

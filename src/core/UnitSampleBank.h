@@ -30,7 +30,10 @@ public:
 
     using Blocks = std::array<juce::dsp::AudioBlock<float>, numUnits>;
 
-    enum class LoadResult { loaded, noUnit, noFile, unreadable, unsupportedRate, tooShort, tooLong, tooLarge };
+    // Why a file did not load. notAudio: no format here reads files of its
+    // kind; unreadable: a file of a kind read here whose contents are broken;
+    // tooShort: it holds no samples (or fewer than one at the unit's rate).
+    enum class LoadResult { loaded, noUnit, noFile, notAudio, unreadable, unsupportedRate, tooShort, tooLong, tooLarge };
 
     // What the bank needs of the object that owns it. Message thread, apart
     // from requestReload.
@@ -73,8 +76,9 @@ public:
     void reloadUnitSamples();
     bool copyUnitAudio (int unit, juce::AudioBuffer<float>& destination, double& sampleRate);
     // True for an ordinary file that a unit would load: a registered format
-    // reads it and it lasts no longer than a unit takes.
-    bool acceptsAudioFile (const juce::File& file);
+    // reads it and it lasts no longer than a unit takes. `reason`, when
+    // given, receives why not (or loaded).
+    bool acceptsAudioFile (const juce::File& file, LoadResult* reason = nullptr);
 
     // Gives `receive` the newest descriptors of all units (under the unit
     // lock, so no load replaces one meanwhile) and ends the hand-over; units

@@ -18,6 +18,34 @@ constexpr int commandRefreshCurrentTrack = 5000;
 // The base look draws these parts of the framework's toolbar as nothing:
 // the effect-order toolbar draws its own.
 constexpr int toolbarColourIds[] = { 0x1003200, 0x1003220, 0x1003230 };
+
+// Why a file did not load into a unit, in the user's words; empty where
+// there is nothing to tell (a folder, a file gone before it was read).
+juce::String unitLoadFailureReason (UnitSampleBank::LoadResult result, float maxSeconds)
+{
+    using Result = UnitSampleBank::LoadResult;
+
+    switch (result)
+    {
+        case Result::notAudio:
+            return "not an audio file this program reads";
+        case Result::tooShort:
+            return "empty";
+        case Result::unreadable:
+        case Result::unsupportedRate:
+            return "damaged";
+        case Result::tooLong:
+            return "longer than " + juce::String (juce::roundToInt (maxSeconds)) + " seconds";
+        case Result::tooLarge:
+            return "too large to load";
+        case Result::loaded:
+        case Result::noUnit:
+        case Result::noFile:
+            break;
+    }
+
+    return {};
+}
 } // namespace
 
 TembrixAudioProcessorEditor::TembrixAudioProcessorEditor (TembrixAudioProcessor& p,
@@ -247,17 +275,25 @@ void TembrixAudioProcessorEditor::loadBrowserSelectionIntoUnit()
 bool TembrixAudioProcessorEditor::loadIntoSelectedUnit (const juce::File& file)
 {
     auto& units = processor.unitSamples;
+    const int unit = getSelectedUnit();
+    const auto path = file.getFullPathName();
+    auto result = UnitSampleBank::LoadResult::loaded;
 
     // The one check every load from the editor goes through: an ordinary file
     // that a registered format reads and that is no longer than a unit takes.
-    if (! units.acceptsAudioFile (file))
-        return false;
+    if (units.acceptsAudioFile (file, &result))
+        result = units.loadSlicerSample (path, unit, true);
 
-    const int unit = getSelectedUnit();
-    const auto path = file.getFullPathName();
+    if (result != UnitSampleBank::LoadResult::loaded)
+    {
+        // The unit keeps what it had; the user learns why nothing changed.
+        const auto reason = unitLoadFailureReason (result, units.maxSampleSeconds);
 
-    if (units.loadSlicerSample (path, unit, true) != UnitSampleBank::LoadResult::loaded)
+        if (reason.isNotEmpty())
+            showMessage ("Can't load the audio file", "\"" + file.getFileName() + "\" is " + reason);
+
         return false;
+    }
 
     processor.modelTree.getOrCreateChildWithName ("slicertree", nullptr)
         .getOrCreateChildWithName (ModelKeys::unitTreeType (unit), nullptr)

@@ -59,7 +59,7 @@ FxPanel::FxPanel (MasterData& dataModel)
         auto& row = stepRows[(size_t) k];
         addAndMakeVisible (row);
         row.setStepColour ((*palette)[KelGuiPalette::firstSlotColour + k]);
-        row.setTooltip ("Toggles the grid stete");
+        row.setTooltip ("Toggles the grid state");
     }
 
     for (int k = 0; k < numSlots; ++k)

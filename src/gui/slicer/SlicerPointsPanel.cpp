@@ -586,6 +586,9 @@ void SlicerPointsPanel::startSliceDrag (const juce::MouseEvent& e)
         || e.mods.isRightButtonDown() || container->isDragAndDropActive())
         return;
 
-    if (auto drag = prepareSliceDrag (e.position.x))
+    // The slice the user pressed is the one they drag: by the time a quick
+    // movement is recognised as a drag the pointer may already be over the
+    // next slice.
+    if (auto drag = prepareSliceDrag (e.mouseDownPosition.x))
         container->startDragging (drag->description, this, juce::ScaledImage (drag->image), true);
 }

@@ -275,23 +275,26 @@ TEST_F (Drop, LoadsOnlyAReadableAudioFileUnderTheLengthLimitAndStoresItsNameAfte
         int unit;
         juce::String stored;   // "" when nothing loads
         int length;
+        const char* told;      // the message's second line; "" when nothing is said
     };
 
     const Case cases[] = {
-        { "a short WAV", { path ("a.wav") }, 0, path ("a.wav"), 4000 },
-        { "into the selected unit", { path ("b.wav") }, 3, path ("b.wav"), 2000 },
-        { "only the first of several", { path ("b.wav"), path ("a.wav") }, 6, path ("b.wav"), 2000 },
-        { "301 seconds", { path ("long.wav") }, 1, {}, 0 },
-        { "not audio", { path ("text.wav") }, 1, {}, 0 },
-        { "a folder", { path ("sub") }, 1, {}, 0 },
-        { "a missing file", { path ("gone.wav") }, 1, {}, 0 },
-        { "capital preset extension, tried as audio", { path ("preset.TMBX2") }, 1, {}, 0 },
-        { "a relative path", { "a.wav" }, 1, {}, 0 },
-        { "nothing", {}, 1, {}, 0 },
+        { "a short WAV", { path ("a.wav") }, 0, path ("a.wav"), 4000, "" },
+        { "into the selected unit", { path ("b.wav") }, 3, path ("b.wav"), 2000, "" },
+        { "only the first of several", { path ("b.wav"), path ("a.wav") }, 6, path ("b.wav"), 2000, "" },
+        { "301 seconds", { path ("long.wav") }, 1, {}, 0, "\"long.wav\" is longer than 300 seconds" },
+        { "text named as a WAV", { path ("text.wav") }, 1, {}, 0, "\"text.wav\" is damaged" },
+        { "a folder", { path ("sub") }, 1, {}, 0, "" },
+        { "a missing file", { path ("gone.wav") }, 1, {}, 0, "" },
+        { "capital preset extension, tried as audio", { path ("preset.TMBX2") }, 1, {}, 0,
+          "\"preset.TMBX2\" is not an audio file this program reads" },
+        { "a relative path", { "a.wav" }, 1, {}, 0, "" },
+        { "nothing", {}, 1, {}, 0, "" },
     };
 
     for (const auto& c : cases)
     {
+        editor->closeMessageWindow();
         selectUnit (c.unit);
         unitTree (c.unit).setProperty ("E_0_fname", "before", nullptr);
         const int lengthBefore = unitLength (c.unit);
@@ -309,7 +312,57 @@ TEST_F (Drop, LoadsOnlyAReadableAudioFileUnderTheLengthLimitAndStoresItsNameAfte
             EXPECT_EQ (unitLength (c.unit), lengthBefore) << c.what;
         }
 
-        EXPECT_EQ (editor->getMessageWindow(), nullptr) << c.what;
+        const auto* message = editor->getMessageWindow();
+        EXPECT_EQ (message != nullptr, juce::String (c.told).isNotEmpty()) << c.what;
+        if (message != nullptr)
+        {
+            EXPECT_EQ (message->getText(), "Can't load the audio file") << c.what;
+            EXPECT_EQ (message->getSecondText(), c.told) << c.what;
+        }
+    }
+}
+
+TEST_F (Drop, AFileThatCannotBeLoadedSaysWhyAndTheUnitKeepsItsSample)
+{
+    const auto good = writeWav (folder.child ("good.wav"), 8000.0, 0.5);
+    folder.child ("notes.txt").replaceWithText ("kick on one, snare on three");
+    ASSERT_TRUE (folder.child ("nothing.wav").create());
+    ASSERT_TRUE (writeWav (folder.child ("silent.wav"), 8000.0, 2, 0).existsAsFile());
+    juce::MemoryBlock goodBytes;
+    ASSERT_TRUE (good.loadFileAsData (goodBytes));
+    ASSERT_TRUE (folder.child ("cut.wav").replaceWithData (goodBytes.getData(), 20));   // ends inside its header
+
+    selectUnit (4);
+    editor->filesDropped ({ good.getFullPathName() }, 0, 0);
+    ASSERT_EQ (unitFile (4), good.getFullPathName());
+    auto slicePoints = unitTree (4).getOrCreateChildWithName ("sliceptree", nullptr);
+    slicePoints.removeAllProperties (nullptr);
+    slicePoints.setProperty ("E_slp1", 0.25, nullptr);
+    const double waveformSeconds = processor.unitSamples.thumbnail (4).getTotalLength();
+
+    struct Case { const char* file; const char* told; };
+    const Case cases[] = {
+        { "notes.txt", "\"notes.txt\" is not an audio file this program reads" },
+        { "nothing.wav", "\"nothing.wav\" is empty" },
+        { "silent.wav", "\"silent.wav\" is empty" },
+        { "cut.wav", "\"cut.wav\" is damaged" },
+    };
+
+    for (const auto& c : cases)
+    {
+        editor->closeMessageWindow();
+        editor->filesDropped ({ path (c.file) }, 0, 0);
+
+        const auto* message = editor->getMessageWindow();
+        ASSERT_NE (message, nullptr) << c.file;
+        EXPECT_EQ (message->getText(), "Can't load the audio file") << c.file;
+        EXPECT_EQ (message->getSecondText(), c.told) << c.file;
+
+        EXPECT_EQ (unitFile (4), good.getFullPathName()) << c.file;
+        EXPECT_EQ (unitLength (4), 4000) << c.file;
+        EXPECT_EQ (processor.unitSamples.thumbnail (4).getTotalLength(), waveformSeconds) << c.file;
+        EXPECT_EQ (slicePoints.getNumProperties(), 1) << c.file;
+        EXPECT_EQ ((double) slicePoints["E_slp1"], 0.25) << c.file;
     }
 }
 
@@ -336,17 +389,28 @@ TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
 
     writeWav (folder.root.getChildFile ("gone.wav"), 8000.0, 0.5);
     folder.root.getChildFile ("sub").createDirectory();
+    folder.root.getChildFile ("broken.wav").replaceWithText ("not audio");
 
     auto& browser = editor->getBrowser();
-    ASSERT_TRUE (listInBrowser (browser, folder.root, 4));
+    ASSERT_TRUE (listInBrowser (browser, folder.root, 5));
     auto& tree = browser.getFileTree();
 
     // A file deleted after it was listed is still selectable in the tree.
     tree.setSelectedFile (folder.root.getChildFile ("gone.wav"));
     folder.root.getChildFile ("gone.wav").deleteFile();
 
-    for (const juce::String name : { "gone.wav", "long.wav", "sub", "" })
+    struct Case { juce::String name; juce::String told; };
+    const Case cases[] = {
+        { "gone.wav", {} },
+        { "long.wav", "\"long.wav\" is longer than 300 seconds" },
+        { "broken.wav", "\"broken.wav\" is damaged" },
+        { "sub", {} },
+        { {}, {} },
+    };
+
+    for (const auto& c : cases)
     {
+        const auto& name = c.name;
         const auto selected = name.isEmpty() ? juce::File() : folder.root.getChildFile (name);
 
         if (name.isEmpty())
@@ -363,8 +427,11 @@ TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
                 tree.setSelectedFile (selected);
             return browser.getSelectedFile() == selected;
         }, 3000)) << name;
+        editor->closeMessageWindow();
         editor->loadBrowserSelectionIntoUnit();
         EXPECT_EQ (unitFile (2), "") << name;
+        const auto* message = editor->getMessageWindow();
+        EXPECT_EQ (message != nullptr ? message->getSecondText() : juce::String(), c.told) << name;
     }
 
     tree.setSelectedFile (folder.root.getChildFile ("a.wav"));

@@ -378,6 +378,30 @@ TEST_F (EditorFixture, AClickBelowTheBandPreviewsTheSliceUnderIt)
     EXPECT_NEAR (processor.previewRemaining, 400 - 64, 2) << "to the next point, at a half";
 }
 
+TEST_F (EditorFixture, AQuickSliceDragCarriesTheSlicePressedNotTheOneUnderThePointer)
+{
+    editor->handleCommandMessage (4000);
+    mainPanel().slicerMainPanel.showUnitTab (5);   // the drag container is found only inside the editor
+    auto& points = mainPanel().slicerMainPanel.getDisplay (5).getPointsPanel();
+    const auto W = (float) points.getWidth();
+    ASSERT_GT (W, 100.0f);
+    for (auto x : { 0.2f, 0.5f, 0.8f })
+        points.mouseDown (mouseAt (points, { W * x, 5.0f }));
+    const auto positions = points.getPositions();
+    ASSERT_EQ (positions.size(), 3u);
+
+    // Pressed near the right edge of the first slice; the first drag event
+    // already finds the pointer over the second.
+    const juce::Point<float> press { W * 0.48f, 40.0f }, now { W * 0.56f, 40.0f };
+    points.mouseDown (mouseAt (points, press));
+    points.mouseDrag (mouseAt (points, now, widgettest::left, 1, true, press));
+
+    const auto& properties = points.getProperties();
+    EXPECT_EQ ((int) properties["slu"], 5);
+    EXPECT_DOUBLE_EQ ((double) properties["slp1"], positions[0]);
+    EXPECT_DOUBLE_EQ ((double) properties["slp2"], positions[1]);
+}
+
 TEST (SliceDrag, OnlyTargetsInTheSameEditorTakeASlice)
 {
     editortest::CleanSettings clean;
