@@ -165,8 +165,9 @@ void MasterData::loadPatternFromTree (int p, const juce::ValueTree& live, bool i
     {
         auto& track = stepMode.samplerData.track (t, p);
         const auto& ids = keys.track (t);
-        // The parameter's default: a fresh record's 0.69999897 is the same
-        // level in single precision's last bits.
+        // 0.7 is the volume parameter's default, which a switch into a
+        // pattern without a stored volume sets too; a fresh record's
+        // 0.69999897 differs from it only in the last bits.
         track.volume = juce::jlimit (0.0f, 1.0f, isCurrent ? owner.getParameterValue (firstVolume + t)
                                                            : readReal (source, ids.volume, 0.7f));
 
