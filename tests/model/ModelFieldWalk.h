@@ -14,6 +14,7 @@
 #include "model/MasterData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
