@@ -8,15 +8,32 @@ using namespace TrackParameterIndex;
 
 namespace
 {
+// What the records hold before anything is written to them. Where a state
+// lacks a key, the restore reads the value such a record holds, so a project
+// saved before a control was touched plays as it did when it was saved.
+const StepTrackValues& freshTrack()
+{
+    static const StepTrackValues record;
+    return record;
+}
+
+const SamplerFxValues& freshEffects()
+{
+    static const SamplerFxValues record;
+    return record;
+}
+
+float asDefault (bool flag) noexcept { return flag ? 1.0f : 0.0f; }
+
 void loadLanes (const juce::ValueTree& source, StepTrackData& track, const StepPatternKeys::TrackIds& ids)
 {
     using L = StepTrackValues;
+    const auto& fresh = freshTrack();
 
     for (int lane = L::laneAmp; lane <= L::laneReverb; ++lane)
     {
-        const float laneDefault = lane == L::laneHold ? 0.0f : L::laneDefault (lane);
-        const float stepDefault = lane == L::laneHold ? 1.0f : laneDefault;
         auto& record = track.lanes[(size_t) lane];
+        const auto& freshLane = fresh.lanes[(size_t) lane];
         const auto& key = ids.lanes[(size_t) lane];
 
         const auto knob = [&] (char field, const juce::Identifier& fieldKey, float fallback)
@@ -24,18 +41,21 @@ void loadLanes (const juce::ValueTree& source, StepTrackData& track, const StepP
             return L::clampTrackValue (lane, field, readReal (source, fieldKey, fallback));
         };
 
-        record.on = readFlag (source, key.y, 0.0f);
+        record.on = readFlag (source, key.y, asDefault (freshLane.on));
 
         const bool wholeSteps = lane == L::laneRoll || lane == L::laneTune;
         for (size_t s = 0; s < (size_t) numSteps; ++s)
         {
+            const float stepDefault = freshLane.values[s];
             const float v = wholeSteps ? (float) readWhole (source, key.a[s], stepDefault)
                                        : readReal (source, key.a[s], stepDefault);
             record.values[s] = StepLane::clampValue (lane, v);
 
+            // The play-effect and roll choices count from 1, which the lane
+            // cells write; the 0 of a fresh record plays alike.
             switch (lane)
             {
-                case L::laneReverse: record.values2[s] = StepLane::clampValue2 (lane, readWhole (source, key.b[s], 0.0f)); break;
+                case L::laneReverse: record.values2[s] = StepLane::clampValue2 (lane, readWhole (source, key.b[s], (float) freshLane.values2[s])); break;
                 case L::lanePlayFx:  record.values2[s] = StepLane::clampValue2 (lane, readWhole (source, key.b[s], 1.0f)); break;
                 case L::laneRoll:    record.values2[s] = StepLane::clampValue2 (lane, readInteger (source, key.b[s], 1)); break;
                 default: break;
@@ -44,30 +64,30 @@ void loadLanes (const juce::ValueTree& source, StepTrackData& track, const StepP
 
         switch (lane)
         {
-            case L::laneAmp:     track.ampLevel = knob ('h', key.h, laneDefault); break;
-            case L::laneChance:  track.triggerChance = knob ('h', key.h, laneDefault); break;
+            case L::laneAmp:     track.ampLevel = knob ('h', key.h, fresh.ampLevel); break;
+            case L::laneChance:  track.triggerChance = knob ('h', key.h, fresh.triggerChance); break;
             case L::laneReverse:
-                track.reverseChance = knob ('h', key.h, laneDefault);
-                track.reverseFlag = readFlag (source, key.i, 0.0f);
+                track.reverseChance = knob ('h', key.h, fresh.reverseChance);
+                track.reverseFlag = readFlag (source, key.i, asDefault (fresh.reverseFlag));
                 break;
             case L::laneTune:
-                track.transpose = knob ('h', key.h, laneDefault);
-                track.detune = knob ('i', key.i, 0.0f);
+                track.transpose = knob ('h', key.h, fresh.transpose);
+                track.detune = knob ('i', key.i, fresh.detune);
                 break;
-            case L::lanePan:     track.pan = knob ('h', key.h, laneDefault); break;
+            case L::lanePan:     track.pan = knob ('h', key.h, fresh.pan); break;
             case L::laneCutoff:
-                track.cutoff = knob ('h', key.h, laneDefault);
-                track.resonance = knob ('i', key.i, 0.0f);
-                track.drive = knob ('j', key.j, 0.0f);
-                track.filterSettingK = juce::jlimit (0, maxFilterType, readWhole (source, key.k, 0.0f));
+                track.cutoff = knob ('h', key.h, fresh.cutoff);
+                track.resonance = knob ('i', key.i, fresh.resonance);
+                track.drive = knob ('j', key.j, fresh.drive);
+                track.filterSettingK = juce::jlimit (0, maxFilterType, readWhole (source, key.k, (float) fresh.filterSettingK));
                 break;
             case L::laneHold:
-                track.attack = knob ('h', key.h, laneDefault);
-                track.hold = knob ('i', key.i, 1.0f);
-                track.decay = knob ('j', key.j, 0.5f);
+                track.attack = knob ('h', key.h, fresh.attack);
+                track.hold = knob ('i', key.i, fresh.hold);
+                track.decay = knob ('j', key.j, fresh.decay);
                 break;
-            case L::laneDelay:   track.sendDelay = knob ('h', key.h, laneDefault); break;
-            case L::laneReverb:  track.sendReverb = knob ('h', key.h, laneDefault); break;
+            case L::laneDelay:   track.sendDelay = knob ('h', key.h, fresh.sendDelay); break;
+            case L::laneReverb:  track.sendReverb = knob ('h', key.h, fresh.sendReverb); break;
             default: break;
         }
     }
@@ -77,31 +97,31 @@ void loadTrackEffects (const juce::ValueTree& source, SamplerFxData& fx, const S
 {
     enum { tilt, comp, lofi, drive };
     const auto key = [&] (int unit, char field) -> const juce::Identifier& { return ids.effects[(size_t) unit][(size_t) (field - 'a')]; };
+    const auto& fresh = freshEffects();
 
     fx.setFxOrder (source.getProperty (ids.fxOrder, SamplerFxData::defaultOrderText).toString());
 
     // The unit's values start at its field "b".
-    const auto loadValues = [&] (auto& values, int unit, std::initializer_list<float> defaults)
+    const auto loadValues = [&] (auto& values, const auto& freshValues, int unit)
     {
-        auto d = defaults.begin();
-        for (size_t i = 0; i < values.size(); ++i, ++d)
-            values[i].value = readReal (source, key (unit, (char) ('b' + i)), *d);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i].value = readReal (source, key (unit, (char) ('b' + i)), freshValues[i].value);
     };
 
-    fx.tiltOn = readFlag (source, key (tilt, 'a'), 0.0f);
-    loadValues (fx.tilt, tilt, { 0.5f, 0.5f, 0.5f });
+    fx.tiltOn = readFlag (source, key (tilt, 'a'), asDefault (fresh.tiltOn));
+    loadValues (fx.tilt, fresh.tilt, tilt);
 
-    fx.compOn = readFlag (source, key (comp, 'a'), 0.0f);
-    loadValues (fx.comp, comp, { 0.8728f, 0.552f, 0.15f, 0.43f, 0.5f, 1.0f });
-    fx.compMakeup = readFlag (source, key (comp, 'h'), 0.0f);
+    fx.compOn = readFlag (source, key (comp, 'a'), asDefault (fresh.compOn));
+    loadValues (fx.comp, fresh.comp, comp);
+    fx.compMakeup = readFlag (source, key (comp, 'h'), asDefault (fresh.compMakeup));
 
-    fx.lofiOn = readFlag (source, key (lofi, 'a'), 0.0f);
-    loadValues (fx.lofi, lofi, { 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f });
-    fx.lofiType = juce::jlimit (0, maxLofiType, readWhole (source, key (lofi, 'h'), 0.0f));
+    fx.lofiOn = readFlag (source, key (lofi, 'a'), asDefault (fresh.lofiOn));
+    loadValues (fx.lofi, fresh.lofi, lofi);
+    fx.lofiType = juce::jlimit (0, maxLofiType, readWhole (source, key (lofi, 'h'), (float) fresh.lofiType));
 
-    fx.driveOn = readFlag (source, key (drive, 'a'), 0.0f);
-    loadValues (fx.drive, drive, { 0.0f, 0.5f, 1.0f });
-    fx.driveType = juce::jlimit (0, maxDriveType, readWhole (source, key (drive, 'e'), 0.0f));
+    fx.driveOn = readFlag (source, key (drive, 'a'), asDefault (fresh.driveOn));
+    loadValues (fx.drive, fresh.drive, drive);
+    fx.driveType = juce::jlimit (0, maxDriveType, readWhole (source, key (drive, 'e'), (float) fresh.driveType));
 }
 } // namespace
 
@@ -139,45 +159,57 @@ void MasterData::loadPatternFromTree (int p, const juce::ValueTree& live, bool i
     const auto& keys = *patternKeys;
     auto& table = stepMode.patternTable;
     const auto source = isCurrent ? live : live.getChildWithName (keys.patternType (p));
+    const auto& fresh = freshTrack();
 
     for (int t = 0; t < numTracks; ++t)
     {
         auto& track = stepMode.samplerData.track (t, p);
         const auto& ids = keys.track (t);
+        // 0.7 is the volume parameter's default, which a switch into a
+        // pattern without a stored volume sets too; a fresh record's
+        // 0.69999897 differs from it only in the last bits.
         track.volume = juce::jlimit (0.0f, 1.0f, isCurrent ? owner.getParameterValue (firstVolume + t)
                                                            : readReal (source, ids.volume, 0.7f));
 
         for (size_t s = 0; s < (size_t) numSteps; ++s)
-            track.stepOn[s] = readIntFlag (source, ids.stepOn[s], 1);
+            track.stepOn[s] = readIntFlag (source, ids.stepOn[s], fresh.stepOn[s] ? 1 : 0);
     }
 
+    const StepPatternSettings freshSettings;
     auto& settings = table.patternSettings[(size_t) p];
-    settings.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, keys.fxStepSize, 15.0f));
-    settings.settingB = juce::jlimit (minDirection, maxDirection, readWhole (source, keys.fxDirection, 1.0f));
-    settings.settingC = juce::jlimit (minDivide, maxDivide, readWhole (source, keys.fxDivide, 1.0f));
-    for (int t = 0; t < numTracks; ++t)
-        settings.trackFlags[(size_t) t] = readFlag (source, keys.trackFxSwitches[(size_t) t], 1.0f);
+    settings.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, keys.fxStepSize, (float) freshSettings.lastStep));
+    settings.settingB = juce::jlimit (minDirection, maxDirection, readWhole (source, keys.fxDirection, (float) freshSettings.settingB));
+    settings.settingC = juce::jlimit (minDivide, maxDivide, readWhole (source, keys.fxDivide, (float) freshSettings.settingC));
+    for (size_t t = 0; t < (size_t) numTracks; ++t)
+        settings.trackFlags[t] = readFlag (source, keys.trackFxSwitches[t], asDefault (freshSettings.trackFlags[t]));
+
+    // A pattern never visited has no stored copy: its slots hold what fresh
+    // records hold, as they did in the instance that saved the state, until
+    // a switch into the pattern hands it the values of the pattern left. A
+    // stored copy that lacks a value takes the live one, as such a switch
+    // would.
+    const FxSlotStepParams freshSlot;
+    const bool stored = source.isValid();
 
     for (int k = 0; k < numFxSlots; ++k)
     {
         auto& slot = table.slots[(size_t) k][(size_t) p];
         const auto& ids = keys.slot (k);
 
-        // A stored pattern that lacks a slot value takes the live one.
-        const auto liveOr = [&] (const juce::Identifier& key)
+        const auto slotValue = [&] (const juce::Identifier& key, float freshValue)
         {
-            return readReal (source, key, readReal (live, key, 0.0f));
+            return stored ? readReal (source, key, readReal (live, key, freshValue)) : freshValue;
         };
 
-        slot.mix = slotMix (liveOr (ids.mix));
+        slot.mix = slotMix (slotValue (ids.mix, freshSlot.mix));
         for (size_t i = 0; i < 4; ++i)
         {
-            slot.flags[i] = toFlag (liveOr (ids.switches[i]));
-            slot.p[i] = liveOr (ids.knobs[i]);
+            slot.flags[i] = toFlag (slotValue (ids.switches[i], asDefault (freshSlot.flags[i])));
+            slot.p[i] = slotValue (ids.knobs[i], freshSlot.p[i]);
         }
 
         for (size_t s = 0; s < (size_t) numSteps; ++s)
-            slot.stepOn[s] = readFlag (source, ids.steps[s], 0.0f);
+            slot.stepOn[s] = readFlag (source, ids.steps[s], asDefault (freshSlot.stepOn[s]));
     }
 
     for (int t = 0; t < numTracks; ++t)
@@ -187,12 +219,12 @@ void MasterData::loadPatternFromTree (int p, const juce::ValueTree& live, bool i
         const auto& q = ids.settings;
         loadLanes (source, track, ids);
 
-        track.mute = isCurrent ? toFlag (owner.getParameterValue (firstMute + t)) : readFlag (source, q[0], 0.0f);
-        track.solo = isCurrent ? toFlag (owner.getParameterValue (firstSolo + t)) : readFlag (source, q[1], 0.0f);
-        track.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, q[2], 15.0f));
-        track.settingD = juce::jlimit (minDirection, maxDirection, readWhole (source, q[3], 1.0f));
-        track.settingE = juce::jlimit (minDivide, maxDivide, readWhole (source, q[4], 1.0f));
-        track.mono = isCurrent ? toFlag (owner.getParameterValue (firstMono + t)) : readFlag (source, q[5], 1.0f);
+        track.mute = isCurrent ? toFlag (owner.getParameterValue (firstMute + t)) : readFlag (source, q[0], asDefault (fresh.mute));
+        track.solo = isCurrent ? toFlag (owner.getParameterValue (firstSolo + t)) : readFlag (source, q[1], asDefault (fresh.solo));
+        track.lastStep = juce::jlimit (0, maxLastStep, readWhole (source, q[2], (float) fresh.lastStep));
+        track.settingD = juce::jlimit (minDirection, maxDirection, readWhole (source, q[3], (float) fresh.settingD));
+        track.settingE = juce::jlimit (minDivide, maxDivide, readWhole (source, q[4], (float) fresh.settingE));
+        track.mono = isCurrent ? toFlag (owner.getParameterValue (firstMono + t)) : readFlag (source, q[5], asDefault (fresh.mono));
 
         loadTrackEffects (source, track.fxData, ids);
     }

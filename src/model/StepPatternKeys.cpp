@@ -1,6 +1,7 @@
 #include "model/StepPatternKeys.h"
 
 #include "model/ModelKey.h"
+#include "model/StepTrackData.h"
 
 using namespace ModelLimits;
 using namespace TrackParameterIndex;
@@ -15,8 +16,7 @@ struct LaneLayout
 {
     float knob;                     // "_h"; NaN where the lane has no knob
     std::initializer_list<std::pair<char, juce::var>> extras;
-    float step;                     // "_a<n>"
-    bool hasSecond;                 // "_b<n>"
+    bool hasSecond;                 // "_b<n>" (the "_a<n>" steps hold the lane default)
     float second;
 };
 
@@ -26,17 +26,17 @@ const float noKnob = std::numeric_limits<float>::quiet_NaN();
 const LaneLayout& laneLayout (int lane)
 {
     static const LaneLayout layouts[] = {
-        { 1.0f, {}, 0.6667f, false, 0.0f },
-        { 1.0f, {}, 1.0f, false, 0.0f },
-        { 1.0f, { { 'i', whole (0) } }, 1.0f, true, 0.0f },
-        { noKnob, {}, 1.0f, true, 1.0f },
-        { noKnob, {}, 0.0f, true, 1.0f },
-        { 0.0f, { { 'i', real (0.0f) } }, 0.0f, false, 0.0f },
-        { 0.5f, {}, 0.0f, false, 0.0f },
-        { 1.0f, { { 'i', real (0.0f) }, { 'j', real (0.0f) }, { 'k', real (0.0f) } }, 1.0f, false, 0.0f },
-        { 0.0f, { { 'i', real (1.0f) }, { 'j', real (0.5f) } }, 1.0f, false, 0.0f },
-        { 0.0f, {}, 0.0f, false, 0.0f },
-        { 0.0f, {}, 0.0f, false, 0.0f },
+        { 1.0f, {}, false, 0.0f },
+        { 1.0f, {}, false, 0.0f },
+        { 1.0f, { { 'i', whole (0) } }, true, 0.0f },
+        { noKnob, {}, true, 1.0f },
+        { noKnob, {}, true, 1.0f },
+        { 0.0f, { { 'i', real (0.0f) } }, false, 0.0f },
+        { 0.5f, {}, false, 0.0f },
+        { 1.0f, { { 'i', real (0.0f) }, { 'j', real (0.0f) }, { 'k', real (0.0f) } }, false, 0.0f },
+        { 0.0f, { { 'i', real (1.0f) }, { 'j', real (0.5f) } }, false, 0.0f },
+        { 0.0f, {}, false, 0.0f },
+        { 0.0f, {}, false, 0.0f },
     };
     return layouts[lane];
 }
@@ -113,7 +113,7 @@ StepPatternKeys::StepPatternKeys()
 
             for (int s = 0; s < numSteps; ++s)
             {
-                add (key ("_a" + ModelKeys::stepNumber (s)), real (layout.step));
+                add (key ("_a" + ModelKeys::stepNumber (s)), real (StepTrackValues::laneDefault (lane + 1)));
                 if (layout.hasSecond)
                     add (key ("_b" + ModelKeys::stepNumber (s)), real (layout.second));
             }
@@ -165,7 +165,6 @@ StepPatternKeys::StepPatternKeys()
     }
 
     // Rotation rows: what a step holds, with the value of a missing key.
-    static const float laneStepDefaults[] = { 0.6667f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f };
     stepRows.reserve ((size_t) (numTracks * numSteps * valuesPerStep));
 
     for (int t = 0; t < numTracks; ++t)
@@ -180,7 +179,7 @@ StepPatternKeys::StepPatternKeys()
             stepRows.push_back ({ ModelKeys::trackKey (t, "S_a") + n, whole (1) });
             stepRows.push_back ({ "B_G_a" + n, whole (0) });
             for (int lane = 0; lane < 11; ++lane)
-                stepRows.push_back ({ ModelKeys::laneKey (t, lane + 1, "_a") + n, real (laneStepDefaults[lane]) });
+                stepRows.push_back ({ ModelKeys::laneKey (t, lane + 1, "_a") + n, real (StepTrackValues::laneDefault (lane + 1)) });
             stepRows.push_back ({ ModelKeys::laneKey (t, 3, "_b") + n, whole (0) });
         }
 

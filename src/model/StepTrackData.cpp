@@ -112,10 +112,14 @@ float StepTrackValues::clampTrackValue (int laneIndex, char field, float value) 
 
 float StepTrackValues::laneDefault (int laneIndex) noexcept
 {
+    // What a step plays when nobody drew its cell: the value the lane cells,
+    // a pattern switch and a clear write for it and a restore reads for a
+    // missing one. A level of 0.6667 plays at unity (the cells show it as
+    // 100); a hold of 1 holds as long as the track's own hold.
     switch (laneIndex)
     {
-        case laneAmp: case laneChance: case laneReverse: case lanePlayFx: case laneCutoff: return 1.0f;
-        case laneHold: return 0.75f;
+        case laneAmp:  return 0.6667f;
+        case laneChance: case laneReverse: case lanePlayFx: case laneCutoff: case laneHold: return 1.0f;
         default:       return 0.0f;
     }
 }

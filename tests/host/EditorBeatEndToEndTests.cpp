@@ -316,6 +316,7 @@ void expectTheBeat (const juce::AudioBuffer<float>& audio, const BeatHeard& hear
     EXPECT_LT (nine.brightnessDb, one.brightnessDb - 6.0f) << where << ": the filter darkens step 9";
 
     EXPECT_LT (busPeak (audio), 1.0e-6) << where << ": track A plays on \"Main Out\" only";
+    EXPECT_TRUE (hosttest::centred (audio, 0, 0, audio.getNumSamples())) << where << ": track A plays at the default pan";
 }
 
 void expectSameBeat (const BeatHeard& again, const BeatHeard& first, const std::string& where)

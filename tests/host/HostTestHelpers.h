@@ -5,6 +5,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 namespace hosttest
 {
 inline juce::File vst3Bundle()
@@ -44,5 +48,30 @@ inline juce::MemoryBlock hostStateOf (const juce::MemoryBlock& state)
     juce::MemoryBlock hostState;
     juce::AudioProcessor::copyXmlToBinary (wrapper, hostState);
     return hostState;
+}
+
+// The RMS level of one channel over a span, in dB.
+inline float channelLevelDb (const juce::AudioBuffer<float>& audio, int channel, int start, int length)
+{
+    double sum = 0.0;
+    for (int i = start; i < start + length; ++i)
+        sum += (double) audio.getSample (channel, i) * audio.getSample (channel, i);
+
+    return (float) (10.0 * std::log10 (sum / juce::jmax (length, 1) + 1.0e-20));
+}
+
+// The stereo picture of tracks at the default pan: a bus that sounds (on
+// either side) plays as loud on the left as on the right, within 0.5 dB, so
+// a bus with one channel silent fails.
+inline ::testing::AssertionResult centred (const juce::AudioBuffer<float>& audio, int bus, int start, int length)
+{
+    const float left = channelLevelDb (audio, 2 * bus, start, length);
+    const float right = channelLevelDb (audio, 2 * bus + 1, start, length);
+
+    if (juce::jmax (left, right) <= -60.0f || std::abs (left - right) <= 0.5f)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "bus " << bus << " plays " << left << " dB on the left and "
+                                         << right << " dB on the right";
 }
 } // namespace hosttest

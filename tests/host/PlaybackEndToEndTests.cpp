@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "TestHelpers.h"
 #include "core/TembrixAudioProcessor.h"
+#include "gui/lanes/FxTypeLabelTable.h"
 #include "host/HostTestHelpers.h"
 #include "model/ModelKey.h"
 
@@ -58,7 +59,8 @@ const TrackPlan plans[5] = {
 };
 
 // A click with a short noise tail and silence after it: its onset is sharp
-// and it dies long before the next step.
+// and it dies long before the next step. Both channels carry the same click,
+// so a centred track plays the same on left and right.
 juce::File writeClick (const juce::File& folder, int unit)
 {
     const int length = 4000;
@@ -70,8 +72,9 @@ juce::File writeClick (const juce::File& folder, int unit)
     for (int i = 0; i < 2000; ++i)
     {
         const float envelope = i < 100 ? 0.9f : 0.3f * std::exp (-(float) (i - 100) / 300.0f);
+        const float value = envelope * (i == 0 ? 1.0f : noise (random));
         for (int c = 0; c < 2; ++c)
-            audio.setSample (c, i, envelope * (i == 0 ? 1.0f : noise (random)));
+            audio.setSample (c, i, value);
     }
 
     auto file = folder.getChildFile ("click" + juce::String (unit + 1) + ".wav");
@@ -144,11 +147,25 @@ void programPattern (juce::ValueTree tree, int pattern, const StateOptions& opti
     // cycle; patterns 0 and 1 use different effect types. Where notes gate
     // the slots, each runs the filter, which at its middle cutoff takes a
     // click down by tens of decibels: a gate that opens is plain to hear.
+    // Each slot holds the switches, knobs and mix that choosing its type in
+    // an effect unit writes.
     const int types[2][4] = { { 7, 12, 18, 9 }, { 3, 6, 14, 17 } };
+    const juce::SharedResourcePointer<FxTypeLabelTable> typeTable;
     for (int k = 0; k < 4; ++k)
     {
         const int row = options.otherSlotTypes ? 1 : juce::jmin (pattern, 1);
-        set (ModelKeys::fxSlotKey (k, "b"), options.midiPatternTrigger ? 7 : types[row][k]);
+        const int type = options.midiPatternTrigger ? 7 : types[row][k];
+        const auto& defaults = typeTable->row (type);
+        set (ModelKeys::fxSlotKey (k, "b"), type);
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto item = [i] (char first) { return juce::String::charToString ((juce::juce_wchar) (first + i)).toStdString(); };
+            set (ModelKeys::fxSlotKey (k, item ('c').c_str()), defaults.toggleStates[(size_t) i] == 1);
+            set (ModelKeys::fxSlotKey (k, item ('g').c_str()), juce::jlimit (0.0f, 1.0f, defaults.knobDefaults[(size_t) i]));
+        }
+        set (ModelKeys::fxSlotKey (k, "k"), juce::jlimit (0.0f, 1.0f, defaults.mixDefault));
+        if (options.midiPatternTrigger)
+            set (ModelKeys::fxSlotKey (k, "g"), 0.5);
         for (int s = 0; s < 16; ++s)
             set (ModelKeys::fxSlotKey (k, "l") + ModelKeys::stepNumber (s), s / 4 == k ? 1.0 : 0.0);
     }
@@ -428,6 +445,13 @@ float levelDb (const juce::AudioBuffer<float>& audio, int bus, int start, int le
     return (float) (10.0 * std::log10 (sum / (2.0 * length) + 1.0e-20));
 }
 
+// Every bus that sounds is centred: the tracks play at the default pan.
+void expectCentred (const juce::AudioBuffer<float>& audio, int start, int length, const std::string& what)
+{
+    for (int bus = 0; bus < numChannels / 2; ++bus)
+        EXPECT_TRUE (hosttest::centred (audio, bus, start, length)) << what;
+}
+
 // How a host that reopens a project brings the state in: processing held
 // back for a while (hosts often stop calling process while they load), with
 // or without suspending the plug-in around the restore.
@@ -519,6 +543,7 @@ TEST_F (PlaybackEndToEnd, StepsKeepTimeThroughStopsLoopJumpsAndTempoChanges)
     // The main output carries the step effects, the sends and the master
     // chain: it sounds while the transport plays.
     EXPECT_GT (levelDb (r.audio, 0, 0, 2 * cycleSamples), -40.0f);
+    expectCentred (r.audio, 0, r.audio.getNumSamples(), "the whole render");
 }
 
 
@@ -582,6 +607,53 @@ TEST_F (PlaybackEndToEnd, PatternNotesSwitchOnTheirStepAndStepEffectNotesGateThe
         }
         EXPECT_GT (largestChange, 10.0f) << "slot " << k << " while its note is held";
     }
+
+    expectCentred (r.audio, 0, r.audio.getNumSamples(), "with pattern notes");
+}
+
+// A project saved before anyone touched a pan control holds no pan key at
+// all; reopened in a host, every track plays centred on its bus.
+TEST_F (PlaybackEndToEnd, AStateWithoutPanKeysPlaysEveryTrackCentred)
+{
+    const auto programmed = buildState (folder, {});
+    auto xml = TembrixAudioProcessor::parseStateBlob (programmed.getData(), (int) programmed.getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* live = xml->getChildByName ("mastertree") != nullptr ? xml->getChildByName ("mastertree")->getChildByName ("stepmodetree")
+                                                                : nullptr;
+    ASSERT_NE (live, nullptr);
+
+    // Every key of the pan lanes goes: the track pans and the per-step pans.
+    int removed = 0;
+    const auto removePanKeys = [&] (juce::XmlElement& tree)
+    {
+        for (int i = tree.getNumAttributes(); --i >= 0;)
+        {
+            const auto name = tree.getAttributeName (i);
+            if (name.length() > 7 && name.startsWith ("B_C_") && name[5] == '_' && name.substring (6, 8) == "G_")
+            {
+                tree.removeAttribute (name);
+                ++removed;
+            }
+        }
+    };
+    removePanKeys (*live);
+    for (auto* pattern : live->getChildIterator())
+        removePanKeys (*pattern);
+    ASSERT_GT (removed, 0) << "the programmed state has per-step pans to remove";
+
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*xml, state);
+
+    Host host;
+    ASSERT_TRUE (host.load (false, 128));
+    ASSERT_TRUE (host.restore (state));
+
+    const auto r = host.render ({ { 0.0, 120.0, cycleSamples } });
+    EXPECT_TRUE (r.finite);
+
+    for (const auto& plan : plans)
+        EXPECT_GT (levelDb (r.audio, plan.outputBus, 0, cycleSamples), -60.0f) << "bus " << plan.outputBus << " sounds";
+    expectCentred (r.audio, 0, cycleSamples, "without pan keys");
 }
 
 TEST_F (PlaybackEndToEnd, AutomationOfEveryParameterAndPatternSwitchesNeverAllocateInTheAudioCallback)
@@ -728,6 +800,7 @@ TEST_P (PlaybackAfterReopen, StepsSoundWhereTheStateHasThemFromTheFirstBlocks)
     }
 
     EXPECT_GT (levelDb (r.audio, 0, from, samples - from), -40.0f);
+    expectCentred (r.audio, from, samples - from, "after the reopen");
 }
 
 INSTANTIATE_TEST_SUITE_P (HostFlows, PlaybackAfterReopen,

@@ -459,12 +459,14 @@ TEST_F (MasterDataFixture, LoadFromAnEmptyTreeGivesTheDefaults)
             auto& r = stepMode.samplerData.track (t, p);
             r.lastStep = 3;
             r.pan = 0.9f;
+            r.lanes[StepTrackValues::laneAmp].values[0] = 0.2f;
             r.lanes[StepTrackValues::laneHold].values[0] = 0.2f;
             r.lanes[StepTrackValues::laneRoll].values2[0] = 3;
             r.fxData.setFxOrder ("TB:4 3 2 1");
             r.fxData.comp[0].value = 0.1f;
         }
     stepMode.patternTable.slotType[2] = 9;
+    stepMode.patternTable.slots[1][6].mix = 0.3f;
     stepMode.trackOutputs[1] = 4;
 
     processor.modelTree.removeChild (processor.modelTree.getChildWithName ("stepmodetree"), nullptr);
@@ -475,8 +477,9 @@ TEST_F (MasterDataFixture, LoadFromAnEmptyTreeGivesTheDefaults)
         {
             const auto& r = stepMode.samplerData.track (t, p);
             EXPECT_EQ (r.lastStep.load(), 15);
-            EXPECT_FLOAT_EQ (r.pan.load(), 0.0f);
+            EXPECT_FLOAT_EQ (r.pan.load(), 0.5f) << "centred, as a fresh track plays";
             EXPECT_FLOAT_EQ (r.attack.load(), 0.0f);
+            EXPECT_FLOAT_EQ (r.lanes[StepTrackValues::laneAmp].values[0].load(), 0.6667f);
             EXPECT_FLOAT_EQ (r.lanes[StepTrackValues::laneHold].values[0].load(), 1.0f);
             EXPECT_EQ (r.lanes[StepTrackValues::laneRoll].values2[0].load(), 1);
             EXPECT_EQ (r.lanes[StepTrackValues::lanePlayFx].values2[0].load(), 1);
@@ -486,6 +489,7 @@ TEST_F (MasterDataFixture, LoadFromAnEmptyTreeGivesTheDefaults)
             EXPECT_TRUE (r.mono.load());
         }
 
+    EXPECT_FLOAT_EQ (stepMode.patternTable.slots[1][6].mix.load(), 1.0f);
     EXPECT_EQ (stepMode.patternTable.patternSettings[7].lastStep.load(), 15);
     EXPECT_TRUE (stepMode.patternTable.patternSettings[7].trackFlags[4].load());
     for (int k = 0; k < 4; ++k)
@@ -521,7 +525,7 @@ TEST_F (MasterDataFixture, LoadReadsStoredPatternsAndTheCurrentOneFromParameters
 
     const auto& r3 = stepMode.samplerData.track (0, 3);
     EXPECT_FLOAT_EQ (stepMode.patternTable.slots[0][3].p[0].load(), 0.4f);   // taken from the live tree
-    EXPECT_FLOAT_EQ (r3.lanes[StepTrackValues::laneAmp].values[0].load(), 1.0f);
+    EXPECT_FLOAT_EQ (r3.lanes[StepTrackValues::laneAmp].values[0].load(), 0.6667f);
     EXPECT_FLOAT_EQ (r3.volume.load(), 0.3f);
     EXPECT_TRUE (r3.mute.load());
     EXPECT_EQ (stepMode.patternTable.patternSettings[3].lastStep.load(), 7);

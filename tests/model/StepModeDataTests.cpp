@@ -34,7 +34,8 @@ TEST_F (StepModeFixture, FreshRecordsHoldTheirDefaults)
             EXPECT_TRUE (track.mono.load());
             EXPECT_EQ (track.lastStep.load(), 15);
             EXPECT_FLOAT_EQ (track.volume.load(), 0.69999897f);
-            EXPECT_FLOAT_EQ (track.lanes[StepTrackValues::laneHold].values[3].load(), 0.75f);
+            EXPECT_FLOAT_EQ (track.lanes[StepTrackValues::laneAmp].values[3].load(), 0.6667f);
+            EXPECT_FLOAT_EQ (track.lanes[StepTrackValues::laneHold].values[3].load(), 1.0f);
         }
 
     EXPECT_EQ (stepMode->patternTable.slotType[0].load(), 6);
