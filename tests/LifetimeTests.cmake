@@ -1,13 +1,31 @@
 # The tests whose point is that nothing dangles once an owner goes away (a
-# dialog, menu, page or deferred call outliving its editor, panel or strip),
-# as a program of their own for the sanitizer build: there AddressSanitizer
-# reports a touch of what is gone, which the plain build may survive
-# unnoticed (scripts/lifetime.sh runs it). It takes the whole files that hold
-# such tests, so their neighbours run under the sanitizers too; a new test of
-# this kind in another file adds that file here.
-find_package (GTest REQUIRED)
+# dialog, menu, page, look or deferred call outliving its editor, panel or
+# strip), as a program of their own for the sanitizer build: there
+# AddressSanitizer reports a touch of what is gone, which the plain build may
+# survive unnoticed. The program is built from the files that hold them and
+# runs only them (scripts/lifetime.sh reads the list written beside it and
+# fails when fewer ran, so a renamed test cannot drop out unseen). A new test
+# of this kind joins both lists.
+include ("${CMAKE_CURRENT_LIST_DIR}/TestProgram.cmake")
+
+set (TEMBRIX_LIFETIME_TESTS
+    EditorFixture.ADialogOutlivingItsEditorDoesNothing
+    EditorFixture.ABoxLeftBehindByItsEditorClosesItself
+    EditorLook.EditorsKeepTheBaseAsDefaultUntilTheLastCloses
+    MainPanel.TheFirstLookAtTheSelectedUnitWaitsForThePanelAndIsSkippedOnceItIsGone
+    MenuCompletions.RunOnlyWhileTheirOwnerExists
+    GridTrackColumn.AMenuOutlivingItsUnitDoesNothing
+    GridSampleSlot.ASlotClosedWhileAskingTakesItsQuestionWithIt
+    ShapePicker.ANewStateClosesAnOpenPickerAndItsClicksDoNothing
+    EditorMasterPanel.ThePageGoesWhenItsBoxIsDismissedAndNeverOutlivesTheEditor
+    ChainerCells.APopupOutlivingItsCellWritesItsParametersAlone
+    LaneMenuLayout.AMenuWhoseStripIsGoneDoesNothing
+    LaneMenu.ClosingTheEditorClosesTheMenuAndItNeverTouchesTheStrip
+    ClockStrip.TheDeferredViewIsSkippedWhenTheStripIsGone
+    SlotMenu.AnAnswerAfterTheButtonOrEditorIsGoneDoesNothing)
 
 set (TEMBRIX_LIFETIME_SOURCES
+    "${CMAKE_CURRENT_LIST_DIR}/gui/EditorLookTests.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/gui/editor/DialogTests.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/gui/editor/PluginMainPanelTests.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/gui/editor/PresetMenusTests.cpp"
@@ -21,11 +39,10 @@ set (TEMBRIX_LIFETIME_SOURCES
     "${CMAKE_CURRENT_LIST_DIR}/gui/step/StepMode_CtrlPanelTests.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/gui/widgets/SnapButtonBaseTests.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/TestMain.cpp")
-add_executable (tembrix_lifetime_tests ${TEMBRIX_LIFETIME_SOURCES})
-target_include_directories (tembrix_lifetime_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
-target_link_libraries (tembrix_lifetime_tests PRIVATE tembrix_lib GTest::gtest)
+tembrix_add_test_program (tembrix_lifetime_tests BASE "${CMAKE_CURRENT_LIST_DIR}" SOURCES ${TEMBRIX_LIFETIME_SOURCES})
 # As in the test program, the test code is compiled lightly; line tables are
 # all a sanitizer report needs.
-target_compile_options (tembrix_lifetime_tests PRIVATE -Wall -Wextra -Werror -O1 -gline-tables-only)
-tembrix_speed_up (tembrix_lifetime_tests BASE "${CMAKE_CURRENT_LIST_DIR}" SOURCES ${TEMBRIX_LIFETIME_SOURCES}
-    EXTRA_HEADERS <gtest/gtest.h>)
+target_compile_options (tembrix_lifetime_tests PRIVATE -O1 -gline-tables-only)
+
+list (JOIN TEMBRIX_LIFETIME_TESTS "\n" TEMBRIX_LIFETIME_LIST)
+file (WRITE "${CMAKE_BINARY_DIR}/tembrix_lifetime_tests.list" "${TEMBRIX_LIFETIME_LIST}\n")
