@@ -56,4 +56,10 @@ if [ "${TEMBRIX_SKIP_FUZZ:-0}" != "1" ]; then
     stage_begin stress
     TEMBRIX_FUZZ_BUILD_DIR="$sanitized" "$root/scripts/stress.sh"
     stage_end
+
+    # The lifetime tests (nothing dangles once its owner is gone) in the same
+    # sanitizer build, which reports a touch the plain run may survive.
+    stage_begin lifetime
+    TEMBRIX_FUZZ_BUILD_DIR="$sanitized" "$root/scripts/lifetime.sh"
+    stage_end
 fi

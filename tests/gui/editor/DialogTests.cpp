@@ -92,14 +92,22 @@ TEST_F (EditorFixture, OverwriteReplacesThePendingPresetAndClosesTheBox)
 
 TEST_F (EditorFixture, ADialogOutlivingItsEditorDoesNothing)
 {
-    auto dialog = std::make_unique<KelOverWritePresetWndw2> (*editor, "x.zip", juce::Colour(), juce::Colour(),
+    const auto existing = folder.root.getChildFile ("Drums.zip");
+    existing.replaceWithText ("old preset");
+    editor->saveChosenPreset (folder.root.getChildFile ("Drums"), false);
+
+    auto dialog = std::make_unique<KelOverWritePresetWndw2> (*editor, "Drums.zip", juce::Colour(), juce::Colour(),
                                                              juce::Colour(), juce::Colour(), juce::Colour(),
                                                              juce::Colour());
     editor.reset();
 
     dialog->applyChoice (dialog->overwriteButton);
     dialog->applyChoice (dialog->saveAsNewButton);
-    SUCCEED();
+    testhelpers::runMessageLoopFor (50);
+
+    EXPECT_EQ (existing.loadFileAsString(), "old preset") << "not overwritten";
+    EXPECT_EQ (folder.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing saved beside it";
+    EXPECT_TRUE (processor.currentPresetFile.isEmpty());
 }
 
 //==============================================================================

@@ -143,13 +143,25 @@ TEST_F (GridTrackColumn, TheTrackMenuRunsRowOperationsOverTheTracksSteps)
 
 TEST_F (GridTrackColumn, AMenuOutlivingItsUnitDoesNothing)
 {
-    auto menu = std::make_unique<GridTrkPopupMenuPanel> (0, unit (0));
-    auto column = std::make_unique<GridTrkSettingPanel> (GridUnitThumbnails {});
-    auto orphan = std::make_unique<GridTrkPopupMenuPanel> (3, column->getUnit (3));
-    column.reset();
-    orphan->runOperation (0);
+    // A second panel on the same state; track D's row holds blocks that
+    // every operation would move or clear.
+    auto other = std::make_unique<GridMainPanel> (grid.model, GridUnitThumbnails {});
+    other->setSize (1280, 800);
+    other->setModelTree (grid.root);
+    auto blocks = grid.gridTree().getChildWithName ("gridptrnmaintree").getOrCreateChildWithName ("gridptrn1", nullptr);
+    blocks.setProperty ("Y_G_1", "3_4_1", nullptr);
+    blocks.setProperty ("Y_G_2", "3_9_1", nullptr);
+    other->getBlockGrid().loadBlocks();
+    const auto before = grid.gridTree().createCopy();
+
+    auto orphan = std::make_unique<GridTrkPopupMenuPanel> (3, other->getTrackColumn().getUnit (3));
+    other.reset();
+    for (int op = 0; op < 4; ++op)
+        orphan->runOperation (op);
     orphan.reset();
-    SUCCEED();
+    testhelpers::runMessageLoopFor (30);
+
+    EXPECT_TRUE (grid.gridTree().isEquivalentTo (before)) << "no block moved or cleared";
 }
 
 TEST_F (GridTrackColumn, TheStepEditButtonOpensTheTracksEditor)

@@ -127,11 +127,28 @@ TEST_F (ClockStrip, AnAttachedTreeReachesTheStepEffectPanelLater)
 
 TEST_F (ClockStrip, TheDeferredViewIsSkippedWhenTheStripIsGone)
 {
+    panel.setModelTree (processor.modelTree);
+    panel.selectEditTrack (-1, false);
+    auto* fx = panel.getFxPanel();
+    ASSERT_NE (fx, nullptr);
+
+    // A strip inside the panel, bound to a state whose key is on, shows the
+    // pads a moment later; gone before that moment, it shows nothing.
+    juce::ValueTree keyOn ("mastertree");
+    keyOn.appendChild (juce::ValueTree ("stepmodetree").setProperty ("Z_y", true, nullptr), nullptr);
+
     auto strip = std::make_unique<StepMode_CtrlPanel> (processor.valueTreeState, *processor.masterData);
-    strip->setModelTree (processor.modelTree);
+    panel.addChildComponent (*strip);
+    strip->setModelTree (keyOn);
     strip.reset();
-    testhelpers::runMessageLoopFor (400);
-    SUCCEED();
+    testhelpers::runMessageLoopFor (2 * StepMode_CtrlPanel::stepFxViewDelayMs);
+    EXPECT_FALSE (fx->isStepFxMidiMode());
+
+    StepMode_CtrlPanel kept (processor.valueTreeState, *processor.masterData);
+    panel.addChildComponent (kept);
+    kept.setModelTree (keyOn);
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return fx->isStepFxMidiMode(); }, 2000)) << "the same strip, kept";
+    panel.removeChildComponent (&kept);
 }
 
 TEST_F (ClockStrip, TheMidiBlockShowsOnlyWithTheStepEffectTab)

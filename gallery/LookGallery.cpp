@@ -1,20 +1,13 @@
-// Renders what the look draws (faces by name, every icon, the palette) into
-// one PNG for a person to look at. Runs only when TEMBRIX_LOOK_GALLERY names
-// the file to write, for example:
-//   TEMBRIX_LOOK_GALLERY=build/test/look-gallery.png build/test/tests/tembrix_tests --gtest_filter=LookGallery.*
+// What the look draws (faces by name, every icon, the palette):
+// look-gallery.png.
+#include "GalleryPictures.h"
+
 #include "gui/look/KelEditorLook.h"
 #include "gui/look/KelIcons.h"
 #include "gui/widgets/KelGuiPalette.h"
 
-#include <gtest/gtest.h>
-
-TEST (LookGallery, WritesThePngNamedByTheEnvironment)
+TEST (LookGallery, WritesFacesIconsAndPalette)
 {
-    const auto target = juce::SystemStats::getEnvironmentVariable ("TEMBRIX_LOOK_GALLERY", {});
-
-    if (target.isEmpty())
-        GTEST_SKIP() << "set TEMBRIX_LOOK_GALLERY to a PNG path to write the gallery";
-
     KelEditorLook look;
     const KelGuiPalette palette;
     const int width = 1200, height = 1000;
@@ -63,9 +56,5 @@ TEST (LookGallery, WritesThePngNamedByTheEnvironment)
         }
     }
 
-    juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (target));
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    gallery::writePicture (image, "look-gallery.png");
 }

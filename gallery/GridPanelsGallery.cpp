@@ -1,30 +1,18 @@
-// Renders the grid mode's panels as a user would see them into PNGs next to
-// the test program in the build folder: grid-main-panel.png (the main panel
-// with blocks, named tracks and slices), grid-step-editor.png (the same with
-// the step editor open on the velocity lane, and the editor's reverse and
-// roll lanes below it) and grid-panels-close-up.png (a track unit, the pitch
-// section and the small menus at twice their size). The tests fail only when
-// a file cannot be written.
+// The grid mode's panels as a user would see them: grid-main-panel.png (the
+// main panel with blocks, named tracks and slices), grid-step-editor.png (the
+// same with the step editor open on the velocity lane, and the editor's
+// reverse and roll lanes below it) and grid-panels-close-up.png (a track
+// unit and the pitch section, enlarged).
+#include "GalleryPictures.h"
+
 #include "gui/grid/GridMainPanel.h"
 #include "gui/grid/SamplerPitchPanel.h"
 #include "gui/look/KelEditorLook.h"
 
-#include "gui/editor/EditorTestHelpers.h"
 #include "gui/grid/GridTestHelpers.h"
 
 namespace
 {
-juce::Image gridSnapshot (juce::Component& component, float scale = 1.0f)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
-                       juce::roundToInt ((float) component.getHeight() * scale), true);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xff1a1b1c));
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-    return image;
-}
-
 // A thumbnail of a decaying tone, as the processor's units hold them.
 struct GalleryThumbnail
 {
@@ -44,9 +32,9 @@ struct GalleryThumbnail
     juce::AudioThumbnail thumbnail { 64, formats, cache };
 };
 
-struct Gallery
+struct GridGallery
 {
-    Gallery()
+    GridGallery()
     {
         const char* names[] = { "Kick", "Snare", "Hat", "Open Hat", "Clap", "Rim" };
         for (int t = 0; t < 6; ++t)
@@ -91,23 +79,18 @@ struct Gallery
     GalleryThumbnail low { 0.01f }, high { 0.2f };
     GridMainPanel panel { grid.model, { &low.thumbnail, &high.thumbnail } };
 };
-
-void writeGalleryPng (const juce::Image& image, const char* name)
-{
-    EXPECT_TRUE (editortest::writePng (image, editortest::besideTheTests (name))) << name;
-}
 } // namespace
 
 TEST (GridPanelsGallery, WritesTheMainPanel)
 {
-    Gallery gallery;
-    writeGalleryPng (gridSnapshot (gallery.panel), "grid-main-panel.png");
+    GridGallery scene;
+    gallery::writePicture (gallery::snapshot (scene.panel, 1.0f, gallery::gridBackground), "grid-main-panel.png");
 }
 
 TEST (GridPanelsGallery, WritesTheStepEditor)
 {
-    Gallery gallery;
-    auto tree = gridstep::patternTree (gallery.grid.root, 2, 0);
+    GridGallery scene;
+    auto tree = gridstep::patternTree (scene.grid.root, 2, 0);
     for (int lane : { 0, 2, 3 })
         tree.setProperty (gridstep::laneSwitchKey (2, lane), true, nullptr);
     for (int s = 0; s < 32; ++s)
@@ -117,17 +100,17 @@ TEST (GridPanelsGallery, WritesTheStepEditor)
         tree.setProperty (gridstep::reverseKey (2, s), s % 5 == 0, nullptr);
     }
 
-    gallery.panel.createStepEditor (2, gallery.panel.getPatternArea().getBounds());
-    auto& editor = *gallery.panel.getStepEditor();
+    scene.panel.createStepEditor (2, scene.panel.getPatternArea().getBounds());
+    auto& editor = *scene.panel.getStepEditor();
     editor.updateLaneVisibility();
-    const auto withEditor = gridSnapshot (gallery.panel);
+    const auto withEditor = gallery::snapshot (scene.panel, 1.0f, gallery::gridBackground);
 
     // The reverse and roll lanes of the same editor, below it.
     std::vector<juce::Image> lanes;
     for (int lane : { 2, 3 })
     {
         editor.getSelector().getLaneButton (lane).setToggleState (true, juce::sendNotificationSync);
-        lanes.push_back (gridSnapshot (editor));
+        lanes.push_back (gallery::snapshot (editor, 1.0f, gallery::gridBackground));
     }
 
     juce::Image sheet (juce::Image::ARGB, withEditor.getWidth(), withEditor.getHeight() + 2 * (lanes[0].getHeight() + 10), true);
@@ -138,19 +121,19 @@ TEST (GridPanelsGallery, WritesTheStepEditor)
         g.drawImageAt (lanes[0], 0, withEditor.getHeight() + 10);
         g.drawImageAt (lanes[1], 0, withEditor.getHeight() + lanes[0].getHeight() + 20);
     }
-    writeGalleryPng (sheet, "grid-step-editor.png");
+    gallery::writePicture (sheet, "grid-step-editor.png");
 }
 
 TEST (GridPanelsGallery, WritesCloseUps)
 {
-    Gallery gallery;
-    auto& unit = gallery.panel.getTrackColumn().getUnit (0);
-    const auto unitImage = gridSnapshot (unit, 3.0f);
+    GridGallery scene;
+    auto& unit = scene.panel.getTrackColumn().getUnit (0);
+    const auto unitImage = gallery::snapshot (unit, 3.0f, gallery::gridBackground);
 
-    SamplerPitchPanel pitch (2, gallery.grid.model.gridSeqData);
+    SamplerPitchPanel pitch (2, scene.grid.model.gridSeqData);
     pitch.setSize (400, 120);
-    pitch.setModelTree (gallery.grid.root);
-    const auto pitchImage = gridSnapshot (pitch, 2.0f);
+    pitch.setModelTree (scene.grid.root);
+    const auto pitchImage = gallery::snapshot (pitch, 2.0f, gallery::gridBackground);
 
     juce::Image sheet (juce::Image::ARGB, juce::jmax (unitImage.getWidth(), pitchImage.getWidth()) + 20,
                        unitImage.getHeight() + pitchImage.getHeight() + 30, true);
@@ -160,5 +143,5 @@ TEST (GridPanelsGallery, WritesCloseUps)
         g.drawImageAt (unitImage, 10, 10);
         g.drawImageAt (pitchImage, 10, unitImage.getHeight() + 20);
     }
-    writeGalleryPng (sheet, "grid-panels-close-up.png");
+    gallery::writePicture (sheet, "grid-panels-close-up.png");
 }

@@ -1,10 +1,11 @@
-// Renders the grid mode's second set of panels and the reserve widgets into
-// PNGs beside the test program: grid-sampler-pages.png (a track's main and
-// effects pages), grid-modulation-pages.png (the five source pages),
-// grid-master-section.png (the mixer, a send page and the master effects),
+// The grid mode's second set of panels and the reserve widgets:
+// grid-sampler-pages.png (a track's main and effects pages),
+// grid-modulation-pages.png (the five source pages), grid-master-section.png
+// (the mixer, a send page and the master effects) and
 // grid-reserve-panels.png (dialogs, order lists, step widgets, the step
-// track-effect page). They are for the eye; the tests fail only when a file
-// cannot be written.
+// track-effect page).
+#include "GalleryPictures.h"
+
 #include "gui/grid/ConfirmWindow.h"
 #include "gui/grid/FxOrderPanel2.h"
 #include "gui/grid/GridModeModMainPanel.h"
@@ -17,23 +18,11 @@
 #include "gui/slicer/SlicerMenuPanel.h"
 #include "gui/step/InactiveStepWidgets.h"
 
-#include "gui/editor/EditorTestHelpers.h"
 #include "gui/grid/GridTestHelpers.h"
 #include "gui/look/LookTestHelpers.h"
 
 namespace
 {
-juce::Image gallerySnapshot (juce::Component& component, float scale)
-{
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) component.getWidth() * scale)),
-                       juce::jmax (1, juce::roundToInt ((float) component.getHeight() * scale)), true);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xff1a1b1c));
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-    return image;
-}
-
 // Stacks images top to bottom, each under its caption.
 juce::Image stackImages (const std::vector<std::pair<juce::String, juce::Image>>& images)
 {
@@ -61,11 +50,6 @@ juce::Image stackImages (const std::vector<std::pair<juce::String, juce::Image>>
     return sheet;
 }
 
-void writeGallery2Png (const juce::Image& image, const char* name)
-{
-    EXPECT_TRUE (editortest::writePng (image, editortest::besideTheTests (name))) << name;
-}
-
 struct Gallery2 : ::testing::Test
 {
     Gallery2()
@@ -89,7 +73,7 @@ TEST_F (Gallery2, WritesTheSamplerPages)
     panel.getMainPage().getFilter().getKnob (0).setValue (0.6);
     panel.getMainPage().getFilter().getKnob (1).setValue (0.7);
     panel.getMainPage().getFilter().timerCallback();
-    const auto main = gallerySnapshot (panel, 1.5f);
+    const auto main = gallery::snapshot (panel, 1.5f, gallery::gridBackground);
 
     panel.handleCommandMessage (3001);
     for (int s = 0; s < 3; ++s)
@@ -98,9 +82,9 @@ TEST_F (Gallery2, WritesTheSamplerPages)
         panel.getFxPage().applySectionSwitch (s);
     panel.getFxPage().getTilt().timerCallback (0);
     panel.getFxPage().getLofi().getDisplay().timerCallback (LofiDispPanel2::waveTimer);
-    const auto fx = gallerySnapshot (panel, 1.5f);
+    const auto fx = gallery::snapshot (panel, 1.5f, gallery::gridBackground);
 
-    writeGallery2Png (stackImages ({ { "Sampler panel, main page (1260 x 124, x1.5)", main },
+    gallery::writePicture (stackImages ({ { "Sampler panel, main page (1260 x 124, x1.5)", main },
                                      { "Sampler panel, effects page", fx } }),
                       "grid-sampler-pages.png");
 }
@@ -158,11 +142,11 @@ TEST_F (Gallery2, WritesTheModulationPages)
 
         testhelpers::runMessageLoopFor (150);
         pages.push_back ({ juce::String ("Modulation page ") + juce::String (p) + ": " + names[p] + " (1270 x 160, x1.25)",
-                           gallerySnapshot (page, 1.25f) });
+                           gallery::snapshot (page, 1.25f, gallery::gridBackground) });
     }
 
     page.removeFromDesktop();
-    writeGallery2Png (stackImages (pages), "grid-modulation-pages.png");
+    gallery::writePicture (stackImages (pages), "grid-modulation-pages.png");
 }
 
 TEST_F (Gallery2, WritesTheMasterSection)
@@ -171,13 +155,13 @@ TEST_F (Gallery2, WritesTheMasterSection)
     panel.setSize (1270, 160);
     panel.setTree (grid.root);
     panel.selectTrackStrip (2);
-    const auto mixer = gallerySnapshot (panel, 1.25f);
+    const auto mixer = gallery::snapshot (panel, 1.25f, gallery::gridBackground);
 
     auto& delay = panel.getSelector().getButton (1);
     delay.setToggleState (true, juce::dontSendNotification);
     panel.getSelector().buttonClicked (&delay);
     panel.getDelaySends().knobs[2].setValue (0.6);
-    const auto sends = gallerySnapshot (panel, 1.25f);
+    const auto sends = gallery::snapshot (panel, 1.25f, gallery::gridBackground);
 
     auto& effects = panel.getSelector().getButton (3);
     effects.setToggleState (true, juce::dontSendNotification);
@@ -187,9 +171,9 @@ TEST_F (Gallery2, WritesTheMasterSection)
     grid.gridTree().setProperty ("H_C_b", 1, nullptr);
     grid.gridTree().setProperty ("H_A_b", 0.7, nullptr);
     testhelpers::runMessageLoopFor (200);
-    const auto masterEffects = gallerySnapshot (panel, 1.25f);
+    const auto masterEffects = gallery::snapshot (panel, 1.25f, gallery::gridBackground);
 
-    writeGallery2Png (stackImages ({ { "Grid master section: mixer (1270 x 160, x1.25)", mixer },
+    gallery::writePicture (stackImages ({ { "Grid master section: mixer (1270 x 160, x1.25)", mixer },
                                      { "Grid master section: delay send levels", sends },
                                      { "Grid master section: the grid chain's master effects", masterEffects } }),
                       "grid-master-section.png");
@@ -202,7 +186,7 @@ TEST_F (Gallery2, WritesTheReservePanels)
     {
         ConfirmWindow window;
         window.setSize (292, 100);
-        images.push_back ({ "ConfirmWindow (292 x 100, x1.5)", gallerySnapshot (window, 1.5f) });
+        images.push_back ({ "ConfirmWindow (292 x 100, x1.5)", gallery::snapshot (window, 1.5f, gallery::gridBackground) });
     }
 
     {
@@ -222,7 +206,7 @@ TEST_F (Gallery2, WritesTheReservePanels)
         learn.buttons[1].setButtonText ("Clear");
         learn.labels[0].setText ("CC 21", juce::dontSendNotification);
         saveAs.setBounds (410, 0, 220, 150);
-        images.push_back ({ "FxOrderPanel, FxOrderPanel2, KelMidiLearnWndw, KelSaveAsWndw (x1.5)", gallerySnapshot (row, 1.5f) });
+        images.push_back ({ "FxOrderPanel, FxOrderPanel2, KelMidiLearnWndw, KelSaveAsWndw (x1.5)", gallery::snapshot (row, 1.5f, gallery::gridBackground) });
     }
 
     {
@@ -252,7 +236,7 @@ TEST_F (Gallery2, WritesTheReservePanels)
         for (auto* p : { &popup1, &popup2, &popup4 })
             for (int i = 0; i < PrmLanePopupMenuPanel::numButtons; ++i)
                 p->getButton (i).setButtonText (texts[i]);
-        images.push_back ({ "DirButton, TrkButton, ConnectLane, SlicerMenuPanel, StepMode_LedPanel2, lane pop-ups", gallerySnapshot (row, 1.0f) });
+        images.push_back ({ "DirButton, TrkButton, ConnectLane, SlicerMenuPanel, StepMode_LedPanel2, lane pop-ups", gallery::snapshot (row, 1.0f, gallery::gridBackground) });
     }
 
     {
@@ -265,8 +249,8 @@ TEST_F (Gallery2, WritesTheReservePanels)
         testhelpers::runMessageLoopFor (50);
         page.handleCommandMessage (1000);
         page.getLofi().getDisplay().timerCallback (LofiDispPanel2::waveTimer);
-        images.push_back ({ "StepMode_TrackFX (1000 x 300)", gallerySnapshot (page, 1.0f) });
+        images.push_back ({ "StepMode_TrackFX (1000 x 300)", gallery::snapshot (page, 1.0f, gallery::gridBackground) });
     }
 
-    writeGallery2Png (stackImages (images), "grid-reserve-panels.png");
+    gallery::writePicture (stackImages (images), "grid-reserve-panels.png");
 }

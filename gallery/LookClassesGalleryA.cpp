@@ -1,7 +1,8 @@
-// Renders one control of each look-and-feel class of the step, lane, effect
-// and MIDI-map families, enabled, hovered, on and disabled, at twice their
-// size, into build/test/tests/look-classes-a.png (beside the test program):
-// the picture a reviewer looks at.
+// One control of each look-and-feel class of the step, lane, effect and
+// MIDI-map families, enabled, hovered, on and disabled, at twice their size:
+// look-classes-a.png.
+#include "GalleryPictures.h"
+
 #include "gui/look/LookTestHelpers.h"
 
 #include "gui/look/KelCLAF_BarLooks.h"
@@ -348,10 +349,5 @@ TEST (LookClassesGalleryA, RendersEveryClassInItsFourStates)
         }
     }
 
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory().getChildFile ("look-classes-a.png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    gallery::writePicture (image, "look-classes-a.png");
 }

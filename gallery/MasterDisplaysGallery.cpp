@@ -1,7 +1,7 @@
-// Renders the track-effect displays, the effect-order strip, the envelope
-// curve and the set-up helpers' controls at twice their size into
-// build/test/tests/master-displays.png (beside the test program): the picture
-// a reviewer looks at.
+// The track-effect displays, the effect-order strip, the envelope curve and
+// the set-up helpers' controls at twice their size: master-displays.png.
+#include "GalleryPictures.h"
+
 #include "gui/look/KelCLAF_ConnectButton.h"
 #include "gui/look/KelCLAF_FlatKnob.h"
 #include "gui/look/KelFonts.h"
@@ -13,8 +13,6 @@
 #include "gui/master/MasterControlSetup.h"
 #include "gui/master/TiltEqDispPanel2.h"
 #include "gui/widgets/WidgetTestHelpers.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -263,11 +261,5 @@ TEST (MasterDisplaysGallery, RendersEveryDisplayForTheEye)
           { "setupButton, knob", galleryMake<SetupSpecimen>() } },
     };
 
-    const auto image = paintGallery (rows);
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory().getChildFile ("master-displays.png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    gallery::writePicture (paintGallery (rows), "master-displays.png");
 }

@@ -1,7 +1,7 @@
-// Renders one control of each look class beside the others, in four states
-// (normal, under the mouse, on, disabled), into look-classes-b.png next to the
-// test program in the build folder: the picture a reviewer looks at. The test
-// fails only when the file cannot be written.
+// One control of each look class beside the others, in four states (normal,
+// under the mouse, on, disabled): look-classes-b.png.
+#include "GalleryPictures.h"
+
 #include "gui/look/KelCLAF_BankButton.h"
 #include "gui/look/KelCLAF_ConnectButton.h"
 #include "gui/look/KelCLAF_DirButton.h"
@@ -32,10 +32,10 @@ struct GalleryTextSlider : juce::Slider
     juce::String getTextFromValue (double v) override { return text.isNotEmpty() ? text : juce::Slider::getTextFromValue (v); }
 };
 
-class Gallery
+class LookSheet
 {
 public:
-    explicit Gallery (int rows)
+    explicit LookSheet (int rows)
         : image (juce::Image::ARGB, labelWidth + columns * cellWidth, 40 + rows * rowHeight, true), g (image)
     {
         g.fillAll (palette[0]);
@@ -74,12 +74,7 @@ public:
         draw (g);
     }
 
-    bool save (const juce::File& file) const
-    {
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-    }
+    const juce::Image& getImage() const { return image; }
 
     KelGuiPalette palette;
 
@@ -115,9 +110,9 @@ void colourSlider (juce::Slider& s)
 
 // One row: a fresh control per state, so states never leak into each other.
 template <typename Make>
-void buttonRow (Gallery& gallery, const juce::String& name, juce::LookAndFeel& look, Make make)
+void buttonRow (LookSheet& sheet, const juce::String& name, juce::LookAndFeel& look, Make make)
 {
-    gallery.startRow (name);
+    sheet.startRow (name);
 
     for (int column = 0; column < columns; ++column)
     {
@@ -133,15 +128,15 @@ void buttonRow (Gallery& gallery, const juce::String& name, juce::LookAndFeel& l
             case State::disabled: button->setToggleState (true, juce::dontSendNotification); button->setEnabled (false); break;
         }
 
-        gallery.put (column, *button);
+        sheet.put (column, *button);
         button->setLookAndFeel (nullptr);
     }
 }
 
 template <typename Make, typename Other>
-void sliderRow (Gallery& gallery, const juce::String& name, juce::LookAndFeel& look, Make make, Other otherForm)
+void sliderRow (LookSheet& sheet, const juce::String& name, juce::LookAndFeel& look, Make make, Other otherForm)
 {
-    gallery.startRow (name);
+    sheet.startRow (name);
 
     for (int column = 0; column < columns; ++column)
     {
@@ -158,7 +153,7 @@ void sliderRow (Gallery& gallery, const juce::String& name, juce::LookAndFeel& l
             case State::disabled: slider->setEnabled (false); break;
         }
 
-        gallery.put (column, *slider);
+        sheet.put (column, *slider);
         mouse.reset();
         slider->setLookAndFeel (nullptr);
     }
@@ -211,21 +206,21 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
     KelCLAF_PresetButton presetButton;   KelCLAF_RootButton rootButton;     KelCLAF_BrowserButton browserButton;
     KelCLAF_MasterVolBox masterVolBox;   KelCLAF_VolKnob volKnob;
 
-    Gallery gallery (36);
+    LookSheet sheet (36);
 
-    sliderRow (gallery, "FlatKnob (other: centre detent)", flatKnob, [] { return rotary (70, 90, 0.7, "Decay"); },
+    sliderRow (sheet, "FlatKnob (other: centre detent)", flatKnob, [] { return rotary (70, 90, 0.7, "Decay"); },
                [] (juce::Slider& s) { s.getProperties().set (kelprops::center, 1); s.setValue (0.3); });
-    sliderRow (gallery, "FlatKnob2", flatKnob2, [] { return rotary (60, 80, 0.35, "Send A"); }, [] (juce::Slider& s) { s.setValue (1.0); });
+    sliderRow (sheet, "FlatKnob2", flatKnob2, [] { return rotary (60, 80, 0.35, "Send A"); }, [] (juce::Slider& s) { s.setValue (1.0); });
 
-    sliderRow (gallery, "PanSlider (other: centred)", panSlider, [] { return linear (juce::Slider::LinearHorizontal, 120, 24, 0.3); },
+    sliderRow (sheet, "PanSlider (other: centred)", panSlider, [] { return linear (juce::Slider::LinearHorizontal, 120, 24, 0.3); },
                [] (juce::Slider& s) { s.setValue (0.5); });
-    sliderRow (gallery, "MixerSlider", mixerSlider, [] { return linear (juce::Slider::LinearVertical, 36, 90, 0.7); },
+    sliderRow (sheet, "MixerSlider", mixerSlider, [] { return linear (juce::Slider::LinearVertical, 36, 90, 0.7); },
                [] (juce::Slider& s) { s.setValue (0.2); });
 
-    buttonRow (gallery, "MixerTrkButton", mixerButton, [] { return textButton ("Solo", 44, 20); });
-    buttonRow (gallery, "DirButton", dirButton, [] { auto b = textButton ("T", 30, 21); b->setConnectedEdges (juce::Button::ConnectedOnRight); return b; });
+    buttonRow (sheet, "MixerTrkButton", mixerButton, [] { return textButton ("Solo", 44, 20); });
+    buttonRow (sheet, "DirButton", dirButton, [] { auto b = textButton ("T", 30, 21); b->setConnectedEdges (juce::Button::ConnectedOnRight); return b; });
 
-    gallery.startRow ("FileBrowserComp");
+    sheet.startRow ("FileBrowserComp");
     {
         juce::TimeSliceThread thread ("gallery");
         juce::DirectoryContentsList list (nullptr, thread);
@@ -241,7 +236,7 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
         for (int column = 0; column < columns; ++column)
         {
             tree.setSize (200, 22);
-            gallery.putDrawing (column, { 0, 0, 200, 22 }, [&] (juce::Graphics& g)
+            sheet.putDrawing (column, { 0, 0, 200, 22 }, [&] (juce::Graphics& g)
             {
                 fileBrowser.drawFileBrowserRow (g, 200, 22, {}, rows[column].name, nullptr, {}, {},
                                                 rows[column].folder, rows[column].selected, column, tree);
@@ -249,7 +244,7 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
         }
     }
 
-    gallery.startRow ("FlatMenu");
+    sheet.startRow ("FlatMenu");
 
     for (int column = 0; column < columns; ++column)
     {
@@ -262,25 +257,25 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
         box.setColour (juce::Label::textColourId, juce::Colour (0xffd8dce4));
         box.setSize (100, 22);
         box.setEnabled (column != 3);
-        gallery.put (column, box);
+        sheet.put (column, box);
         box.setLookAndFeel (nullptr);
     }
 
-    buttonRow (gallery, "FlatButton2 (text)", flatButton2, [] { return textButton ("Apply", 70, 22); });
-    buttonRow (gallery, "FlatButton2 (<, >, close)", flatButton2, []
+    buttonRow (sheet, "FlatButton2 (text)", flatButton2, [] { return textButton ("Apply", 70, 22); });
+    buttonRow (sheet, "FlatButton2 (<, >, close)", flatButton2, []
     {
         static int n = 0;
         const char* texts[] = { "<", ">", "close", "<" };
         return textButton (texts[n++ % 4], 40, 22);
     });
 
-    sliderRow (gallery, "Numbox (other: bipolar, modulated)", numbox, [] { auto s = rotary (90, 22, 0.6); s->setRange (0.0, 100.0, 1.0); s->setValue (60.0); return s; },
+    sliderRow (sheet, "Numbox (other: bipolar, modulated)", numbox, [] { auto s = rotary (90, 22, 0.6); s->setRange (0.0, 100.0, 1.0); s->setValue (60.0); return s; },
                [] (juce::Slider& s) { s.getProperties().set (kelprops::biflag, 1); s.getProperties().set ("Mod1", 0.3); s.getProperties().set ("Mod2", -0.2); s.getProperties().set ("polindex2", 1); });
 
     for (auto [name, look] : { std::pair<const char*, juce::LookAndFeel*> { "VerticalLabel", &vertical1 },
                                { "VerticalLabel2", &vertical2 }, { "VerticalLabel3", &vertical3 } })
     {
-        gallery.startRow (name);
+        sheet.startRow (name);
 
         for (int column = 0; column < columns; ++column)
         {
@@ -291,23 +286,23 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
             label.setColour (juce::Label::backgroundColourId, juce::Colour (0xff5a5e66));
             label.setSize (18, 86);
             label.setEnabled (column != 3);
-            gallery.put (column, label);
+            sheet.put (column, label);
             label.setLookAndFeel (nullptr);
         }
     }
 
     for (const auto* text : { "16", "><1", "?1", "x" })
     {
-        sliderRow (gallery, juce::String ("SizeBox \"") + text + "\" (other: \"<\")", sizeBox,
+        sliderRow (sheet, juce::String ("SizeBox \"") + text + "\" (other: \"<\")", sizeBox,
                    [text] { auto s = rotary (44, 22, 0.5); s->text = text; return s; },
                    [] (juce::Slider& s) { static_cast<GalleryTextSlider&> (s).text = "<"; });
     }
 
-    buttonRow (gallery, "FlatButton (text)", flatButton, [] { return textButton ("Copy", 60, 22); });
+    buttonRow (sheet, "FlatButton (text)", flatButton, [] { return textButton ("Copy", 60, 22); });
 
     for (const auto* icon : { "pwr", "dice", "menu", "key", "step", ">" })
     {
-        buttonRow (gallery, juce::String ("FlatButton (") + icon + ")", flatButton, [icon]
+        buttonRow (sheet, juce::String ("FlatButton (") + icon + ")", flatButton, [icon]
         {
             auto b = textButton ({}, 26, 26);
             b->getProperties().set (kelprops::svgname, icon);
@@ -315,15 +310,15 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
         });
     }
 
-    buttonRow (gallery, "SlicerUnitSelButton (1, 0)", unitButton, []
+    buttonRow (sheet, "SlicerUnitSelButton (1, 0)", unitButton, []
     {
         static int n = 0;
         return textButton (n++ % 2 == 0 ? "1" : "0", 30, 22);
     });
 
-    buttonRow (gallery, "PopButton", popButton, [] { return textButton ("SETTING", 90, 24); });
-    buttonRow (gallery, "ConnectButton (text)", connectButton, [] { auto b = textButton ("HP", 40, 22); b->setConnectedEdges (juce::Button::ConnectedOnLeft); return b; });
-    buttonRow (gallery, "ConnectButton (Sync, Ppng, Rev)", connectButton, []
+    buttonRow (sheet, "PopButton", popButton, [] { return textButton ("SETTING", 90, 24); });
+    buttonRow (sheet, "ConnectButton (text)", connectButton, [] { auto b = textButton ("HP", 40, 22); b->setConnectedEdges (juce::Button::ConnectedOnLeft); return b; });
+    buttonRow (sheet, "ConnectButton (Sync, Ppng, Rev)", connectButton, []
     {
         static int n = 0;
         const char* texts[] = { "Sync", "Ppng", "Rev", "Sync" };
@@ -332,9 +327,9 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
         return b;
     });
 
-    buttonRow (gallery, "ChoiseButton2", choiceButton, [] { return textButton ({}, 90, 44); });
-    buttonRow (gallery, "BankButton", bankButton, [] { return textButton ("A", 30, 24); });
-    buttonRow (gallery, "PresetButton (name, <, Undo)", presetButton, []
+    buttonRow (sheet, "ChoiseButton2", choiceButton, [] { return textButton ({}, 90, 44); });
+    buttonRow (sheet, "BankButton", bankButton, [] { return textButton ("A", 30, 24); });
+    buttonRow (sheet, "PresetButton (name, <, Undo)", presetButton, []
     {
         static int n = 0;
         const char* texts[] = { "Init Preset", "<", "Undo", "Menu" };
@@ -342,21 +337,19 @@ TEST (LookClassesGalleryB, RendersEveryClassInItsStates)
         const auto i = n++ % 4;
         return textButton (texts[i], widths[i], 24);
     });
-    buttonRow (gallery, "RootButton", rootButton, [] { return textButton ("Samples", 120, 20); });
-    buttonRow (gallery, "BrowserButton (play, auto, refresh, folder)", browserButton, []
+    buttonRow (sheet, "RootButton", rootButton, [] { return textButton ("Samples", 120, 20); });
+    buttonRow (sheet, "BrowserButton (play, auto, refresh, folder)", browserButton, []
     {
         static int n = 0;
         const char* texts[] = { "play", "auto", "refresh", "folder" };
         return textButton (texts[n++ % 4], 28, 28);
     });
 
-    sliderRow (gallery, "MasterVolBox", masterVolBox,
+    sliderRow (sheet, "MasterVolBox", masterVolBox,
                [] { auto s = rotary (200, 28, 0.7); s->text = "-3.1 dB"; s->setColour (juce::Slider::thumbColourId, juce::Colour (0x1afafdff)); return s; },
                [] (juce::Slider& s) { s.setValue (1.0); });
-    sliderRow (gallery, "VolKnob", volKnob, [] { auto s = rotary (40, 40, 0.6); s->setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true); return s; },
+    sliderRow (sheet, "VolKnob", volKnob, [] { auto s = rotary (40, 40, 0.6); s->setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true); return s; },
                [] (juce::Slider& s) { s.setValue (1.0); });
 
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory().getChildFile ("look-classes-b.png");
-    EXPECT_TRUE (gallery.save (file)) << file.getFullPathName();
+    gallery::writePicture (sheet.getImage(), "look-classes-b.png");
 }

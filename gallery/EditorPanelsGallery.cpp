@@ -1,46 +1,24 @@
-// Renders the sample browser and the MIDI map panel as a user sees them into
-// PNGs next to the test program in the build folder (browser-panel.png,
-// midi-map-panel.png): the pictures a reviewer looks at. The tests fail only
-// when a file cannot be written.
+// The sample browser and the MIDI map panel as a user sees them:
+// browser-panel.png and midi-map-panel.png.
+#include "GalleryPictures.h"
+
 #include "gui/editor/BrowserMainPanel.h"
 #include "gui/editor/KelMidiMapPanel.h"
 #include "gui/look/KelEditorLook.h"
 
-#include "gui/editor/EditorTestHelpers.h"
-
-#include <juce_graphics/juce_graphics.h>
-
-#include <gtest/gtest.h>
-
-using namespace editortest;
-
-namespace
-{
-// The component and its children, drawn `scale` times their size.
-juce::Image snapshot (juce::Component& component, float scale)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
-                       juce::roundToInt ((float) component.getHeight() * scale), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-    return image;
-}
-} // namespace
-
 TEST (EditorPanelsGallery, WritesTheBrowser)
 {
-    TempFolder scratch;
+    editortest::TempFolder scratch;
     const auto samples = scratch.child ("Drum Samples");
     for (const auto* folder : { "Kicks", "Snares", "Loops.2023" })
         samples.getChildFile (folder).createDirectory();
 
-    writeWav (samples.getChildFile ("808 kick deep.wav"), 44100, 1, 44100 / 2, 16);
-    writeWav (samples.getChildFile ("Break 172 bpm amen chopped and resampled.wav"), 44100, 2, 44100 * 3 + 4410 * 4, 16);
-    writeWav (samples.getChildFile ("clap.aif"), 8000, 1, 800);
-    writeWav (samples.getChildFile ("HAT_OPEN.WAV"), 8000, 1, 800);
+    editortest::writeWav (samples.getChildFile ("808 kick deep.wav"), 44100, 1, 44100 / 2, 16);
+    editortest::writeWav (samples.getChildFile ("Break 172 bpm amen chopped and resampled.wav"), 44100, 2, 44100 * 3 + 4410 * 4, 16);
+    editortest::writeWav (samples.getChildFile ("clap.aif"), 8000, 1, 800);
+    editortest::writeWav (samples.getChildFile ("HAT_OPEN.WAV"), 8000, 1, 800);
 
-    EditorHarness harness;
+    editortest::EditorHarness harness;
     auto& browser = harness.editor.getBrowser();
     browser.stopTimer (BrowserMainPanel::loadPreviewSettingsTimer);
     browser.stopTimer (BrowserMainPanel::restoreFolderTimer);
@@ -56,24 +34,24 @@ TEST (EditorPanelsGallery, WritesTheBrowser)
 
     const auto clicked = samples.getChildFile ("Break 172 bpm amen chopped and resampled.wav");
     browser.getFileTree().setSelectedFile (clicked);
-    browser.fileClicked (clicked, leftClickOn (browser.getFileTree()));
+    browser.fileClicked (clicked, editortest::leftClickOn (browser.getFileTree()));
 
     // The browser at its base size and at twice that, beside each other,
     // and below the small one the information area of an unreadable file and
     // of one too long to read.
-    const auto base = snapshot (browser, 1.0f);
-    const auto doubled = snapshot (browser, 2.0f);
+    const auto base = gallery::snapshot (browser, 1.0f);
+    const auto doubled = gallery::snapshot (browser, 2.0f);
 
     const auto infoArea = [&browser] (const juce::File& file)
     {
-        browser.fileClicked (file, leftClickOn (browser.getFileTree()));
-        return snapshot (browser, 1.0f).getClippedImage ({ 0, 840, 228, 138 });
+        browser.fileClicked (file, editortest::leftClickOn (browser.getFileTree()));
+        return gallery::snapshot (browser, 1.0f).getClippedImage ({ 0, 840, 228, 138 });
     };
 
     const auto unreadable = scratch.child ("broken.wav");
     unreadable.replaceWithText ("not audio");
     const auto unreadableInfo = infoArea (unreadable);
-    const auto longInfo = infoArea (writeWav (scratch.child ("long.wav"), 8000, 1, 8000 * 301));
+    const auto longInfo = infoArea (editortest::writeWav (scratch.child ("long.wav"), 8000, 1, 8000 * 301));
 
     juce::Image sheet (juce::Image::ARGB, base.getWidth() + doubled.getWidth() + 30, doubled.getHeight() + 20, true);
     {
@@ -85,8 +63,7 @@ TEST (EditorPanelsGallery, WritesTheBrowser)
         g.drawImageAt (doubled, base.getWidth() + 20, 10);
     }
 
-    const auto file = besideTheTests ("browser-panel.png");
-    EXPECT_TRUE (writePng (sheet, file)) << file.getFullPathName();
+    gallery::writePicture (sheet, "browser-panel.png");
 }
 
 TEST (EditorPanelsGallery, WritesTheMidiMap)
@@ -109,11 +86,10 @@ TEST (EditorPanelsGallery, WritesTheMidiMap)
         for (auto* panel : { &first, &second })
         {
             panel->setBounds (0, 0, 1024, 294);
-            g.drawImageAt (snapshot (*panel, 1.0f), 10, y);
+            g.drawImageAt (gallery::snapshot (*panel, 1.0f), 10, y);
             y += 294 + 10;
         }
     }
 
-    const auto file = besideTheTests ("midi-map-panel.png");
-    EXPECT_TRUE (writePng (sheet, file)) << file.getFullPathName();
+    gallery::writePicture (sheet, "midi-map-panel.png");
 }
