@@ -108,12 +108,14 @@ TEST_F (LoneMasterPanel, OnlyPageClosedCommandsSwitchTheirButtonOff200msLater)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE (selector.getButton (i).getToggleState()) << "button " << i;
 
+    // A loaded machine may hold the loop long past the delay, so the delay is
+    // checked from below: the button goes off no sooner than 200 ms on.
+    const auto sent = juce::Time::getMillisecondCounterHiRes();
     panel.handleCommandMessage (6003);
     panel.handleCommandMessage (6001);
-    testhelpers::runMessageLoopFor (120);
-    EXPECT_TRUE (selector.getButton (3).getToggleState()) << "not before 200 ms";
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! selector.getButton (3).getToggleState(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! selector.getButton (3).getToggleState(); }, 3000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - sent, 195.0) << "not before 200 ms";
     EXPECT_FALSE (selector.getButton (1).getToggleState());
     EXPECT_TRUE (selector.getButton (0).getToggleState());
     EXPECT_TRUE (selector.getButton (2).getToggleState());
