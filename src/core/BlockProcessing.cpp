@@ -110,7 +110,15 @@ void TembrixAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
 
 void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
 {
+    const bool offline = isNonRealtime();
+    const bool settledOffline = offline && settleForOfflineBlock();
+
     takeOverLoadedUnits();
+
+    // Offline on the message thread no poll timer runs between blocks: what
+    // this block let go of is freed now, or a later load would never be taken.
+    if (offline && juce::MessageManager::existsAndIsCurrentThread())
+        unitSamples.releaseRetiredSamples();
 
     if (unitSamples.handOverPending)
         raiseTimerRequest (blockHandOverTimer);
@@ -126,7 +134,7 @@ void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto position = getPlayHead() != nullptr ? getPlayHead()->getPosition()
                                                    : juce::Optional<juce::AudioPlayHead::PositionInfo>();
 
-    applyRestoreFadeRequest();
+    applyRestoreFadeRequest (settledOffline);
 
     if (unitSamples.waitingForSamples || unitSamples.handOverPending || numSamples <= 0)
         return;
@@ -141,7 +149,59 @@ void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         renderChunk (chunk, hostMidi, start, positionAt (position, start, processSpec.sampleRate));
     }
 
+    restoreFadeUnheard = false;
     hostMidi.clear();
+}
+
+bool TembrixAudioProcessor::settleForOfflineBlock()
+{
+    if (! restoreSettling())
+    {
+        offlineWaitAbandoned = false;
+        return true;
+    }
+
+    // A host that renders on the message thread gets the work done right
+    // here; waiting would be for itself.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        settleRestore();
+        return ! restoreSettling();
+    }
+
+    if (offlineWaitAbandoned || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return false;
+
+    if (waitForSettle())
+        return true;
+
+    // The message thread may itself be waiting for this render (a host that
+    // blocks it until the bounce ends): the render goes on, and later blocks
+    // do not wait again for this restore.
+    offlineWaitAbandoned = true;
+    return false;
+}
+
+bool TembrixAudioProcessor::waitForSettle()
+{
+    // The poll timer answers within a few milliseconds; the flag is raised
+    // again after each short wait, so a signal missed between the reset and
+    // the wait costs no more than that.
+    constexpr int recheckMs = 20;
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (restoreSettling())
+    {
+        const auto waited = (int) (juce::Time::getMillisecondCounter() - start);
+        if (waited >= offlineSettleWaitMs)
+            return false;
+
+        settleDone.reset();
+        settleRequested = true;
+        settleDone.wait (juce::jmin (recheckMs, offlineSettleWaitMs - waited));
+    }
+
+    return true;
 }
 
 void TembrixAudioProcessor::renderChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& hostMidi,
@@ -213,12 +273,13 @@ TembrixAudioProcessor::BusOffsets TembrixAudioProcessor::outputBusOffsets (int n
     return offsets;
 }
 
-void TembrixAudioProcessor::applyRestoreFadeRequest() noexcept
+void TembrixAudioProcessor::applyRestoreFadeRequest (bool fullLevel) noexcept
 {
     switch (restoreFadeRequest.exchange (RestoreFade::none))
     {
         case RestoreFade::silence:
             restoreFade.setCurrentAndTargetValue (0.0f);
+            restoreFadeUnheard = true;
             break;
 
         case RestoreFade::fadeIn:
@@ -227,12 +288,19 @@ void TembrixAudioProcessor::applyRestoreFadeRequest() noexcept
             restoreFade.reset (restoreFadeLength);
             restoreFade.setCurrentAndTargetValue (0.0f);
             restoreFade.setTargetValue (1.0f);
+            restoreFadeUnheard = true;
             break;
 
         case RestoreFade::none:
         default:
             break;
     }
+
+    // The fade hides the change from one state to the next while audio runs.
+    // An offline render that begins after the restore has nothing to hide:
+    // nothing of the restored state has been rendered yet.
+    if (fullLevel && restoreFadeUnheard)
+        restoreFade.setCurrentAndTargetValue (1.0f);
 }
 
 void TembrixAudioProcessor::applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept

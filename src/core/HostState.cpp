@@ -174,6 +174,9 @@ void TembrixAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml, co
     stopTimer (blockHandOverTimer);
     restoreFadeRequest.store (RestoreFade::silence);
 
+    // The message thread answers again: an offline block may wait for it.
+    offlineWaitAbandoned = false;
+
     if (xml.hasTagName (stateTypeName) && xml.getNumAttributes() > 0)
     {
         restorePhase = true;
@@ -250,6 +253,38 @@ void TembrixAudioProcessor::applyRestoredState (const juce::XmlElement& xml, con
 
     if (! firstRestorePending)
         setParameterValue (masterVolumeIndex, masterVolume);
+}
+
+bool TembrixAudioProcessor::restoreSettling() const noexcept
+{
+    return stateExchange.hasRestoreWaiting() || unitSamples.waitingForSamples || unitSamples.handOverPending;
+}
+
+void TembrixAudioProcessor::settleRestore()
+{
+    // A restore another thread handed over comes first; its model load goes
+    // before the unit reload, whose step samples need the loaded model.
+    serveStateRequests();
+    masterData->loadScheduledNow();
+
+    // Samples the block loop has let go are freed, so that it can take the
+    // reloaded ones at once even when no poll timer has run in between.
+    unitSamples.releaseRetiredSamples();
+
+    // Each step cancels its timer: running it again later would cut the
+    // voices of a render that has long begun.
+    if (unitSamples.waitingForSamples)
+    {
+        cancelTimer (reloadSamplesTimer);
+        reloadUnitsAndSteps();
+    }
+
+    if (unitSamples.handOverPending)
+    {
+        cancelTimer (blockHandOverTimer);
+        cancelTimer (loadHandOverTimer);
+        handOverUnitBuffers();
+    }
 }
 
 bool TembrixAudioProcessor::isExistingFile (const juce::String& path)

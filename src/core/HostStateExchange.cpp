@@ -10,6 +10,7 @@ bool HostStateExchange::handOverRestore (std::unique_ptr<juce::XmlElement> state
 
     pendingRestore = std::move (state);
     const auto ticket = ++restoresQueued;
+    restoreWaiting = true;
 
     return progress.wait_for (lock, std::chrono::milliseconds (timeoutMs),
                               [&] { return restoresApplied >= ticket; });
@@ -54,6 +55,7 @@ void HostStateExchange::serve (const std::function<void (const juce::XmlElement&
         const std::lock_guard<std::mutex> lock (mutex);
         newestKnownState.swapWith (restored);
         restoresApplied = restoreTicket;
+        restoreWaiting = restoresApplied < restoresQueued;
         progress.notify_all();
     }
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -34,9 +35,13 @@ public:
     // that times out later.
     void rememberSave (const juce::MemoryBlock& blob);
 
+    // Any thread, without a lock: a handed-over restore is not applied yet.
+    bool hasRestoreWaiting() const noexcept { return restoreWaiting.load(); }
+
 private:
     std::mutex mutex;
     std::condition_variable progress;
+    std::atomic<bool> restoreWaiting { false };
 
     std::unique_ptr<juce::XmlElement> pendingRestore;
     juce::uint64 restoresQueued = 0, restoresApplied = 0;

@@ -203,10 +203,22 @@ void TembrixAudioProcessor::startRequestedTimers()
             startTimer (id, timerInterval (id));
 }
 
+void TembrixAudioProcessor::cancelTimer (int timerId) noexcept
+{
+    requestedTimers.fetch_and (~(1u << timerId), std::memory_order_relaxed);
+    stopTimer (timerId);
+}
+
 void TembrixAudioProcessor::timerCallback (int timerId)
 {
     if (timerId == requestPollTimer)
     {
+        if (settleRequested.exchange (false))
+        {
+            settleRestore();
+            settleDone.signal();
+        }
+
         serveStateRequests();
         refreshStateFallback();
         startRequestedTimers();
@@ -219,8 +231,7 @@ void TembrixAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case reloadSamplesTimer:
-            unitSamples.reloadUnitSamples();
-            masterData->stepMode.samplerData.rebuildFromTree();
+            reloadUnitsAndSteps();
             break;
 
         case gridCopyNoticeTimer:
@@ -260,6 +271,12 @@ void TembrixAudioProcessor::timerCallback (int timerId)
 }
 
 //==============================================================================
+void TembrixAudioProcessor::reloadUnitsAndSteps()
+{
+    unitSamples.reloadUnitSamples();
+    masterData->stepMode.samplerData.rebuildFromTree();
+}
+
 void TembrixAudioProcessor::handOverUnitBuffers()
 {
     unitSamples.handOver ([this] (const UnitSampleBank::Blocks& blocks)

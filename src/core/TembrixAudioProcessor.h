@@ -124,6 +124,15 @@ public:
     void refreshStateFallback();
     int stateFallbackIntervalMs = 2000;
 
+    // An offline render is not heard while it runs, so its first block after
+    // a restore has the restore's deferred work (the model load, the unit
+    // reload, the hand-over to the engines) done before it renders: on the
+    // message thread at once, from any other thread by the message thread,
+    // waited for at most this long. A message thread that does not answer in
+    // time costs one wait per restore; the render then goes on with what
+    // there is. Real-time blocks never wait.
+    int offlineSettleWaitMs = 4000;
+
     std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& presetName, bool withSamples,
                                                        const juce::String& samplePath);
     void createStateXml (juce::XmlElement& xml, const juce::String& presetName, bool withSamples,
@@ -194,7 +203,9 @@ private:
     // engines in the same step.
     void takeOverLoadedUnits() noexcept;
     void applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept;
-    void applyRestoreFadeRequest() noexcept;
+    // `fullLevel`: an offline block with nothing left to settle, where a
+    // restore whose state has not been heard yet starts at full level.
+    void applyRestoreFadeRequest (bool fullLevel) noexcept;
     void applyRestoredState (const juce::XmlElement& xml, const juce::String& sourceName);
     void writeStateBlob (juce::MemoryBlock& destination);
     // Message thread: applies a restore a host thread handed over and answers
@@ -203,10 +214,33 @@ private:
     static bool isMessageThreadOrAlone();
     static bool isExistingFile (const juce::String& path);
 
+    // Timer 2's work: the units read again, then the steps' samples.
+    void reloadUnitsAndSteps();
+    // Stops a timer and drops a start asked for from another thread.
+    void cancelTimer (int timerId) noexcept;
+
+    // Any thread: a restore (or a reload) has work the timers have not done.
+    bool restoreSettling() const noexcept;
+    // Message thread: does that work now, in the order the timers would.
+    void settleRestore();
+    // Offline blocks: settles before the block renders (see
+    // offlineSettleWaitMs). True when nothing is left to settle.
+    bool settleForOfflineBlock();
+    bool waitForSettle();
+
     // The restore runs on the host's state thread; the fade it asks for is
     // applied by the block loop.
     std::atomic<RestoreFade> restoreFadeRequest { RestoreFade::none };
     HostStateExchange stateExchange;
+
+    // Audio thread: the last restore's fade has not reached a rendered block.
+    bool restoreFadeUnheard = false;
+
+    // An offline block on another thread asks the poll timer to settle and
+    // waits for its signal; after a wait in vain it asks again only once the
+    // message thread has answered.
+    std::atomic<bool> settleRequested { false }, offlineWaitAbandoned { false };
+    juce::WaitableEvent settleDone;
 
     // Notes any change of the two state trees (message thread only).
     struct StateChangeWatch : juce::ValueTree::Listener

@@ -33,6 +33,15 @@ void MasterData::scheduleLoadFromTree()
     startModelTimer (loadFromTreeTimer, 10);
 }
 
+void MasterData::loadScheduledNow()
+{
+    if (! isTimerRunning (loadFromTreeTimer))
+        return;
+
+    stopTimer (loadFromTreeTimer);
+    loadModelFromTree();
+}
+
 void MasterData::startModelTimer (int timerId, int intervalMs)
 {
     // Only tree keys start these timers, and only the message thread changes

@@ -55,6 +55,9 @@ public:
     void loadSlotTypesFromTree();
     // Schedules loadModelFromTree 10 ms from now; a burst of restores gives one load.
     void scheduleLoadFromTree();
+    // Runs a scheduled load at once instead of when its timer fires, for an
+    // offline render that cannot wait for the timer; nothing when none waits.
+    void loadScheduledNow();
     // Reads the current pattern's records, step samples included, back from
     // the live tree and the track parameters. A pattern operation ends with
     // it: a rewrite of an unchanged value notifies nobody, so the routing

@@ -425,3 +425,34 @@ TEST (HostStateThreads, AHostThreadThatWaitsInVainStillGetsTheMessageThreadsLate
     ASSERT_FALSE (marks.empty()) << "a timed-out save must never come back empty";
     EXPECT_EQ (marks.front(), "edited.wav");
 }
+
+TEST (HostStateThreads, AnOfflineRenderWaitsForAMessageThreadThatNeverAnswersOnlyOncePerRestore)
+{
+    // The message thread is held up (this test thread joins the render), as
+    // in a host that blocks it until its bounce ends: the render waits for
+    // the restore's work once, briefly, and then goes on with what there is.
+    TembrixAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 128);
+    processor.offlineSettleWaitMs = 300;
+    processor.setNonRealtime (true);
+    restore (processor, *xmlOf (processor));
+
+    constexpr int blocks = 50;
+    double renderMs = 0.0;
+    std::thread render ([&] {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        for (int block = 0; block < blocks; ++block)
+            processor.processBlock (buffer, midi);
+        renderMs = juce::Time::getMillisecondCounterHiRes() - start;
+    });
+    render.join();
+
+    EXPECT_LT (renderMs, blocks * processor.offlineSettleWaitMs / 2) << "a wait per block";
+    EXPECT_TRUE (processor.unitSamples.waitingForSamples) << "only the message thread reloads";
+
+    // Once it runs again, the restore completes.
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.unitSamples.waitingForSamples.load()
+                                                                 && ! processor.unitSamples.handOverPending.load(); }, 5000));
+}

@@ -3,9 +3,12 @@
 // played at 120 BPM. Every check is on what a listener would hear: steps on
 // the grid on the routed buses, pattern and step-effect notes, stops, loop
 // jumps and tempo changes that keep time, finite output, no allocation in
-// the audio callback, and offline renders that sound alike at any block size.
+// the audio callback, offline renders that sound alike at any block size and
+// that are whole and at full level from their first beat when they begin
+// right after a restore, and real-time blocks that never wait for one.
 #include "AllocationCounter.h"
 #include "TestHelpers.h"
+#include "XErrorTolerance.h"
 #include "core/TembrixAudioProcessor.h"
 #include "gui/lanes/FxTypeLabelTable.h"
 #include "host/HostTestHelpers.h"
@@ -20,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -89,6 +93,7 @@ struct StateOptions
     bool midiPatternTrigger = false;   // patterns chosen by notes, step effects gated by notes
     bool sends = true;
     bool otherSlotTypes = false;       // the first pattern's slots take the second one's types
+    bool patternsSwapped = false;      // the live pattern plays what the stored one would
 };
 
 // Writes one pattern's track programming into `tree` (the live tree for
@@ -183,9 +188,9 @@ juce::MemoryBlock buildState (const juce::File& folder, const StateOptions& opti
         slicer.getChild (u).setProperty ("E_0_fname", writeClick (folder, u).getFullPathName(), nullptr);
 
     auto live = source.modelTree.getChildWithName ("stepmodetree");
-    programPattern (live, 0, options);
+    programPattern (live, options.patternsSwapped ? 1 : 0, options);
     juce::ValueTree stored ("ptrn1");
-    programPattern (stored, 1, options);
+    programPattern (stored, options.patternsSwapped ? 0 : 1, options);
     live.appendChild (stored, nullptr);
 
     for (int t = 0; t < 5; ++t)
@@ -265,9 +270,18 @@ public:
     // thread), then lets everything ring out with the transport stopped.
     bool restore (const juce::MemoryBlock& state)
     {
+        setState (state);
+        return playUntilHeard();
+    }
+
+    void setState (const juce::MemoryBlock& state)
+    {
         const auto hostState = hosttest::hostStateOf (state);
         plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+    }
 
+    bool playUntilHeard()
+    {
         const auto deadline = juce::Time::getMillisecondCounter() + 20000;
         double ppq = 0.0;
         while (juce::Time::getMillisecondCounter() < deadline)
@@ -810,3 +824,201 @@ INSTANTIATE_TEST_SUITE_P (HostFlows, PlaybackAfterReopen,
                               return std::string (info.param == Reopen::pauseOnly ? "PauseWithoutProcessing"
                                                                                   : "SuspendedAroundTheRestore");
                           });
+
+//==============================================================================
+// Rendering straight after a restore. The plug-in reads the restored state's
+// unit files and hands them to its engines on its message thread a few
+// hundred milliseconds after the restore, and fades in over half a second.
+// An offline render that begins meanwhile must neither lose its first beats
+// nor fade in, whether the host renders on a thread of its own while its
+// message thread runs or on the message thread itself; real-time blocks go on
+// as before: silent until the message thread has done the work, never
+// waiting for it.
+namespace
+{
+enum class RenderThread { own, message };
+
+// JUCE's VST3 client on Linux runs the plug-in's messages on a thread of its
+// own until a host window takes the plug-in's view; from then on the host's
+// thread is the plug-in's message thread, as it is on Windows from the start.
+// Here that thread is this test's.
+class PluginMessagesHere
+{
+public:
+    explicit PluginMessagesHere (juce::AudioPluginInstance& plugin)
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        testhelpers::tolerateXErrors();
+        window.reset (plugin.createEditorIfNeeded());
+        if (window != nullptr)
+        {
+            window->setVisible (true);
+            window->addToDesktop (0);
+        }
+       #else
+        juce::ignoreUnused (plugin);
+       #endif
+    }
+
+    ~PluginMessagesHere()
+    {
+        if (window == nullptr)
+            return;
+
+        window->removeFromDesktop();
+        window.reset();
+        testhelpers::runMessageLoopFor (100);
+    }
+
+    bool ready() const
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        return window != nullptr && window->isShowing();
+       #else
+        return true;
+       #endif
+    }
+
+private:
+    std::unique_ptr<juce::AudioProcessorEditor> window;
+};
+
+class RenderAfterRestore : public PlaybackEndToEnd
+{
+protected:
+    // A host that has played another state (so the engine's start delay is
+    // behind it), its transport stopped and its tails rung out.
+    void SetUp() override
+    {
+        PlaybackEndToEnd::SetUp();
+        state = buildState (folder, {});
+
+        // Other steps, from files of its own.
+        StateOptions other;
+        other.patternsSwapped = true;
+        const auto otherFolder = folder.getChildFile ("before");
+        ASSERT_TRUE (otherFolder.createDirectory().wasOk());
+        const auto before = buildState (otherFolder, other);
+
+        ASSERT_TRUE (host.load (false, 128));
+        messagesHere = std::make_unique<PluginMessagesHere> (*host.plugin);
+        ASSERT_TRUE (messagesHere->ready());
+        ASSERT_TRUE (host.restore (before));
+    }
+
+    void TearDown() override
+    {
+        messagesHere.reset();
+        PlaybackEndToEnd::TearDown();
+    }
+
+    // The same state rendered offline once the restore has long settled.
+    Render referenceRender()
+    {
+        Host reference;
+        EXPECT_TRUE (reference.load (false, 128));
+        EXPECT_TRUE (reference.restore (state));
+        reference.plugin->setNonRealtime (true);
+        return reference.render (bar);
+    }
+
+    const std::vector<Segment> bar = { { 0.0, 120.0, cycleSamples + 3000 } };
+    juce::MemoryBlock state;
+    Host host;
+    std::unique_ptr<PluginMessagesHere> messagesHere;
+};
+
+class OfflineRenderAfterRestore : public RenderAfterRestore,
+                                  public ::testing::WithParamInterface<RenderThread>
+{
+};
+} // namespace
+
+TEST_P (OfflineRenderAfterRestore, IsWholeAndAtFullLevelFromTheFirstBeat)
+{
+    const auto reference = referenceRender();
+
+    host.plugin->setNonRealtime (true);
+    host.setState (state);
+
+    Render r;
+    if (GetParam() == RenderThread::message)
+    {
+        // No message is handled between the restore and the render.
+        r = host.render (bar);
+    }
+    else
+    {
+        std::atomic<bool> done { false };
+        std::thread renderer ([&] { r = host.render (bar); done = true; });
+        const bool finished = testhelpers::runMessageLoopUntil ([&] { return done.load(); }, 60000);
+        renderer.join();
+        ASSERT_TRUE (finished);
+    }
+
+    EXPECT_TRUE (r.finite);
+
+    for (int t = 1; t < 5; ++t)
+    {
+        const int bus = plans[t].outputBus;
+        expectOnsetsMatch (detectOnsets (r.audio, bus), expectedOnsets (bar, plans[t].pattern0), toleranceSamples,
+                           "Bus" + std::to_string (bus));
+
+        // A fade over the first half second would take the first four steps
+        // down by several decibels.
+        for (int s = 0; s < 16; ++s)
+        {
+            const float expected = levelDb (reference.audio, bus, s * stepSamples, stepSamples);
+            if (expected > -60.0f)
+            {
+                EXPECT_NEAR (levelDb (r.audio, bus, s * stepSamples, stepSamples), expected, 0.5)
+                    << "bus " << bus << " step " << s;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (HostThreads, OfflineRenderAfterRestore,
+                          ::testing::Values (RenderThread::own, RenderThread::message),
+                          [] (const ::testing::TestParamInfo<RenderThread>& info)
+                          {
+                              return std::string (info.param == RenderThread::own ? "OnARenderThread"
+                                                                                  : "OnTheMessageThread");
+                          });
+
+TEST_F (RenderAfterRestore, RealTimeBlocksStaySilentUntilTheMessageThreadHasReloadedNeverWaitingForIt)
+{
+    const auto silent = [] (const Render& r) { return r.audio.getMagnitude (0, r.audio.getNumSamples()) == 0.0f; };
+
+    // A block on the message thread right after the restore: the reload is
+    // left to the timers, not done here.
+    host.setState (state);
+    EXPECT_TRUE (silent (host.render ({ { 0.0, 120.0, stepSamples } })));
+
+    // Blocks from another thread for longer than the reload's delay, while
+    // the message thread is held up: they neither wait for it nor get the
+    // work done. A block that waited would take seconds.
+    Render r;
+    double longestBlockMs = 0.0;
+    std::thread audio ([&]
+    {
+        double ppq = 0.5;
+        for (int block = 0; block < 100; ++block)
+        {
+            const auto before = juce::Time::getMillisecondCounterHiRes();
+            const auto part = host.render ({ { ppq, 120.0, host.block } });
+            longestBlockMs = juce::jmax (longestBlockMs, juce::Time::getMillisecondCounterHiRes() - before);
+            if (! silent (part))
+                r = part;
+            ppq += host.block * 2.0 / sampleRate;
+            juce::Thread::sleep (4);
+        }
+    });
+    audio.join();
+
+    EXPECT_EQ (r.audio.getNumSamples(), 0) << "a block sounded while the message thread was held up";
+    EXPECT_LT (longestBlockMs, 2000.0);
+
+    // Once the message thread runs, the restore ends as it always has.
+    EXPECT_TRUE (host.playUntilHeard());
+}
