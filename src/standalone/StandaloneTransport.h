@@ -16,10 +16,12 @@
 // position cross threads as relaxed atomics: the audio thread never waits.
 //
 // The transport is registered with the Standalone's device manager after the
-// holder's player: the device calls the player first (which renders the
-// processor with the position of this block) and then this callback, which
-// moves the position on by the block. The holder splits a device block
-// longer than the device announced, which desktop devices never send.
+// holder, whose player renders the processor: the device manager calls the
+// callback registered first before the others, so the processor reads the
+// position of the block it renders and the transport then moves on by that
+// block. (The holder would split a device block longer than the device
+// announced and render both parts from one position; desktop devices never
+// send one.)
 class StandaloneTransport : public juce::AudioPlayHead,
                             public juce::AudioIODeviceCallback
 {

@@ -2,7 +2,6 @@
 // reports the block being rendered and moves on after it, and a pattern that
 // plays on the grid of the tempo set, stops on Stop and follows a new tempo.
 #include "gui/editor/EditorTestHelpers.h"
-#include "model/ModelKey.h"
 #include "standalone/StandaloneTransport.h"
 
 #include <gtest/gtest.h>
@@ -183,14 +182,7 @@ struct StandaloneSession
 
         auto steps = processor.modelTree.getChildWithName ("stepmodetree");
         for (int s : { 0, 4, 8, 12 })
-        {
-            steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slu"), 0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp1"), 0.0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp2"), 1.0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "a"), 0.0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "b"), 1.0, nullptr);
-            steps.setProperty (ModelKeys::trackKey (0, "S_a") + ModelKeys::stepNumber (s), 1, nullptr);
-        }
+            editortest::setWholeUnitOnStep (steps, 0, s, 0);
         processor.masterData->reloadCurrentPatternFromTree();
 
         // A second stopped: the engine is ready and everything has rung out.
