@@ -6,6 +6,7 @@
 
 #include "core/TembrixAudioProcessor.h"
 #include "gui/editor/TembrixAudioProcessorEditor.h"
+#include "model/ModelKey.h"
 
 #include "TestHelpers.h"
 
@@ -247,5 +248,17 @@ inline juce::String savedSetting (const char* key)
             }
 
     return "<missing>";
+}
+
+// Writes into a step tree (the live "stepmodetree" or a stored pattern) that
+// `track` plays the whole of `unit` on `step`, and switches the step on.
+inline void setWholeUnitOnStep (juce::ValueTree steps, int track, int step, int unit)
+{
+    steps.setProperty (ModelKeys::stepSampleKey ('A', track, step, "slu"), unit, nullptr);
+    steps.setProperty (ModelKeys::stepSampleKey ('A', track, step, "slp1"), 0.0, nullptr);
+    steps.setProperty (ModelKeys::stepSampleKey ('A', track, step, "slp2"), 1.0, nullptr);
+    steps.setProperty (ModelKeys::stepSampleKey ('B', track, step, "a"), 0.0, nullptr);
+    steps.setProperty (ModelKeys::stepSampleKey ('B', track, step, "b"), 1.0, nullptr);
+    steps.setProperty (ModelKeys::trackKey (track, "S_a") + ModelKeys::stepNumber (step), 1, nullptr);
 }
 } // namespace editortest

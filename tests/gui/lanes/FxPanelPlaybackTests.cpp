@@ -62,14 +62,7 @@ struct StepEffectsFromThePanel : ::testing::Test
 
         auto live = source.modelTree.getChildWithName ("stepmodetree");
         for (int s = 0; s < 16; ++s)
-        {
-            live.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slu"), 0, nullptr);
-            live.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp1"), 0.0, nullptr);
-            live.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp2"), 1.0, nullptr);
-            live.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "a"), 0.0, nullptr);
-            live.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "b"), 1.0, nullptr);
-            live.setProperty (ModelKeys::trackKey (0, "S_a") + ModelKeys::stepNumber (s), 1, nullptr);
-        }
+            editortest::setWholeUnitOnStep (live, 0, s, 0);
         live.setProperty (ModelKeys::trackOutputKey (0), 1, nullptr);
 
         juce::MemoryBlock state;

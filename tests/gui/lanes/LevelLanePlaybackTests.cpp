@@ -3,7 +3,6 @@
 // down with the mouse, and the processor, playing a loaded unit on every
 // step, renders that step quieter and every other step as before.
 #include "gui/lanes/LaneTestHelpers.h"
-#include "model/ModelKey.h"
 
 #include "gui/widgets/WidgetTestHelpers.h"
 
@@ -92,14 +91,7 @@ TEST (LevelLanePlayback, ADrawnLevelCellIsWhatTheTrackPlaysAtThatStep)
     // Track A plays the whole of unit 1 on all sixteen steps.
     auto steps = processor.modelTree.getChildWithName ("stepmodetree");
     for (int s = 0; s < 16; ++s)
-    {
-        steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slu"), 0, nullptr);
-        steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp1"), 0.0, nullptr);
-        steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp2"), 1.0, nullptr);
-        steps.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "a"), 0.0, nullptr);
-        steps.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "b"), 1.0, nullptr);
-        steps.setProperty (ModelKeys::trackKey (0, "S_a") + ModelKeys::stepNumber (s), 1, nullptr);
-    }
+        editortest::setWholeUnitOnStep (steps, 0, s, 0);
     processor.masterData->reloadCurrentPatternFromTree();
 
     // The lane as the editor shows it, its step control switched on.

@@ -6,7 +6,6 @@
 #include "gui/master/MixerPanel2.h"
 #include "gui/master/SendFxCtrlPanel.h"
 #include "gui/editor/EditorTestHelpers.h"
-#include "model/ModelKey.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +45,7 @@ struct MasterSound : ::testing::Test
 
         auto steps = processor.modelTree.getChildWithName ("stepmodetree");
         for (int s = 0; s < 16; ++s)
-        {
-            steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slu"), 0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp1"), 0.0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('A', 0, s, "slp2"), 1.0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "a"), 0.0, nullptr);
-            steps.setProperty (ModelKeys::stepSampleKey ('B', 0, s, "b"), 1.0, nullptr);
-            steps.setProperty (ModelKeys::trackKey (0, "S_a") + ModelKeys::stepNumber (s), 1, nullptr);
-        }
+            editortest::setWholeUnitOnStep (steps, 0, s, 0);
 
         // The data model reads an edited step's sample from the tree a moment
         // after the edit, one step at a time; a loaded state has all of them
