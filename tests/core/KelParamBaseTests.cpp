@@ -163,3 +163,22 @@ TEST (KelParamBase, IgnoresNonFiniteValuesAndUnknownIndices)
     EXPECT_EQ (processor.getParameterValue (-1), 0.0f);
     EXPECT_EQ (processor.getParameterValue (ParamTable::numParameters), 0.0f);
 }
+
+TEST (KelParamBase, AHostsTextForAValueIsReadAsOutsideText)
+{
+    RecordingProcessor processor;
+    const auto* shuffle = processor.valueTreeState.getParameter (processor.paramTable.getId (110));   // -1..1, default 0
+    ASSERT_NE (shuffle, nullptr);
+
+    struct TextCase { const char* text; float normalised; };
+    const TextCase cases[] = {
+        { "0.5", 0.75f },
+        { "-7", 0.0f },                  // kept to the range
+        { "1e99999999999", 0.5f },       // infinite: the default (the framework's reader overflows on it)
+        { "-1e-99999999999", 0.5f },     // zero
+        { "nan", 0.5f },
+    };
+
+    for (auto c : cases)
+        EXPECT_FLOAT_EQ (shuffle->getValueForText (c.text), c.normalised) << c.text;
+}
