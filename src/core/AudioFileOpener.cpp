@@ -57,47 +57,23 @@ public:
         return in.readIntoMemoryBlock (destination, (juce::pointer_sized_int) numBytes) == (size_t) numBytes;
     }
 
-    bool littleEndian32 (uint32& value)
-    {
-        char bytes[4];
-        if (! read (bytes, 4))
-            return false;
-
-        value = juce::ByteOrder::littleEndianInt (bytes);
-        return true;
-    }
-
-    bool bigEndian32 (uint32& value)
-    {
-        char bytes[4];
-        if (! read (bytes, 4))
-            return false;
-
-        value = juce::ByteOrder::bigEndianInt (bytes);
-        return true;
-    }
-
-    bool bigEndian16 (uint32& value)
-    {
-        char bytes[2];
-        if (! read (bytes, 2))
-            return false;
-
-        value = juce::ByteOrder::bigEndianShort (bytes);
-        return true;
-    }
-
-    bool littleEndian64 (int64& value)
-    {
-        char bytes[8];
-        if (! read (bytes, 8))
-            return false;
-
-        value = (int64) juce::ByteOrder::littleEndianInt64 (bytes);
-        return true;
-    }
+    bool littleEndian32 (uint32& value) { return number<4> (value, juce::ByteOrder::littleEndianInt); }
+    bool bigEndian32 (uint32& value) { return number<4> (value, juce::ByteOrder::bigEndianInt); }
+    bool bigEndian16 (uint32& value) { return number<2> (value, juce::ByteOrder::bigEndianShort); }
+    bool littleEndian64 (int64& value) { return number<8> (value, juce::ByteOrder::littleEndianInt64); }
 
 private:
+    template <int numBytes, typename Value, typename Convert>
+    bool number (Value& value, Convert convert)
+    {
+        char bytes[numBytes];
+        if (! read (bytes, numBytes))
+            return false;
+
+        value = (Value) convert (bytes);
+        return true;
+    }
+
     juce::InputStream& in;
     const int64 total;
 };

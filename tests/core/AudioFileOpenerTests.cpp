@@ -27,23 +27,31 @@ struct TestBytes
     juce::MemoryOutputStream out;
 };
 
-// A RIFF chunk, padded to an even length; `stated` replaces its true length.
-juce::MemoryBlock riffChunk (const char* name, const juce::MemoryBlock& body, juce::int64 stated = -1)
+// A chunk, padded to an even length; `stated` replaces its true length. RIFF
+// lengths are little-endian, AIFF ones big-endian.
+juce::MemoryBlock chunkOf (const char* name, const juce::MemoryBlock& body, juce::int64 stated, bool bigEndian)
 {
+    const auto length = stated >= 0 ? stated : (juce::int64) body.getSize();
     TestBytes b;
-    b.text (name).le32 (stated >= 0 ? stated : (juce::int64) body.getSize()).block (body);
+    b.text (name);
+    if (bigEndian)
+        b.be32 (length);
+    else
+        b.le32 (length);
+    b.block (body);
     if (stated < 0 && body.getSize() % 2 != 0)
         b.byte (0);
     return b.done();
 }
 
+juce::MemoryBlock riffChunk (const char* name, const juce::MemoryBlock& body, juce::int64 stated = -1)
+{
+    return chunkOf (name, body, stated, false);
+}
+
 juce::MemoryBlock aiffChunk (const char* name, const juce::MemoryBlock& body, juce::int64 stated = -1)
 {
-    TestBytes b;
-    b.text (name).be32 (stated >= 0 ? stated : (juce::int64) body.getSize()).block (body);
-    if (stated < 0 && body.getSize() % 2 != 0)
-        b.byte (0);
-    return b.done();
+    return chunkOf (name, body, stated, true);
 }
 
 // 16-bit mono PCM at 8 kHz.

@@ -265,19 +265,18 @@ const char* const hugeBankNumberState =
     "MCIgSV9BX2c9IjEuMCIgSV9CX2E9IjUuMCIgX2Q9IjEuMCIgRl9EX2U9PSIwLjIvIiBCX0NfTV9jPSIxIi8+PC9zdGVwAQAAAAAA"
     "ABA+PC9tYXN0ZXJ0cmVlPjwvVEVNQlJJWD4AAA==";
 
-TEST (HostState, AHugeBankNumberIsClampedAndTheBlockPlays)
+namespace
+{
+juce::MemoryBlock decodedState (const char* base64)
 {
     juce::MemoryOutputStream decoded;
-    ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, hugeBankNumberState));
-    const auto state = decoded.getMemoryBlock();
+    EXPECT_TRUE (juce::Base64::convertFromBase64 (decoded, base64));
+    return decoded.getMemoryBlock();
+}
 
-    TembrixAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 256);
-    processor.setStateInformation (state.getData(), (int) state.getSize());
-
-    EXPECT_EQ (processor.masterData->stepMode.currentBank(), 3);
-    EXPECT_EQ (processor.masterData->stepMode.currentSlot(), 2);
-
+// The deferred model load and a block after a restore: the output stays finite.
+void expectTheRestoredModelPlaysFinite (TembrixAudioProcessor& processor)
+{
     processor.masterData->loadModelFromTree();
     processor.unitSamples.waitingForSamples = false;
     juce::AudioBuffer<float> buffer (2, 256);
@@ -287,6 +286,22 @@ TEST (HostState, AHugeBankNumberIsClampedAndTheBlockPlays)
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "channel " << c << " sample " << i;
+}
+} // namespace
+
+TEST (HostState, AHugeBankNumberIsClampedAndTheBlockPlays)
+{
+    const auto state = decodedState (hugeBankNumberState);
+
+    TembrixAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_EQ (processor.masterData->stepMode.currentBank(), 3);
+    EXPECT_EQ (processor.masterData->stepMode.currentSlot(), 2);
+
+
+    expectTheRestoredModelPlaysFinite (processor);
 }
 
 // Another the state fuzzer found: its bank number has an exponent of 55
@@ -306,9 +321,7 @@ const char* const longExponentState =
 
 TEST (HostState, ANumberWithAnEndlessExponentReadsAsInfiniteAndTheBlockPlays)
 {
-    juce::MemoryOutputStream decoded;
-    ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, longExponentState));
-    const auto state = decoded.getMemoryBlock();
+    const auto state = decodedState (longExponentState);
 
     // What the restore reads: the value the number denotes, in a form the
     // framework reads without overflow.
@@ -323,15 +336,8 @@ TEST (HostState, ANumberWithAnEndlessExponentReadsAsInfiniteAndTheBlockPlays)
     EXPECT_EQ (processor.masterData->stepMode.currentBank(), 0);   // infinite: the fallback
     EXPECT_EQ (processor.masterData->stepMode.currentSlot(), 2);
 
-    processor.masterData->loadModelFromTree();
-    processor.unitSamples.waitingForSamples = false;
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
 
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "channel " << c << " sample " << i;
+    expectTheRestoredModelPlaysFinite (processor);
 }
 
 TEST (HostState, MissingSampleArchiveKeepsThePreviousPath)

@@ -167,18 +167,18 @@ TEST (KelParamBase, IgnoresNonFiniteValuesAndUnknownIndices)
 TEST (KelParamBase, AHostsTextForAValueIsReadAsOutsideText)
 {
     RecordingProcessor processor;
-    const auto* shuffle = processor.valueTreeState.getParameter (processor.paramTable.getId (110));   // -1..1, default 0
-    ASSERT_NE (shuffle, nullptr);
+    const auto* parameter = processor.valueTreeState.getParameter (processor.paramTable.getId (2));   // 0..1, default 1
+    ASSERT_NE (parameter, nullptr);
 
     struct TextCase { const char* text; float normalised; };
     const TextCase cases[] = {
-        { "0.5", 0.75f },
+        { "0.25", 0.25f },
         { "-7", 0.0f },                  // kept to the range
-        { "1e99999999999", 0.5f },       // infinite: the default (the framework's reader overflows on it)
-        { "-1e-99999999999", 0.5f },     // zero
-        { "nan", 0.5f },
+        { "5e12345678901", 1.0f },       // infinite: the default (the framework's reader overflows on it)
+        { "5e-12345678901", 0.0f },      // zero
+        { "nan", 1.0f },
     };
 
     for (auto c : cases)
-        EXPECT_FLOAT_EQ (shuffle->getValueForText (c.text), c.normalised) << c.text;
+        EXPECT_FLOAT_EQ (parameter->getValueForText (c.text), c.normalised) << c.text;
 }
