@@ -240,37 +240,14 @@ bool wavIsDamaged (ChunkCursor& cursor, bool rf64)
     return false;
 }
 
-// Markers: a count, then per marker an id, a position and a text whose
-// count byte and characters together are padded to an even length.
-bool markerChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 length)
+// Markers and comments: a count, then per entry its fields, the last of them
+// the length of a text that follows, each entry padded to an even length. A
+// marker's fields are an id, a position and the text's one-byte length; a
+// comment's a time, a marker id and a two-byte length.
+bool textEntriesAreDamaged (ChunkCursor& cursor, int64 contentStart, uint32 length, bool markers)
 {
     const auto contentEnd = contentStart + length;
-    uint32 count = 0;
-    if (length < 2 || ! cursor.reach (contentStart) || ! cursor.bigEndian16 (count))
-        return true;
-
-    auto position = contentStart + 2;
-    for (uint32 i = 0; i < count; ++i)
-    {
-        unsigned char fields[7];
-        if (position + 7 > contentEnd || ! cursor.reach (position) || ! cursor.read (fields, 7))
-            return true;
-
-        const auto textEnd = position + 7 + fields[6];
-        if (textEnd > contentEnd)
-            return true;
-
-        position = textEnd + ((fields[6] & 1) == 0 ? 1 : 0);
-    }
-
-    return ! cursor.reach (contentEnd);
-}
-
-// Comments: a count, then per comment a time, a marker id, a text length and
-// the text, padded to an even length.
-bool commentChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 length)
-{
-    const auto contentEnd = contentStart + length;
+    const int fieldBytes = markers ? 7 : 8;
     uint32 count = 0;
     if (length < 2 || ! cursor.reach (contentStart) || ! cursor.bigEndian16 (count))
         return true;
@@ -279,15 +256,15 @@ bool commentChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 leng
     for (uint32 i = 0; i < count; ++i)
     {
         unsigned char fields[8];
-        if (position + 8 > contentEnd || ! cursor.reach (position) || ! cursor.read (fields, 8))
+        if (position + fieldBytes > contentEnd || ! cursor.reach (position) || ! cursor.read (fields, fieldBytes))
             return true;
 
-        const auto textLength = (uint32) juce::ByteOrder::bigEndianShort (fields + 6);
-        const auto textEnd = position + 8 + textLength;
+        const auto textLength = markers ? (uint32) fields[6] : (uint32) juce::ByteOrder::bigEndianShort (fields + 6);
+        const auto textEnd = position + fieldBytes + textLength;
         if (textEnd > contentEnd)
             return true;
 
-        position = textEnd + (textLength & 1);
+        position = textEnd + ((fieldBytes + textLength) & 1);
     }
 
     return ! cursor.reach (contentEnd);
@@ -308,11 +285,8 @@ bool categoryChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 len
 
 bool aiffChunkIsDamaged (ChunkCursor& cursor, uint32 type, int64 contentStart, uint32 length)
 {
-    if (type == chunkTag ("MARK"))
-        return markerChunkIsDamaged (cursor, contentStart, length);
-
-    if (type == chunkTag ("COMT"))
-        return commentChunkIsDamaged (cursor, contentStart, length);
+    if (type == chunkTag ("MARK") || type == chunkTag ("COMT"))
+        return textEntriesAreDamaged (cursor, contentStart, length, type == chunkTag ("MARK"));
 
     if (type == chunkTag ("cate"))
         return categoryChunkIsDamaged (cursor, contentStart, length);
