@@ -2,8 +2,6 @@
 
 #include "core/OutsideXml.h"
 
-#include <limits>
-
 namespace
 {
 using juce::int64;

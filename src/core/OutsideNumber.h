@@ -14,7 +14,8 @@
 // exponent in an int, which overflows (undefined) past ten digits, and
 // misreads an integer part of more than about a thousand digits. Outside
 // text is made readable where it enters (a parsed state or preset, the
-// settings), and everything that reads its numbers later trusts it.
+// settings, a host's text for a parameter value), and everything that reads
+// its numbers later trusts it.
 namespace OutsideNumber
 {
     // `text` with every number whose exponent has ten or more digits, or
