@@ -1,6 +1,7 @@
 #include "core/TembrixAudioProcessor.h"
 
 #include "core/OutsideNumber.h"
+#include "core/OutsideXml.h"
 #include "model/ModelValues.h"
 
 namespace
@@ -132,14 +133,7 @@ std::unique_ptr<juce::XmlElement> TembrixAudioProcessor::parseStateBlob (const v
         return {};
 
     const auto textLength = juce::jmin ((size_t) length, (size_t) sizeInBytes - 8);
-    const auto* text = reinterpret_cast<const char*> (bytes + 8);
-
-    // The framework's XML reader walks a broken multi-byte sequence past the
-    // end of its text, so only valid UTF-8 reaches it.
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) textLength))
-        return {};
-
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) textLength));
+    return OutsideXml::parseUtf8 (reinterpret_cast<const char*> (bytes + 8), (int) textLength);
 }
 
 void TembrixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -1,6 +1,9 @@
 #include "core/KelParamBase.h"
 
+#include "core/OutsideNumber.h"
 #include "model/ModelTreeLayout.h"
+
+#include <cmath>
 
 KelParamBase::KelParamBase (juce::AudioProcessor& owner)
     : valueTreeState (owner, &undoManager, "TEMBRIX", createParameterLayout())
@@ -19,8 +22,20 @@ juce::AudioProcessorValueTreeState::ParameterLayout KelParamBase::createParamete
 
     for (int i = 0; i < ParamTable::numParameters; ++i)
     {
+        // A host's text for a value is outside text: its number is read in
+        // its readable form and kept to the range; a NaN or an infinity
+        // gives the default, as outside numbers do.
+        const auto range = paramTable.getRange (i);
+        const auto fallback = paramTable.getDefault (i);
+        const auto fromText = [range, fallback] (const juce::String& text)
+        {
+            const auto value = OutsideNumber::toDouble (text);
+            return ! std::isfinite (value) ? fallback : (float) juce::jlimit ((double) range.start, (double) range.end, value);
+        };
+
         auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
                               .withStringFromValueFunction (paramTable.getValueToText (i))
+                              .withValueFromStringFunction (fromText)
                               .withDiscrete (paramTable.isDiscrete (i))
                               .withAutomatable (paramTable.isAutomatable (i))
                               .withLabel (paramTable.getLabel (i));

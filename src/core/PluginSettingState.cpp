@@ -1,6 +1,7 @@
 #include "core/PluginSettingState.h"
 
 #include "core/OutsideNumber.h"
+#include "core/OutsideXml.h"
 
 #include <cmath>
 #include <limits>
@@ -141,6 +142,18 @@ void PluginSettingState::loadSettings()
     if (file == nullptr)
         return;
 
+    // Every number below, and the bookmarks' text, is read from these values:
+    // they are made readable once, here, without marking the file changed.
+    auto& values = file->getAllProperties();
+    const auto keys = values.getAllKeys();
+    for (const auto& settingKey : keys)
+    {
+        auto readableValue = OutsideNumber::readable (values[settingKey]);
+
+        if (readableValue != values[settingKey])
+            values.set (settingKey, readableValue);
+    }
+
     const auto location = file->getValue (key::presetLocation, defaultPresetLocation());
     if (location.isNotEmpty())
         presetLocation = location;
@@ -149,7 +162,7 @@ void PluginSettingState::loadSettings()
                                       0.0f, 1.0f, defaultBrowserVolume);
     browserAutoPlay = file->getBoolValue (key::browserAutoPlay, true);
 
-    if (const auto xml = juce::parseXML (file->getValue (key::bookmark)))
+    if (const auto xml = OutsideXml::parse (file->getValue (key::bookmark)))
     {
         const auto stored = juce::ValueTree::fromXml (*xml);
 

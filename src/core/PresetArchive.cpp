@@ -1,5 +1,6 @@
 #include "core/PresetArchive.h"
 
+#include "core/OutsideXml.h"
 #include "core/RegularFile.h"
 #include "core/TembrixAudioProcessor.h"
 #include "model/ModelValues.h"
@@ -216,13 +217,7 @@ PresetResult PresetArchive::open (const juce::File& file)
         if (text.getSize() > (size_t) maxStateBytes)
             return failure (cantOpenText);
 
-        // The framework's XML reader runs past the end of a broken
-        // multi-byte sequence: only valid UTF-8 reaches it.
-        const auto* chars = static_cast<const char*> (text.getData());
-        if (! juce::CharPointer_UTF8::isValidString (chars, (int) text.getSize()))
-            return failure (cantOpenText);
-
-        xml = juce::parseXML (juce::String::fromUTF8 (chars, (int) text.getSize()));
+        xml = OutsideXml::parseUtf8 (static_cast<const char*> (text.getData()), (int) text.getSize());
     }
 
     if (xml == nullptr)

@@ -1,5 +1,6 @@
 #include "core/UnitSampleBank.h"
 
+#include "core/AudioFileOpener.h"
 #include "core/RegularFile.h"
 
 #include <algorithm>
@@ -239,12 +240,12 @@ UnitSampleBank::LoadResult UnitSampleBank::decode (juce::AudioFormatReader& read
 UnitSampleBank::LoadResult UnitSampleBank::readAudioFile (const juce::File& file,
                                                           std::unique_ptr<UnitSample>& result)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    const auto opened = AudioFileOpener::open (formatManager, file);
 
-    if (reader != nullptr)
-        return decode (*reader, result);
+    if (opened.reader != nullptr)
+        return decode (*opened.reader, result);
 
-    if (! isRx2 (file))
+    if (opened.damaged || ! isRx2 (file))
         return LoadResult::unreadable;
 
     result = UnitSample::allocate (rx2SilenceLength, unitSampleRate.load());
@@ -258,13 +259,12 @@ UnitSampleBank::LoadResult UnitSampleBank::readAudioStream (std::unique_ptr<juce
         return LoadResult::unreadable;
 
     auto window = std::make_unique<juce::SubregionStream> (stream.release(), 0, maxArchiveEntryBytes, true);
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        formatManager.createReaderFor (std::make_unique<UnitEntryStream> (std::move (window))));
+    const auto opened = AudioFileOpener::open (formatManager, std::make_unique<UnitEntryStream> (std::move (window)));
 
-    if (reader == nullptr)
+    if (opened.reader == nullptr)
         return LoadResult::unreadable;
 
-    return decode (*reader, result);
+    return decode (*opened.reader, result);
 }
 
 //==============================================================================
@@ -620,9 +620,10 @@ bool UnitSampleBank::acceptsAudioFile (const juce::File& file, LoadResult* reaso
     if (! isRegularFile (file.getFullPathName()))
         return answer (LoadResult::noFile);
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    const auto opened = AudioFileOpener::open (formatManager, file);
+    const auto* reader = opened.reader.get();
     if (reader == nullptr)
-        return answer (whyNoReader (formatManager, file));
+        return answer (opened.damaged ? LoadResult::unreadable : whyNoReader (formatManager, file));
 
     if (! hasReadableUnitFrames (*reader))
         return answer (LoadResult::unreadable);

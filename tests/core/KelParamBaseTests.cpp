@@ -163,3 +163,22 @@ TEST (KelParamBase, IgnoresNonFiniteValuesAndUnknownIndices)
     EXPECT_EQ (processor.getParameterValue (-1), 0.0f);
     EXPECT_EQ (processor.getParameterValue (ParamTable::numParameters), 0.0f);
 }
+
+TEST (KelParamBase, AHostsTextForAValueIsReadAsOutsideText)
+{
+    RecordingProcessor processor;
+    const auto* parameter = processor.valueTreeState.getParameter (processor.paramTable.getId (2));   // 0..1, default 1
+    ASSERT_NE (parameter, nullptr);
+
+    struct TextCase { const char* text; float normalised; };
+    const TextCase cases[] = {
+        { "0.25", 0.25f },
+        { "-7", 0.0f },                  // kept to the range
+        { "5e12345678901", 1.0f },       // infinite: the default (the framework's reader overflows on it)
+        { "5e-12345678901", 0.0f },      // zero
+        { "nan", 1.0f },
+    };
+
+    for (auto c : cases)
+        EXPECT_FLOAT_EQ (parameter->getValueForText (c.text), c.normalised) << c.text;
+}

@@ -56,3 +56,60 @@ TEST (OutsideNumber, TextIsReadAsANumberFirst)
         EXPECT_EQ (OutsideNumber::toInt (juce::String (c.text), c.lowest, c.highest, c.fallback), c.expected)
             << "\"" << c.text << "\"";
 }
+
+TEST (OutsideNumber, NumbersTheFrameworkWouldMisreadAreWrittenAsTheirValue)
+{
+    const auto digits = [] (char first, int count) { return juce::String::charToString (first) + juce::String::repeatedString ("0", count - 1); };
+
+    struct Case { juce::String text; juce::String expected; double value; };
+    const Case cases[] = {
+        // The state fuzzer's bank number: the exponent alone has 55 digits.
+        { "1111111111111e111111111111111111111111111111111111055555.0", "inf.0", infinity },
+        { "-1e99999999999", "-inf", -infinity },
+        { "+2E+12345678901", "+inf", infinity },
+        { "1e-99999999999", "0", 0.0 },
+        { "-0.5e-12345678901", "-0", 0.0 },
+        { "0e12345678901", "0", 0.0 },
+        { "0.0000e99999999999", "0", 0.0 },
+        { digits ('1', 400), "inf", infinity },                          // more digits than a double's range
+        { digits ('1', 400) + "e-395", "1e4", 1.0e4 },
+        { digits ('3', 310) + ".25e-9999999999", "0", 0.0 },
+        { "7_5e12345678901_2", "7_inf_2", 7.0 },                        // a number inside the text
+        { "1.2.3e99999999999", "1.2inf", 1.2 },
+        // Readable numbers and other text stay exactly as they are.
+        { "2.5e0000000000000000001", "2.5e0000000000000000001", 25.0 },
+        { "12345678901234567890", "12345678901234567890", 12345678901234567890.0 },
+        { "1e999999999", "1e999999999", infinity },
+        { "/samples/take 12345678901.wav", "/samples/take 12345678901.wav", 0.0 },
+        { "", "", 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto readable = OutsideNumber::readable (c.text);
+        EXPECT_EQ (readable, c.expected) << "\"" << c.text << "\"";
+        EXPECT_EQ (readable.getDoubleValue(), c.value) << "\"" << c.text << "\"";
+        EXPECT_EQ (OutsideNumber::toDouble (c.text), c.value) << "\"" << c.text << "\"";
+    }
+
+    // An endless exponent is an infinite number: it reads as the fallback.
+    EXPECT_EQ (OutsideNumber::toInt (juce::String ("3e99999999999"), 0, 7, 5), 5);
+}
+
+TEST (OutsideNumber, AParsedElementIsMadeReadableThroughout)
+{
+    auto xml = juce::parseXML ("<TEMBRIX W_k=\"1e99999999999\" W_l=\"2.0\" base64:blob=\"3.ZeVB\">"
+                               "<mastertree><gridtree Y_G_1=\"15_1e-12345678901_9\" name=\"pad 1e5\"/></mastertree>"
+                               "</TEMBRIX>");
+    ASSERT_NE (xml, nullptr);
+
+    OutsideNumber::makeReadable (*xml);
+
+    EXPECT_EQ (xml->getStringAttribute ("W_k"), "inf");
+    EXPECT_EQ (xml->getStringAttribute ("W_l"), "2.0");
+    EXPECT_FALSE (xml->hasAttribute ("base64:blob"));   // would become a binary property of any text
+
+    const auto* grid = xml->getChildByName ("mastertree")->getChildByName ("gridtree");
+    EXPECT_EQ (grid->getStringAttribute ("Y_G_1"), "15_0_9");
+    EXPECT_EQ (grid->getStringAttribute ("name"), "pad 1e5");
+}

@@ -160,7 +160,11 @@ TEST_F (PluginSettingStateTest, WritesTheKeysInOrderAsFrameworkXml)
 TEST_F (PluginSettingStateTest, LimitsTheScaleToWhatTheEditorCanShow)
 {
     struct Case { const char* stored; float expected; };
-    const Case cases[] = { { "12", 4.0f }, { "0.1", 0.25f }, { "2.5", 2.5f }, { "4", 4.0f }, { "-3", 0.25f } };
+    const Case cases[] = {
+        { "12", 4.0f }, { "0.1", 0.25f }, { "2.5", 2.5f }, { "4", 4.0f }, { "-3", 0.25f },
+        { "3e12345678901", 0.6f },    // infinite: the default (the framework's reader overflows on the exponent)
+        { "3e-12345678901", 0.25f },  // zero
+    };
 
     for (auto c : cases)
     {

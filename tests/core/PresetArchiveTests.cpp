@@ -553,6 +553,21 @@ TEST_F (PresetArchiveTest, AMovedPresetWithSamplesPointsTheStateAtItself)
     EXPECT_EQ (processor.unitSamples.sampleArchivePath.get(), moved.getFullPathName());
 }
 
+// The framework's number reader sums an exponent's digits in an int: a
+// preset's numbers reach the restore as the values they denote.
+TEST_F (PresetArchiveTest, APresetsNumbersAreMadeReadableBeforeTheRestoreReadsThem)
+{
+    auto xml = juce::parseXML (stateText ("Exponents"));
+    xml->setAttribute ("W_l", "3e12345678901");
+    xml->getChildByName ("mastertree")->setAttribute ("V_a", "5e-12345678901");
+
+    const auto file = writeArchive (presets.getChildFile ("Exponents.zip"), { { "Exponents.tmbx2", textBlock (xml->toString()) } });
+    ASSERT_EQ (archive.open (file).status, Status::opened);
+
+    EXPECT_EQ (processor.masterData->stepMode.currentSlot(), 0);   // infinite: the fallback
+    EXPECT_EQ (processor.modelTree.getProperty ("V_a").toString(), "0");
+}
+
 // Parameters, the model tree with every pattern stored, and the units' audio
 // come back from the archive alone.
 TEST_F (PresetArchiveTest, PresetsRoundTripThroughTheArchive)

@@ -1,4 +1,5 @@
 #include "core/TembrixAudioProcessor.h"
+#include "AllocationCounter.h"
 #include "TestHelpers.h"
 #include "core/AudioFileTestHelpers.h"
 
@@ -758,6 +759,59 @@ TEST_F (UnitSamples, AnArchiveEntryThatRunsPastTheArchiveEndsWithIt)
         EXPECT_TRUE (processor.unitSamples.handOverPending);
         EXPECT_EQ (length (0), 512);
     }
+}
+
+// Every path that reads an audio file (a drop's check, a load, the audition,
+// a reload from the state's files or from a preset archive) refuses a file
+// whose metadata claims more than it holds before the framework parses it:
+// at once and with a handful of allocations, where the framework's reader
+// took seconds, hundreds of thousands of allocations or gigabytes.
+TEST_F (UnitSamples, FilesWhoseMetadataClaimsMoreThanTheyHoldAreRefusedQuicklyAndSmall)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
+
+    const auto findings = fuzzedCueChunkWavs();
+    std::vector<ArchiveEntry> entries { { "preset.xml", textBlock ("<TEMBRIX/>") } };
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+
+    for (size_t i = 0; i < findings.size(); ++i)
+    {
+        const auto file = folder.getChildFile ("cue " + juce::String ((int) i) + ".wav");
+        ASSERT_TRUE (file.replaceWithData (findings[i].getData(), findings[i].getSize()));
+        const auto path = file.getFullPathName();
+        processor.unitSamples.auditionFile.set (path);
+
+        const testhelpers::ScopedAllocationCount allocations;
+        EXPECT_FALSE (processor.unitSamples.acceptsAudioFile (file)) << i;
+        EXPECT_EQ (processor.unitSamples.loadSlicerSample (path, 0, true), Result::unreadable) << i;
+        EXPECT_EQ (processor.unitSamples.loadAuditionFile(), Result::unreadable) << i;
+        if (testhelpers::allocationCountingAvailable())
+        {
+            EXPECT_LT (allocations.count(), 200) << i;
+        }
+
+        EXPECT_EQ (length (0), 3333) << i;
+
+        if (i < 2)
+            unitTree ((int) i + 1).setProperty ("E_0_fname", path, nullptr);
+        if (i < 8)
+            entries.push_back ({ UnitSampleBank::archiveEntryName ((int) i), findings[i] });
+    }
+
+    // The state names two of them as unit files; an archive carries eight.
+    processor.unitSamples.reloadUnitSamples();
+    EXPECT_EQ (length (1), 512);
+    EXPECT_EQ (length (2), 512);
+
+    processor.unitSamples.stateHasSamples = true;
+    processor.unitSamples.sampleArchivePath.set (writeArchive (folder.getChildFile ("cue.zip"), entries).getFullPathName());
+    processor.unitSamples.reloadUnitSamples();
+    EXPECT_EQ (length (0), 3333);
+
+    // Generous for a loaded machine; the framework's reader alone took 2 s
+    // on the smallest of them.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0);
 }
 
 TEST_F (UnitSamples, AnArchiveThatCannotBeOpenedFallsBackToTheFiles)

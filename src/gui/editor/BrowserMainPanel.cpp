@@ -1,5 +1,6 @@
 #include "gui/editor/BrowserMainPanel.h"
 
+#include "core/AudioFileOpener.h"
 #include "core/RegularFile.h"
 #include "gui/editor/EditorAccess.h"
 #include "gui/editor/PluginMainPanel.h"
@@ -104,7 +105,8 @@ BrowserFileInfo BrowserFileInfo::read (juce::AudioFormatManager& formats, const 
     if (! isRegularFile (file.getFullPathName()))
         return {};
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto opened = AudioFileOpener::open (formats, file);
+    const auto* reader = opened.reader.get();
 
     if (reader == nullptr)
         return {};

@@ -27,7 +27,7 @@ struct BrowserFileInfo
     static BrowserFileInfo fromHeader (const juce::String& name, double sampleRate, juce::int64 lengthInSamples,
                                        int numChannels);
 
-    // Reads only the file's header.
+    // Reads only the file's header and chunk list.
     static BrowserFileInfo read (juce::AudioFormatManager& formats, const juce::File& file);
 };
 

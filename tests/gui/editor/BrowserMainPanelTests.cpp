@@ -1,5 +1,6 @@
 #include "gui/editor/BrowserMainPanel.h"
 
+#include "core/AudioFileTestHelpers.h"
 #include "gui/editor/EditorTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,24 @@ TEST_F (BrowserPanel, FoldersAndUnreadableFilesKeepTheLastPreviewDecision)
     // A header without a rate is no audio anyone can play.
     EXPECT_FALSE (BrowserFileInfo::fromHeader ("x", 0.0, 100, 1).readable);
     EXPECT_FALSE (BrowserFileInfo::fromHeader ("x", std::numeric_limits<double>::quiet_NaN(), 100, 1).readable);
+}
+
+// Selecting a file shows its information: a file whose metadata claims more
+// than it holds is refused before the framework's reader believes it.
+TEST (BrowserFileInformation, AFileWhoseMetadataClaimsMoreThanItHoldsIsNotRead)
+{
+    TempFolder scratch;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    for (const auto& data : testhelpers::fuzzedCueChunkWavs())
+    {
+        const auto file = scratch.child ("cue.wav");
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+        EXPECT_FALSE (BrowserFileInfo::read (formats, file).readable);
+    }
+
+    EXPECT_TRUE (BrowserFileInfo::read (formats, writeWav (scratch.child ("fine.wav"), 8000, 1, 8000)).readable);
 }
 
 TEST_F (BrowserPanel, AutoPreviewRequestsTheAuditionOnEveryClick)
