@@ -28,6 +28,10 @@ void KelBitCrusher::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     noiseBlock.assign (spec.maximumBlockSize, 0.0f);
 
+    const auto samplesPerLeak = juce::jmax (1.0, leakIntervalSeconds * sampleRate);
+    firstOrderLeakPerSample = (float) std::pow ((double) firstOrderLeak, 1.0 / samplesPerLeak);
+    secondOrderLeakPerSample = (float) std::pow ((double) secondOrderLeak, 1.0 / samplesPerLeak);
+
     for (auto* gain : { &preGain, &postGain })
     {
         gain->prepare (spec);
@@ -87,19 +91,46 @@ void KelBitCrusher::process (const juce::dsp::ProcessContextReplacing<float>& co
     if (mode != 1)
         fillNoise (numSamples);
 
-    const auto b = DspHelpers::clampUnit (bits.getNextValue());
     const juce::dsp::ProcessContextReplacing<float> inPlace (block);
     preGain.process (inPlace);
 
+    // The bit depth glides one step per sample, so the few samples of a
+    // glide go one by one and the rest in one pass.
+    size_t done = 0;
+
+    for (; done < numSamples && bits.isSmoothing(); ++done)
+    {
+        auto sample = block.getSubBlock (done, 1);
+        crush (sample, bits.getNextValue(), noiseBlock.data() + done);
+    }
+
+    if (done < numSamples)
+    {
+        auto rest = block.getSubBlock (done);
+        crush (rest, bits.getCurrentValue(), noiseBlock.data() + done);
+    }
+
+    postGain.process (inPlace);
+
+    // Rounding keeps no state; a later switch to an error-fed mode starts clean.
+    if (mode == 2)
+    {
+        errorA.fill (0.0f);
+        errorB.fill (0.0f);
+        lastOut.fill (0.0f);
+    }
+}
+
+void KelBitCrusher::crush (juce::dsp::AudioBlock<float>& block, float bitPosition, const float* dither) noexcept
+{
+    const auto b = DspHelpers::clampUnit (bitPosition);
+
     if (mode == 0)
-        crushErrorFed (block, levelsFor (b));
+        crushErrorFed (block, levelsFor (b), dither);
     else if (mode == 1)
         crushErrorFed2 (block, levelsFor (b));
     else
-        crushRounded (block, stepFor (b));
-
-    postGain.process (inPlace);
-    upkeepStates();
+        crushRounded (block, stepFor (b), dither);
 }
 
 namespace
@@ -133,12 +164,29 @@ void forEachSample (juce::dsp::AudioBlock<float>& block, Tick&& tick) noexcept
             data[i] = tick (ch, data[i], i);
     }
 }
+
+// While the output rests at zero the integrators leak away, so a silent
+// input never leaves a remembered error to burst out later. Leaking sample
+// by sample rather than once a block keeps the sound the same however the
+// host cuts its blocks. Values too small to matter become 0.
+inline void leakWhileResting (float out, float& a, float aLeak, float& b, float bLeak) noexcept
+{
+    if (std::abs (out) < 0.01f)
+    {
+        a *= aLeak;
+        b *= bLeak;
+    }
+
+    if (std::abs (a) <= 1.0e-8f) a = 0.0f;
+    if (std::abs (b) <= 1.0e-8f) b = 0.0f;
+}
 }
 
-void KelBitCrusher::crushErrorFed (juce::dsp::AudioBlock<float>& block, float levels) noexcept
+void KelBitCrusher::crushErrorFed (juce::dsp::AudioBlock<float>& block, float levels, const float* dither) noexcept
 {
     const auto step = 1.0f / levels;
-    auto a = errorA, c = lastOut;
+    const auto aLeak = firstOrderLeakPerSample, bLeak = secondOrderLeakPerSample;
+    auto a = errorA, b = errorB, c = lastOut;
 
     forEachSample (block, [&] (size_t ch, float in, size_t i) noexcept
     {
@@ -146,19 +194,23 @@ void KelBitCrusher::crushErrorFed (juce::dsp::AudioBlock<float>& block, float le
         // toggling between the two smallest steps.
         const bool quiet = std::abs (in) < 0.005f;
         const auto x = quiet ? 0.0f : in;
-        const auto w = quiet ? 0.0f : noiseBlock[i];
+        const auto w = quiet ? 0.0f : dither[i];
         a[ch] = x - c[ch] + a[ch];
         c[ch] = std::floor ((a[ch] + w) * levels + 0.5f) * step;
-        return c[ch];
+        const auto out = c[ch];
+        leakWhileResting (out, a[ch], aLeak, b[ch], bLeak);
+        return out;
     });
 
     errorA = a;
+    errorB = b;
     lastOut = c;
 }
 
 void KelBitCrusher::crushErrorFed2 (juce::dsp::AudioBlock<float>& block, float levels) noexcept
 {
     const auto step = 1.0f / levels;
+    const auto leak = secondOrderLeakPerSample;
     auto a = errorA, b = errorB, c = lastOut;
 
     forEachSample (block, [&] (size_t ch, float in, size_t) noexcept
@@ -167,7 +219,9 @@ void KelBitCrusher::crushErrorFed2 (juce::dsp::AudioBlock<float>& block, float l
         a[ch] = x - c[ch] + a[ch];
         b[ch] = a[ch] - c[ch] + b[ch];
         c[ch] = std::floor (b[ch] * levels + 0.5f) * step;
-        return c[ch];
+        const auto out = c[ch];
+        leakWhileResting (out, a[ch], leak, b[ch], leak);
+        return out;
     });
 
     errorA = a;
@@ -175,7 +229,7 @@ void KelBitCrusher::crushErrorFed2 (juce::dsp::AudioBlock<float>& block, float l
     lastOut = c;
 }
 
-void KelBitCrusher::crushRounded (juce::dsp::AudioBlock<float>& block, float step) noexcept
+void KelBitCrusher::crushRounded (juce::dsp::AudioBlock<float>& block, float step, const float* dither) noexcept
 {
     const auto levels = 1.0f / step;
 
@@ -184,35 +238,7 @@ void KelBitCrusher::crushRounded (juce::dsp::AudioBlock<float>& block, float ste
         auto* data = block.getChannelPointer (ch);
 
         for (size_t i = 0; i < block.getNumSamples(); ++i)
-            data[i] = std::floor (data[i] * levels + 0.5f + noiseBlock[i]) * step;
-    }
-}
-
-void KelBitCrusher::upkeepStates() noexcept
-{
-    if (mode == 2)
-    {
-        errorA.fill (0.0f);
-        errorB.fill (0.0f);
-        lastOut.fill (0.0f);
-        return;
-    }
-
-    auto flush = [] (float& v) { if (std::abs (v) <= 1.0e-8f) v = 0.0f; };
-
-    for (size_t ch = 0; ch < maxChannels; ++ch)
-    {
-        flush (errorA[ch]);
-        flush (errorB[ch]);
-        flush (lastOut[ch]);
-
-        // While the output rests at zero the integrators leak away, so a
-        // silent input never leaves a remembered error to burst out later.
-        if (std::abs (lastOut[ch]) < 0.01f)
-        {
-            errorA[ch] *= mode == 0 ? 0.98f : 0.9f;
-            errorB[ch] *= 0.9f;
-        }
+            data[i] = std::floor (data[i] * levels + 0.5f + dither[i]) * step;
     }
 }
 

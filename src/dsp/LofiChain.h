@@ -37,16 +37,24 @@ public:
     float levelsFor (float bitPosition) const noexcept { return tables->read (ParamCurveTables::halfQuantLevels, bitPosition); }
     float stepFor (float bitPosition) const noexcept { return tables->read (ParamCurveTables::quantStep, bitPosition); }
 
+    // While the output rests at zero the integrators leak: the first-order
+    // mode's error by firstOrderLeak, every other by secondOrderLeak, once
+    // per leakIntervalSeconds (512 samples at 44.1 kHz), spread evenly over
+    // the samples.
+    static constexpr float firstOrderLeak = 0.98f, secondOrderLeak = 0.9f;
+    static constexpr double leakIntervalSeconds = 512.0 / 44100.0;
+
 private:
     void fillNoise (size_t numSamples) noexcept;
-    void crushErrorFed (juce::dsp::AudioBlock<float>& block, float levels) noexcept;
+    void crush (juce::dsp::AudioBlock<float>& block, float bitPosition, const float* dither) noexcept;
+    void crushErrorFed (juce::dsp::AudioBlock<float>& block, float levels, const float* dither) noexcept;
     void crushErrorFed2 (juce::dsp::AudioBlock<float>& block, float levels) noexcept;
-    void crushRounded (juce::dsp::AudioBlock<float>& block, float step) noexcept;
-    void upkeepStates() noexcept;
+    void crushRounded (juce::dsp::AudioBlock<float>& block, float step, const float* dither) noexcept;
 
     juce::SharedResourcePointer<ParamCurveTables> tables;
     double sampleRate = 44100.0;
     std::array<float, maxChannels> errorA {}, errorB {}, lastOut {};
+    float firstOrderLeakPerSample = 1.0f, secondOrderLeakPerSample = 1.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bits { 0.0f };
     juce::dsp::Gain<float> preGain, postGain;
     juce::Random noise;

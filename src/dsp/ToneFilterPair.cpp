@@ -51,12 +51,6 @@ void ToneFilterPair::setPositions (float highPassTarget, float lowPassTarget) no
 {
     highPassPosition.setTargetValue (DspHelpers::clampUnit (highPassTarget));
     lowPassPosition.setTargetValue (DspHelpers::clampUnit (lowPassTarget));
-
-    if (highPassPosition.isSmoothing())
-        applyHighPass (highPassPosition.getNextValue());
-
-    if (lowPassPosition.isSmoothing())
-        applyLowPass (lowPassPosition.getNextValue());
 }
 
 void ToneFilterPair::applyHighPass (float position) noexcept
@@ -85,8 +79,49 @@ void ToneFilterPair::applyLowPass (float position) noexcept
     lowPassOn = true;
 }
 
+size_t ToneFilterPair::glide (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto numChannels = juce::jmin (block.getNumChannels(), OnePoleTpt::maxChannels);
+    size_t i = 0;
+
+    for (; i < block.getNumSamples() && (highPassPosition.isSmoothing() || lowPassPosition.isSmoothing()); ++i)
+    {
+        if (highPassPosition.isSmoothing())
+            applyHighPass (highPassPosition.getNextValue());
+
+        if (lowPassPosition.isSmoothing())
+            applyLowPass (lowPassPosition.getNextValue());
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            auto& sample = block.getChannelPointer (ch)[i];
+
+            if (highPassOn)
+                sample = highPass.processSample (ch, sample);
+
+            if (lowPassOn)
+                sample = lowPass.processSample (ch, sample);
+        }
+    }
+
+    highPass.snapToZero();
+    lowPass.snapToZero();
+    return i;
+}
+
 void ToneFilterPair::process (juce::dsp::AudioBlock<float> block) noexcept
 {
+    // The few samples of a glide go one by one, the rest in one pass.
+    if (highPassPosition.isSmoothing() || lowPassPosition.isSmoothing())
+    {
+        const auto glided = glide (block);
+
+        if (glided == block.getNumSamples())
+            return;
+
+        block = block.getSubBlock (glided);
+    }
+
     if (highPassOn)
         highPass.process (block);
 

@@ -8,8 +8,9 @@
 
 // The tone control of the lo-fi stages and the wavefolder: a first-order
 // high-pass (20..1500 Hz) and low-pass (100 Hz .. the ceiling) steered by two
-// 0..1 positions. Each position glides one ramp step per block, and a filter
-// is redesigned only while its position moves. prepare and reset design both
+// 0..1 positions. Each position glides one ramp step per sample, and a filter
+// is redesigned only while its position moves, so a glide lasts the same
+// time whatever size the host's blocks have. prepare and reset design both
 // from the snapped positions, so a setting that never moves afterwards is
 // still the one heard.
 class ToneFilterPair
@@ -28,7 +29,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void reset() noexcept;
 
-    // New targets for the positions; each moving position takes one step.
+    // New targets for the positions; process glides towards them.
     void setPositions (float highPassPosition, float lowPassPosition) noexcept;
 
     // One "Tone" knob: below the middle it closes the low-pass (0: 100 Hz),
@@ -47,6 +48,7 @@ public:
 private:
     void applyHighPass (float position) noexcept;
     void applyLowPass (float position) noexcept;
+    size_t glide (juce::dsp::AudioBlock<float>& block) noexcept;
 
     Options options;
     double sampleRate = 44100.0;

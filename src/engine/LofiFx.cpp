@@ -14,7 +14,7 @@ float aboveZero (float x) noexcept
 
 void LofiFx::updateParameters (const Parameters& p) noexcept
 {
-    // Each filter glides one step per block and is redesigned only while
+    // Each filter glides one step per sample and is redesigned only while
     // it moves; the ends switch it off.
     chain.tone().setPositions (p.highPass, p.lowPass);
 

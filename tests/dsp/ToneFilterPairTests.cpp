@@ -8,11 +8,13 @@ namespace
 {
 juce::dsp::ProcessSpec toneFilterSpecAt (double rate) { return { rate, 256, 2 }; }
 
-// Enough blocks for both position ramps to arrive.
+// Enough samples for both position ramps to arrive.
 void settle (ToneFilterPair& tone, float value)
 {
-    for (int i = 0; i < 100; ++i)
-        tone.setTone (value);
+    tone.setTone (value);
+    juce::AudioBuffer<float> silence (2, 256);
+    silence.clear();
+    tone.process (juce::dsp::AudioBlock<float> (silence));
 }
 
 tonetest::BlockFn toneFn (ToneFilterPair& tone)
@@ -117,16 +119,25 @@ TEST (ToneFilterPair, HighPassThatNeverSwitchesOffRestsAtTwentyHertz)
     EXPECT_FALSE (tone.isLowPassOn());
 }
 
-TEST (ToneFilterPair, PositionsGlideOneStepPerCall)
+TEST (ToneFilterPair, PositionsGlideOneStepPerSampleWhateverTheBlocks)
 {
-    auto tone = lofiTone();
-    tone.prepare (toneFilterSpecAt (44100.0));
     const auto steps = (int) std::floor (44100.0 * 0.0004);
 
-    for (int i = 0; i < steps - 1; ++i)
+    for (int block : { 1, 5, 256 })
+    {
+        auto tone = lofiTone();
+        tone.prepare (toneFilterSpecAt (44100.0));
         tone.setTone (1.0f);
 
-    EXPECT_LT (tone.getHighPassCutoff(), 1500.0);
-    tone.setTone (1.0f);
-    EXPECT_NEAR (tone.getHighPassCutoff(), 1500.0, 0.2);
+        juce::AudioBuffer<float> buffer (2, steps);
+        buffer.clear();
+        juce::dsp::AudioBlock<float> whole (buffer);
+
+        for (int start = 0; start < steps - 1; start += block)
+            tone.process (whole.getSubBlock ((size_t) start, (size_t) juce::jmin (block, steps - 1 - start)));
+
+        EXPECT_LT (tone.getHighPassCutoff(), 1500.0) << "block " << block;
+        tone.process (whole.getSubBlock ((size_t) steps - 1, 1));
+        EXPECT_NEAR (tone.getHighPassCutoff(), 1500.0, 0.2) << "block " << block;
+    }
 }

@@ -279,7 +279,6 @@ TEST (KelLofiEngine, MixZeroIsDryAndMixOneIsCrushed)
     {
         KelLofiEngine engine (0);
         engine.prepare (lofiSpecAt (rate));
-        // Long enough for the tone ramps (one step a block) to switch both filters off.
         const auto input = lofiSine (16384, rate, 220.0, 0.8f);
         auto dry = input;
         fxtest::run (engine, dry, lofiInputs (0.0f, 1.0f, 0.0f, 0.5f, 0.0f), 256);
@@ -294,6 +293,45 @@ TEST (KelLofiEngine, MixZeroIsDryAndMixOneIsCrushed)
 
         for (int i = 8192; i < wet.getNumSamples(); ++i)
             ASSERT_TRUE (onGrid (wet.getSample (0, i), 1.0f)) << "rate " << rate << " sample " << i;
+    }
+}
+
+struct CrushCase { float bit, mode, tone; };
+
+// At "Bit" 0 the output rests at zero between whole steps, and what the error
+// feedback remembers through those rests decides where the next step falls;
+// the tone and bit-depth glides run at the start. None of it may depend on
+// how the host cuts its blocks.
+TEST (KelLofiEngine, RendersAlikeAtEveryBlockSize)
+{
+    const CrushCase cases[] = { { 0.0f, 0.0f, 0.5f }, { 0.0f, 0.5f, 0.5f }, { 0.0f, 1.0f, 0.5f }, { 0.3f, 0.5f, 0.2f } };
+    constexpr int length = 8192;
+    auto input = fxtest::noise (length, 5);
+    input.applyGain (0.3f);
+
+    for (auto c : cases)
+    {
+        const auto render = [&] (int block)
+        {
+            KelLofiEngine engine (0);
+            engine.prepare (fxtest::stereoSpec (44100.0, length));
+            auto buffer = input;
+            fxtest::run (engine, buffer, lofiInputs (c.bit, 1.0f, c.mode, c.tone, 1.0f), block);
+            return buffer;
+        };
+
+        const auto reference = render (length);
+        ASSERT_GT (fxtest::peak (reference), 0.1f) << "bit " << c.bit << " mode " << c.mode;
+
+        for (int block : { 1, 17, 64, 128, 512, 4096 })
+        {
+            const auto output = render (block);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_NEAR (output.getSample (ch, i), reference.getSample (ch, i), 1.0e-6f)
+                        << "bit " << c.bit << " mode " << c.mode << " block " << block << " channel " << ch << " sample " << i;
+        }
     }
 }
 

@@ -11,11 +11,11 @@ struct LofiRig : chaintest::UnitRig<LofiFx>
 {
     using UnitRig::UnitRig;
 
-    // The tone filters glide one step per block.
+    // The tone filters glide one step per sample.
     void settle()
     {
-        for (int i = 0; i < 200; ++i)
-            unit.updateParameters (params);
+        auto silence = fxtest::constant (256, 0.0f);
+        run (silence);
     }
 };
 
@@ -125,5 +125,41 @@ TEST (LofiFx, EachValueReachesItsControl)
         auto buffer = chaintest::copyOf (tone);
         rig.run (buffer);
         EXPECT_LT (chaintest::gainDbAt (tone, buffer, 5000.0, 44100.0, 4096), -30.0) << "low-pass 0: 100 Hz";
+    }
+}
+
+// The track stage shares the crusher and the tone pair of the step effect,
+// with the quality's gain glide in front: at "Bit" 0 a block size of the
+// host's must not change a sample.
+TEST (LofiFx, RendersAlikeAtEveryBlockSize)
+{
+    auto input = fxtest::noise (8192, 4);
+    input.applyGain (0.1f);
+
+    for (int mode : { 0, 1 })
+    {
+        LofiFx::Parameters p;
+        p.bits = 0.0f;
+        p.mode = mode;
+        p.quality = 0.5f;
+        p.lowPass = 0.7f;
+
+        const auto render = [&] (int block)
+        {
+            LofiRig rig (p);
+            auto buffer = chaintest::copyOf (input);
+            chaintest::forEachBlock (buffer, [&] (juce::dsp::AudioBlock<float> part)
+            {
+                rig.unit.updateParameters (rig.params);
+                chaintest::process (rig.unit, part);
+            }, block);
+            return buffer;
+        };
+
+        const auto reference = render (blockSize);
+        ASSERT_GT (fxtest::peak (reference), 0.3f) << "mode " << mode;
+
+        for (int block : { 1, 17, 64 })
+            EXPECT_LT (chaintest::largestDifference (render (block), reference), 1.0e-6f) << "mode " << mode << " block " << block;
     }
 }
