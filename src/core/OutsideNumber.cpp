@@ -177,10 +177,25 @@ juce::String readable (const juce::String& text)
     result.reserve (source.size());
     bool changed = false;
 
+    // Readers take a number from the start of a value (after blanks and a
+    // sign), or from anywhere in a value made of numbers alone (lists joined
+    // by '_', versions by '.'). Any other text, a file path or a name, keeps
+    // the digits inside it: a folder named by a random identifier may hold
+    // what looks like an endless exponent.
+    const bool numbersOnly = text.containsOnly ("0123456789+-.eE_,;: \t\r\n");
+    size_t leadingNumber = 0;
+
+    while (leadingNumber < source.size() && juce::CharacterFunctions::isWhitespace (source[leadingNumber]))
+        ++leadingNumber;
+
+    if (leadingNumber < source.size() && (source[leadingNumber] == '+' || source[leadingNumber] == '-'))
+        ++leadingNumber;
+
     for (size_t i = 0; i < source.size();)
     {
-        const bool startsNumber = isDecimalDigit (source[i])
-                               || (source[i] == '.' && i + 1 < source.size() && isDecimalDigit (source[i + 1]));
+        const bool startsNumber = (numbersOnly || i == leadingNumber)
+                               && (isDecimalDigit (source[i])
+                                   || (source[i] == '.' && i + 1 < source.size() && isDecimalDigit (source[i + 1])));
 
         if (! startsNumber)
         {

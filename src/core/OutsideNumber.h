@@ -22,9 +22,11 @@ namespace OutsideNumber
     // whose integer part has more digits than a double's range (309), written
     // again as the value it denotes: at most 18 significant digits and a
     // short exponent, "inf" when beyond a double's range (read as infinity,
-    // as any larger number is) and "0" when too small for one. Signs and all
-    // other text stay as they are; text without such a number is returned
-    // unchanged.
+    // as any larger number is) and "0" when too small for one. Only numbers
+    // a reader takes are rewritten: the one at the start of the text, and
+    // every one in a text of numbers alone (digits, signs, points, exponents,
+    // '_', ',', ';', ':' and blanks). Signs and all other text stay as they
+    // are; text without such a number is returned unchanged.
     juce::String readable (const juce::String& text);
 
     // Every attribute of `element` and of all elements inside it made

@@ -102,6 +102,9 @@ TEST (HostState, EveryParameterAndTreeValueSurvivesARoundTrip)
     };
     alter (source.modelTree);
     source.modelTree.getChildWithName ("stepmodetree").appendChild (juce::ValueTree ("ptrn7").setProperty ("B_A_A_100_slu", 3, nullptr), nullptr);
+    // A path is text: digits inside it survive however much they look like
+    // an endless exponent (a folder named by a random identifier).
+    source.modelTree.getChildWithName ("slicertree").getChild (0).setProperty ("E_0_fname", "/tmp/take-9f3e1234567890ab/kick.wav", nullptr);
 
     auto block = stateOf (source);
 

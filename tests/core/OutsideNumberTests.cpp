@@ -81,6 +81,12 @@ TEST (OutsideNumber, NumbersTheFrameworkWouldMisreadAreWrittenAsTheirValue)
         { "12345678901234567890", "12345678901234567890", 12345678901234567890.0 },
         { "1e999999999", "1e999999999", infinity },
         { "/samples/take 12345678901.wav", "/samples/take 12345678901.wav", 0.0 },
+        // Text that is not numbers alone keeps the digits inside it: a folder
+        // named by a random identifier, a file name; only its leading number
+        // is one a reader takes.
+        { "/tmp/tembrix-e2e-f159b18d3e1234567890f1ee/click1.wav", "/tmp/tembrix-e2e-f159b18d3e1234567890f1ee/click1.wav", 0.0 },
+        { "C:\\Samples\\kick_1e1234567890.wav", "C:\\Samples\\kick_1e1234567890.wav", 0.0 },
+        { " -1e99999999999 beat 2e99999999999", " -inf beat 2e99999999999", -infinity },
         { "", "", 0.0 },
     };
 
