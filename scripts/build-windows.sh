@@ -4,8 +4,8 @@
 # DLLs that every Windows has.
 #
 #   scripts/build-windows.sh            build every Windows deliverable
-#   scripts/build-windows.sh --check    what CI checks: build the x64 plug-ins
-#                                       and tests, run the tests once under
+#   scripts/build-windows.sh --check    what CI checks: build the x64 plug-ins,
+#                                       Standalone and tests, run the tests once under
 #                                       Wine, build the x86 plug-ins
 #
 # The codec and image libraries (zlib, libpng, libjpeg-turbo, libogg,
@@ -421,7 +421,9 @@ main()
     if ((check)); then
         stage_begin "windows x64 build"
         configure x64 ON
-        build_arch x64 Tembrix_VST3 Tembrix_VST tembrix_tests
+        # The Standalone too: its window and transport are Windows code of
+        # their own that no test runs, so CI at least builds and checks it.
+        build_arch x64 Tembrix_VST3 Tembrix_VST Tembrix_Standalone tembrix_tests
         stage_end
 
         stage_begin "windows x86 build"
