@@ -390,7 +390,7 @@ run_windows_tests()
     if [ -z "${DISPLAY:-}" ]; then
         # One virtual X server for both shards (xvfb-run runs a command, not
         # a function of this script: the function goes along as text).
-        xvfb-run -a -s "-screen 0 1920x1080x24" bash -c \
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash -c \
             "set -euo pipefail; out='$out'; windows_test_shards=$windows_test_shards; $(declare -f run_windows_shards); run_windows_shards \"\$@\"" \
             _ "$wine" "$wineserver" || status=$?
     else

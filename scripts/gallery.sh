@@ -14,7 +14,7 @@ cmake --build "$build" --target tembrix_gallery
 cmd=("$build/gallery/tembrix_gallery" "$@")
 
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "${cmd[@]}"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${cmd[@]}"
 else
     "${cmd[@]}"
 fi

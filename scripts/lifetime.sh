@@ -24,7 +24,7 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "${cmd[@]}" 2>&1 | tee "$log"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${cmd[@]}" 2>&1 | tee "$log"
 else
     "${cmd[@]}" 2>&1 | tee "$log"
 fi

@@ -17,7 +17,7 @@ cmd=(env TEMBRIX_STRESS_SECONDS="$seconds"
      "$build/tembrix_host_stress")
 
 if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "${cmd[@]}"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${cmd[@]}"
 else
     "${cmd[@]}"
 fi

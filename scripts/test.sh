@@ -24,7 +24,9 @@ stage_begin "linux tests"
     cd "$build"
     jobs="$(nproc)"
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"
+        # -noreset: a server that resets whenever its last client leaves
+        # breaks the connection of a test that connects meanwhile (SIGPIPE).
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j "$jobs"
     else
         ctest --output-on-failure -j "$jobs"
     fi
