@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -897,6 +898,9 @@ struct RenderCase
     History history;
     const char* name;
 };
+
+// Test lists show the case by its name.
+void PrintTo (const RenderCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderAfterRestore : public PlaybackEndToEnd
 {
