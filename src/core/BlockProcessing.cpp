@@ -134,7 +134,11 @@ void TembrixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto position = getPlayHead() != nullptr ? getPlayHead()->getPosition()
                                                    : juce::Optional<juce::AudioPlayHead::PositionInfo>();
 
-    applyRestoreFadeRequest (settledOffline);
+    // An offline render that begins after a restore starts at full level and
+    // with the engines at the restored levels and effect settings, not
+    // gliding to them from the ones before.
+    if (applyRestoreFadeRequest (settledOffline))
+        mainEngine->startFromModel();
 
     if (unitSamples.waitingForSamples || unitSamples.handOverPending || numSamples <= 0)
         return;
@@ -273,7 +277,7 @@ TembrixAudioProcessor::BusOffsets TembrixAudioProcessor::outputBusOffsets (int n
     return offsets;
 }
 
-void TembrixAudioProcessor::applyRestoreFadeRequest (bool fullLevel) noexcept
+bool TembrixAudioProcessor::applyRestoreFadeRequest (bool fullLevel) noexcept
 {
     switch (restoreFadeRequest.exchange (RestoreFade::none))
     {
@@ -299,8 +303,11 @@ void TembrixAudioProcessor::applyRestoreFadeRequest (bool fullLevel) noexcept
     // The fade hides the change from one state to the next while audio runs.
     // An offline render that begins after the restore has nothing to hide:
     // nothing of the restored state has been rendered yet.
-    if (fullLevel && restoreFadeUnheard)
-        restoreFade.setCurrentAndTargetValue (1.0f);
+    if (! (fullLevel && restoreFadeUnheard))
+        return false;
+
+    restoreFade.setCurrentAndTargetValue (1.0f);
+    return true;
 }
 
 void TembrixAudioProcessor::applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept

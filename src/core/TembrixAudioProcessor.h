@@ -204,8 +204,9 @@ private:
     void takeOverLoadedUnits() noexcept;
     void applyMasterVolume (juce::AudioBuffer<float>& buffer) noexcept;
     // `fullLevel`: an offline block with nothing left to settle, where a
-    // restore whose state has not been heard yet starts at full level.
-    void applyRestoreFadeRequest (bool fullLevel) noexcept;
+    // restore whose state has not been heard yet starts at full level. True
+    // when this block is such a start.
+    bool applyRestoreFadeRequest (bool fullLevel) noexcept;
     void applyRestoredState (const juce::XmlElement& xml, const juce::String& sourceName);
     void writeStateBlob (juce::MemoryBlock& destination);
     // Message thread: applies a restore a host thread handed over and answers

@@ -9,7 +9,6 @@ namespace
 {
 constexpr float minimumTrackGain = 1.0e-7f, maximumTrackGain = 0.9999999f;
 constexpr double trackGainRampSeconds = 0.0008;
-constexpr double readyDelaySeconds = 0.5;
 constexpr int readyDelayMs = 500;
 
 // A block holds at most one clock step per sample; beyond this many steps in
@@ -82,7 +81,6 @@ void StepMode_Engine::prepare (const juce::dsp::ProcessSpec& newSpec)
     if (firstPrepare)
     {
         firstPrepare = false;
-        offlineSamplesUntilReady = DspHelpers::secondsToSamples (readyDelaySeconds, spec.sampleRate);
         startTimer (readyDelayMs);
     }
 }
@@ -95,16 +93,36 @@ void StepMode_Engine::reset()
     for (auto& chain : trackChains)
         chain.reset();
 
-    const int p = juce::jlimit (0, 31, masterData.stepMode.currentStepPattern.load());
-    for (int t = 0; t < numTracks; ++t)
-        trackGains[(size_t) t].setCurrentAndTargetValue (
-            trackGainFor (masterData.stepMode.samplerData.track (t, p).volume));
+    snapTrackGains();
 
     stepFx.reset();
     clockHandler.reset();
     sendDelay.reset();
     sendReverb.reset();
     masterChain.reset();
+}
+
+void StepMode_Engine::startFromModel() noexcept
+{
+    snapTrackGains();
+
+    // Each stage's reset lands its ramps on the targets just read.
+    for (auto& chain : trackChains)
+    {
+        chain.updateParameters();
+        chain.reset();
+    }
+
+    masterChain.updateParameters();
+    masterChain.reset();
+}
+
+void StepMode_Engine::snapTrackGains() noexcept
+{
+    const int p = juce::jlimit (0, 31, masterData.stepMode.currentStepPattern.load());
+    for (int t = 0; t < numTracks; ++t)
+        trackGains[(size_t) t].setCurrentAndTargetValue (
+            trackGainFor (masterData.stepMode.samplerData.track (t, p).volume));
 }
 
 void StepMode_Engine::restartModulation() noexcept
@@ -233,18 +251,15 @@ void StepMode_Engine::processBlock (juce::AudioBuffer<float>& buffer, const BusO
         blockStepFxOn[(size_t) t] = md.stepMode.patternTable.patternSettings[(size_t) p].trackFlags[(size_t) t];
     updateTrackGains();
 
-    // Silent until ready.
+    // Silent until ready: live, for half a second after the first prepare.
+    // An offline bounce is heard only once it is finished, so it has nothing
+    // to wait for and plays whole from its first block.
     if (! ready)
     {
         if (! nonRealtime)
             return;
 
-        offlineSamplesUntilReady -= n;
-        if (offlineSamplesUntilReady > 0)
-            return;
-
         ready = true;
-        return;
     }
 
     // Sends start from silence; the clock fills a fresh event list.

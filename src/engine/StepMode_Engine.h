@@ -90,9 +90,9 @@ public:
     void requestStopVoices() noexcept { stopVoicesRequest = true; }
     bool isStopVoicesRequested() const noexcept { return stopVoicesRequest; }
 
-    // An offline render counts the ready delay in rendered samples instead
-    // of waiting for the timer, so a bounce starts as a real-time run would,
-    // and its step-effect slots wait for their new engines.
+    // An offline render opens the engine with its first block instead of
+    // waiting for the timer, and its step-effect slots wait for their new
+    // engines.
     void setNonRealtime (bool isNonRealtime) noexcept
     {
         nonRealtime = isNonRealtime;
@@ -132,12 +132,20 @@ public:
     SendFX_Reverb& getSendReverb() noexcept { return sendReverb; }
     StepMode_SamplerEngine& getSampler() noexcept { return sampler; }
 
+    // Before the first block of an offline render that begins after a
+    // restore: the track levels, the track chains and the master chain take
+    // the model's values at once instead of gliding to them from the last
+    // ones rendered (or those of the prepare).
+    void startFromModel() noexcept;
+
     // Transport start: the step-effect engines and the two sends restart
     // their modulation from phase 0, in step with the song.
     void restartModulation() noexcept;
 
 private:
     void timerCallback() override;
+    // Each track gain at the playing pattern's level, without a ramp.
+    void snapTrackGains() noexcept;
     static int mainBusChannel (const juce::AudioBuffer<float>& buffer, const BusOffsets& busOffsets) noexcept;
 
     juce::SharedResourcePointer<SyncRateTable> rates;
@@ -145,8 +153,6 @@ private:
     std::atomic<bool> ready { false };
     std::atomic<bool> stopVoicesRequest { false };
     std::atomic<bool> nonRealtime { false };
-    int offlineSamplesUntilReady = 0;
-
 
     StepMode_SamplerEngine sampler;
     StepMode_ClockHandler clockHandler;

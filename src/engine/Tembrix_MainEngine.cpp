@@ -375,6 +375,13 @@ void Tembrix_MainEngine::processBlock (juce::AudioBuffer<float>& buffer, const B
     stepEngine.processBlock (buffer, busOffsets, clock, blockMidi, running, keepPlaying);
 }
 
+void Tembrix_MainEngine::startFromModel() noexcept
+{
+    updateMasterGain();
+    masterGain.setCurrentAndTargetValue (masterGain.getTargetValue());
+    stepEngine.startFromModel();
+}
+
 void Tembrix_MainEngine::updateMasterGain() noexcept
 {
     const float level = masterData.masterLevel;

@@ -85,8 +85,13 @@ public:
     // without tail-off.
     void requestStopAllVoices() noexcept { stepEngine.requestStopVoices(); }
 
-    // Tells the ready delay whether the host renders offline.
+    // Tells the step engine whether the host renders offline: an offline
+    // block opens it without its start delay.
     void setNonRealtime (bool isNonRealtime) noexcept { stepEngine.setNonRealtime (isNonRealtime); }
+
+    // The master gain and the step engine start at the model's values (see
+    // StepMode_Engine::startFromModel).
+    void startFromModel() noexcept;
 
     void setModelTree (juce::ValueTree root);
 

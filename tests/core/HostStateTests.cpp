@@ -1,4 +1,5 @@
 #include "core/TembrixAudioProcessor.h"
+#include "model/StepPatternKeys.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -524,4 +525,28 @@ TEST (HostStateThreads, AnOfflineRenderWaitsForAMessageThreadThatNeverAnswersOnl
     // Once it runs again, the restore completes.
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.unitSamples.waitingForSamples.load()
                                                                  && ! processor.unitSamples.handOverPending.load(); }, 5000));
+}
+
+TEST (HostStateThreads, AnOfflineRenderAfterARestoreStartsAtTheRestoredLevels)
+{
+    // The first restore takes the state's master volume, and every restore
+    // its track levels. A block shorter than their ramps (30 ms and 0.8 ms)
+    // shows whether the render starts at them or glides in from the levels
+    // before.
+    TembrixAudioProcessor source;
+    source.setParameterValue (TembrixAudioProcessor::masterVolumeIndex, 0.3f);
+    source.setParameterValue (TrackParameterIndex::firstVolume + 2, 0.35f);
+    const auto xml = xmlOf (source);
+
+    TembrixAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 16);
+    processor.setNonRealtime (true);
+    restore (processor, *xml);
+
+    juce::AudioBuffer<float> buffer (2, 16);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    EXPECT_NEAR (processor.mainEngine->getMasterGain(), 0.3f, 1.0e-5f);
+    EXPECT_NEAR (processor.mainEngine->getStepEngine().getTrackGain (2), 0.50015f, 0.0005f);
 }

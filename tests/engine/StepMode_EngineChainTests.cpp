@@ -9,8 +9,8 @@
 namespace
 {
 // The processor's own main engine, rendered block by block with "Main Out"
-// only; offline, so the step engine is ready after half a second of blocks
-// instead of a timer. The four step-effect slots hold Bypass engines, so what
+// only; offline, so the step engine is ready from its first block instead
+// of after a timer. The four step-effect slots hold Bypass engines, so what
 // reaches the master chain is exactly what the tracks and sends put there.
 struct StepEngineChains : ::testing::Test, enginetest::MainEngineFixture
 {

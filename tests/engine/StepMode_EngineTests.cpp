@@ -168,15 +168,15 @@ TEST_F (StepEngine, ReadyHalfASecondAfterTheFirstPrepareInRealTime)
     EXPECT_TRUE (engine.isReady()) << "a later prepare leaves it open";
 }
 
-TEST_F (StepEngine, ReadyAfterHalfASecondOfRenderedAudioOffline)
+TEST_F (StepEngine, ReadyWithTheFirstOfflineBlock)
 {
-    engine.setNonRealtime (true);
     engine.prepare ({ 48000.0, 480, 2 });
-
-    renderSilentBlocks (49, 480);
-    EXPECT_FALSE (engine.isReady());
     renderSilentBlocks (1, 480);
-    EXPECT_TRUE (engine.isReady()) << "24000 samples rendered";
+    ASSERT_FALSE (engine.isReady());
+
+    engine.setNonRealtime (true);
+    renderSilentBlocks (1, 480);
+    EXPECT_TRUE (engine.isReady()) << "an offline block needs no start delay";
 }
 
 TEST_F (StepEngine, SecondPrepareOpensAGateTheTimerHasNotYet)

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -828,12 +829,13 @@ INSTANTIATE_TEST_SUITE_P (HostFlows, PlaybackAfterReopen,
 //==============================================================================
 // Rendering straight after a restore. The plug-in reads the restored state's
 // unit files and hands them to its engines on its message thread a few
-// hundred milliseconds after the restore, and fades in over half a second.
-// An offline render that begins meanwhile must neither lose its first beats
-// nor fade in, whether the host renders on a thread of its own while its
-// message thread runs or on the message thread itself; real-time blocks go on
-// as before: silent until the message thread has done the work, never
-// waiting for it.
+// hundred milliseconds after the restore, and fades in over half a second;
+// a plug-in prepared for the first time moments before stays silent for half
+// a second besides. An offline render that begins meanwhile must neither
+// lose its first beats nor fade in, whether the host renders on a thread of
+// its own while its message thread runs or on the message thread itself;
+// real-time blocks go on as before: silent until the message thread has done
+// the work, never waiting for it.
 namespace
 {
 enum class RenderThread { own, message };
@@ -883,27 +885,30 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> window;
 };
 
+// What the host did between its one prepare and the restore: nothing, as a
+// command-line export or a scripting host that opens a project and bounces
+// it at once (the step engine's start delay not yet behind it), or play
+// another state from files of its own, its transport then stopped and its
+// tails rung out.
+enum class History { none, playedAnotherState };
+
+struct RenderCase
+{
+    RenderThread thread;
+    History history;
+    const char* name;
+};
+
+// Test lists show the case by its name.
+void PrintTo (const RenderCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderAfterRestore : public PlaybackEndToEnd
 {
 protected:
-    // A host that has played another state (so the engine's start delay is
-    // behind it), its transport stopped and its tails rung out.
     void SetUp() override
     {
         PlaybackEndToEnd::SetUp();
         state = buildState (folder, {});
-
-        // Other steps, from files of its own.
-        StateOptions other;
-        other.patternsSwapped = true;
-        const auto otherFolder = folder.getChildFile ("before");
-        ASSERT_TRUE (otherFolder.createDirectory().wasOk());
-        const auto before = buildState (otherFolder, other);
-
-        ASSERT_TRUE (host.load (false, 128));
-        messagesHere = std::make_unique<PluginMessagesHere> (*host.plugin);
-        ASSERT_TRUE (messagesHere->ready());
-        ASSERT_TRUE (host.restore (before));
     }
 
     void TearDown() override
@@ -912,10 +917,28 @@ protected:
         PlaybackEndToEnd::TearDown();
     }
 
-    // The same state rendered offline once the restore has long settled.
+    void openHost (History history)
+    {
+        ASSERT_TRUE (host.load (false, 128));
+        messagesHere = std::make_unique<PluginMessagesHere> (*host.plugin);
+        ASSERT_TRUE (messagesHere->ready());
+
+        if (history == History::playedAnotherState)
+        {
+            StateOptions other;
+            other.patternsSwapped = true;
+            const auto otherFolder = folder.getChildFile ("before");
+            ASSERT_TRUE (otherFolder.createDirectory().wasOk());
+            ASSERT_TRUE (host.restore (buildState (otherFolder, other)));
+        }
+    }
+
+    // The same state rendered offline once the restore has long settled. Its
+    // instance stays until the test ends: the host under test then joins a
+    // plug-in already running, as in the other tests here, rather than one
+    // starting up again after its last instance has gone.
     Render referenceRender()
     {
-        Host reference;
         EXPECT_TRUE (reference.load (false, 128));
         EXPECT_TRUE (reference.restore (state));
         reference.plugin->setNonRealtime (true);
@@ -924,25 +947,35 @@ protected:
 
     const std::vector<Segment> bar = { { 0.0, 120.0, cycleSamples + 3000 } };
     juce::MemoryBlock state;
-    Host host;
+    Host reference, host;
     std::unique_ptr<PluginMessagesHere> messagesHere;
 };
 
 class OfflineRenderAfterRestore : public RenderAfterRestore,
-                                  public ::testing::WithParamInterface<RenderThread>
+                                  public ::testing::WithParamInterface<RenderCase>
 {
+};
+
+const RenderCase renderCases[] = {
+    { RenderThread::own, History::none, "FirstRestoreOnARenderThread" },
+    { RenderThread::message, History::none, "FirstRestoreOnTheMessageThread" },
+    { RenderThread::own, History::playedAnotherState, "AfterAnotherStateOnARenderThread" },
+    { RenderThread::message, History::playedAnotherState, "AfterAnotherStateOnTheMessageThread" },
 };
 } // namespace
 
 TEST_P (OfflineRenderAfterRestore, IsWholeAndAtFullLevelFromTheFirstBeat)
 {
-    const auto reference = referenceRender();
+    // The reference first: its restore runs the message loop, which would
+    // let the start timer of a host opened before it fire.
+    const auto settled = referenceRender();
+    ASSERT_NO_FATAL_FAILURE (openHost (GetParam().history));
 
-    host.plugin->setNonRealtime (true);
     host.setState (state);
+    host.plugin->setNonRealtime (true);
 
     Render r;
-    if (GetParam() == RenderThread::message)
+    if (GetParam().thread == RenderThread::message)
     {
         // No message is handled between the restore and the render.
         r = host.render (bar);
@@ -968,7 +1001,7 @@ TEST_P (OfflineRenderAfterRestore, IsWholeAndAtFullLevelFromTheFirstBeat)
         // down by several decibels.
         for (int s = 0; s < 16; ++s)
         {
-            const float expected = levelDb (reference.audio, bus, s * stepSamples, stepSamples);
+            const float expected = levelDb (settled.audio, bus, s * stepSamples, stepSamples);
             if (expected > -60.0f)
             {
                 EXPECT_NEAR (levelDb (r.audio, bus, s * stepSamples, stepSamples), expected, 0.5)
@@ -978,16 +1011,14 @@ TEST_P (OfflineRenderAfterRestore, IsWholeAndAtFullLevelFromTheFirstBeat)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (HostThreads, OfflineRenderAfterRestore,
-                          ::testing::Values (RenderThread::own, RenderThread::message),
-                          [] (const ::testing::TestParamInfo<RenderThread>& info)
-                          {
-                              return std::string (info.param == RenderThread::own ? "OnARenderThread"
-                                                                                  : "OnTheMessageThread");
-                          });
+INSTANTIATE_TEST_SUITE_P (HostThreads, OfflineRenderAfterRestore, ::testing::ValuesIn (renderCases),
+                          [] (const ::testing::TestParamInfo<RenderCase>& info) { return std::string (info.param.name); });
 
 TEST_F (RenderAfterRestore, RealTimeBlocksStaySilentUntilTheMessageThreadHasReloadedNeverWaitingForIt)
 {
+    // Past the start delay, so only the restore can hold the sound back.
+    ASSERT_NO_FATAL_FAILURE (openHost (History::playedAnotherState));
+
     const auto silent = [] (const Render& r) { return r.audio.getMagnitude (0, r.audio.getNumSamples()) == 0.0f; };
 
     // A block on the message thread right after the restore: the reload is
