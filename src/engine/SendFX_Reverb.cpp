@@ -82,20 +82,23 @@ void SendFX_Reverb::reset()
     quietSamples = 0;
     idle = false;
 
-    // The filters follow the snapped positions, not where a ramp left them.
-    cutoffsDirty = true;
+    snapTone();
 }
 
-void SendFX_Reverb::updateToneCutoffs() noexcept
+void SendFX_Reverb::snapTone() noexcept
 {
-    const auto ramping = highPassPosition.isSmoothing() || lowPassPosition.isSmoothing();
+    // The knobs as they are now, not the targets of the last block played
+    // or the values the reverb was built with: a bounce or a start opens on
+    // its tone instead of gliding into it.
+    highPassPosition.setCurrentAndTargetValue (knob (settings.reverbHighPass));
+    lowPassPosition.setCurrentAndTargetValue (knob (settings.reverbLowPass));
+    applyToneCutoffs (highPassPosition.getCurrentValue(), lowPassPosition.getCurrentValue());
+}
 
-    if (! ramping && ! cutoffsDirty)
-        return;
-
-    highPass.setCutoff (sweepHz (highPassPosition.getNextValue(), reverbHighPassLow, reverbHighPassHigh), sampleRate);
-    lowPass.setCutoff (sweepHz (lowPassPosition.getNextValue(), juce::jmin (reverbLowPassLow, lowPassTop), lowPassTop), sampleRate);
-    cutoffsDirty = false;
+void SendFX_Reverb::applyToneCutoffs (float highPassAt, float lowPassAt) noexcept
+{
+    highPass.setCutoff (sweepHz (highPassAt, reverbHighPassLow, reverbHighPassHigh), sampleRate);
+    lowPass.setCutoff (sweepHz (lowPassAt, juce::jmin (reverbLowPassLow, lowPassTop), lowPassTop), sampleRate);
 }
 
 void SendFX_Reverb::updateParameters() noexcept
@@ -106,7 +109,6 @@ void SendFX_Reverb::updateParameters() noexcept
 
     highPassPosition.setTargetValue (knob (settings.reverbHighPass));
     lowPassPosition.setTargetValue (knob (settings.reverbLowPass));
-    updateToneCutoffs();
 
     outputGain.setGainDecibels (outputGainDecibels (settings.reverbGain));
 
@@ -117,12 +119,29 @@ void SendFX_Reverb::updateParameters() noexcept
     tank.setModulation (rate, depth);
 }
 
-void SendFX_Reverb::runChain (juce::dsp::AudioBlock<float> io) noexcept
+void SendFX_Reverb::runTonesAndDiffuser (juce::dsp::AudioBlock<float> io) noexcept
 {
     // The band filters are linear and alike on both sides, and the diffuser
-    // sums the sides first, so they run on the sum inside its loop.
+    // sums the sides first, so they run on the sum inside its loop. A tone
+    // glide moves the cut-offs every sample, so its few samples go through
+    // one at a time: it then sounds the same whatever size the blocks are.
+    while (io.getNumSamples() > 0 && isToneGliding())
+    {
+        applyToneCutoffs (highPassPosition.getNextValue(), lowPassPosition.getNextValue());
+        auto first = io.getSubBlock (0, 1);
+        diffuser.process (juce::dsp::ProcessContextReplacing<float> (first), highPass, lowPass);
+        io = io.getSubBlock (1);
+    }
+
+    if (io.getNumSamples() > 0)
+        diffuser.process (juce::dsp::ProcessContextReplacing<float> (io), highPass, lowPass);
+}
+
+void SendFX_Reverb::runChain (juce::dsp::AudioBlock<float> io) noexcept
+{
+    runTonesAndDiffuser (io);
+
     const juce::dsp::ProcessContextReplacing<float> context (io);
-    diffuser.process (context, highPass, lowPass);
     chorus.process (context);
     tank.process (context);
     outputGain.process (context);
@@ -157,6 +176,10 @@ void SendFX_Reverb::processBlock (juce::dsp::AudioBlock<float> send, const juce:
 
     if (silent && quietSamples >= idleReachSamples())
     {
+        // Nothing reaches the tone filters: a new tone can take over at once.
+        if (isToneGliding())
+            snapTone();
+
         idle = true;
         io.clear();
     }

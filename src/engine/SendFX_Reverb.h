@@ -51,7 +51,10 @@ private:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void updateParameters() noexcept;
-    void updateToneCutoffs() noexcept;
+    bool isToneGliding() const noexcept { return highPassPosition.isSmoothing() || lowPassPosition.isSmoothing(); }
+    void snapTone() noexcept;
+    void applyToneCutoffs (float highPassAt, float lowPassAt) noexcept;
+    void runTonesAndDiffuser (juce::dsp::AudioBlock<float> io) noexcept;
     void runChain (juce::dsp::AudioBlock<float> io) noexcept;
     int idleReachSamples() const noexcept;
 
@@ -69,7 +72,6 @@ private:
     float lowPassTop = 20000.0f;
     int maxBlock = 0;
     bool duckActive = false;
-    bool cutoffsDirty = true;
     bool idle = false;
     int quietSamples = 0;
 

@@ -204,22 +204,24 @@ TEST_F (SendReverb, GainSpansTwelveDecibelsEitherSideOfTheMiddle)
     }
 }
 
-TEST_F (SendReverb, ToneFiltersFollowTheKnobsAfterAResetMidGlide)
+// Knobs set while nothing plays: prepare and reset stand the filters on
+// them before the next block, with no glide in from anywhere else.
+TEST_F (SendReverb, ToneFiltersTakeTheKnobsAtPrepareAndAtAReset)
 {
-    settings.reverbHighPass = 0.0f;
-    settings.reverbLowPass = 1.0f;
-    auto buffer = noise (blockSize * 40, 5, 0.1f);
-    run (buffer);
-
     settings.reverbHighPass = 1.0f;
     settings.reverbLowPass = 0.0f;
-    auto block = noise (blockSize, 6, 0.1f);
-    run (block);
-    reverb->reset();
-    run (block);
+    makeReverb();
+    EXPECT_NEAR (reverb->getHighPassHz(), 1300.0, 0.5) << "prepare";
+    EXPECT_NEAR (reverb->getLowPassHz(), 300.0, 0.5) << "prepare";
 
-    EXPECT_NEAR (reverb->getHighPassHz(), 1300.0, 0.5);
-    EXPECT_NEAR (reverb->getLowPassHz(), 300.0, 0.5);
+    auto buffer = noise (blockSize * 4, 5, 0.1f);
+    run (buffer);
+
+    settings.reverbHighPass = 0.0f;
+    settings.reverbLowPass = 1.0f;
+    reverb->reset();
+    EXPECT_NEAR (reverb->getHighPassHz(), 20.0, 0.01) << "reset";
+    EXPECT_NEAR (reverb->getLowPassHz(), 20000.0, 0.5) << "reset";
 }
 
 TEST_F (SendReverb, GoesIdleOnceTheTailDiesAndWakesOnTheNextSend)
@@ -239,5 +241,65 @@ TEST_F (SendReverb, GoesIdleOnceTheTailDiesAndWakesOnTheNextSend)
     run (again);
     EXPECT_FALSE (reverb->isIdle());
     EXPECT_GT (again.getMagnitude (0, blockSize), 0.001f);
+}
+
+// Three stretches of a bounce, each opening with a noise burst: the first
+// right after prepare, the second after a tone change, the third after a
+// reset with a tone that was set while nothing played.
+TEST_F (SendReverb, ToneRendersAlikeAtEveryBlockSize)
+{
+    struct Stretch { float highPass, lowPass; bool resetFirst; const char* name; };
+
+    // Every knob away from where the positions start, so a glide in from
+    // anywhere else would be heard.
+    const Stretch stretches[] { { 0.6f, 0.3f, false, "after prepare" },
+                                { 0.1f, 0.9f, false, "after a tone change" },
+                                { 0.8f, 0.5f, true, "after a reset" } };
+    constexpr int length = 8192, burst = 2048;
+
+    const auto render = [&] (int block)
+    {
+        juce::AudioBuffer<float> out (2, length * 3);
+
+        for (int s = 0; s < 3; ++s)
+        {
+            settings.reverbHighPass = stretches[s].highPass;
+            settings.reverbLowPass = stretches[s].lowPass;
+
+            if (s == 0)
+            {
+                reverb = std::make_unique<SendFX_Reverb> (settings);
+                reverb->prepare ({ rate, (juce::uint32) length, 2 });
+            }
+            else if (stretches[s].resetFirst)
+            {
+                reverb->reset();
+            }
+
+            auto stretch = noise (length, 9 + s, 0.5f);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::clear (stretch.getWritePointer (ch, burst), length - burst);
+
+            sendtest::runInBlocks (*reverb, stretch, nullptr, block);
+
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, length * s, stretch, ch, 0, length);
+        }
+
+        return out;
+    };
+
+    const auto reference = render (length);
+    ASSERT_GT (reference.getMagnitude (0, length), 0.01f);
+
+    for (int block : { 1, 64, 512, 4096 })
+    {
+        const auto output = render (block);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                ASSERT_NEAR (output.getSample (ch, i), reference.getSample (ch, i), 1.0e-6f)
+                    << stretches[i / length].name << ", block " << block << ", channel " << ch << ", sample " << i % length;
+    }
 }
 } // namespace
