@@ -2,6 +2,8 @@
 
 #include "core/OutsideXml.h"
 
+#include <limits>
+
 namespace
 {
 using juce::int64;
@@ -146,11 +148,18 @@ bool listChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 length)
     return ! cursor.reach (contentEnd);
 }
 
-// XML metadata ("axml", "iXML"), which the reader parses as text.
+// XML metadata ("axml", "iXML"), which the reader parses as text. It takes
+// the bytes as UTF-8 unchecked, and the framework's XML reader walks a broken
+// multi-byte sequence past the end of its text (for ever, or into memory
+// that is not its own).
 bool xmlChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 length)
 {
     juce::MemoryBlock text;
-    return ! cursor.reach (contentStart) || ! cursor.readUpTo (contentStart + length, text)
+    if (! cursor.reach (contentStart) || ! cursor.readUpTo (contentStart + length, text))
+        return true;
+
+    const auto numBytes = (int) juce::jmin (text.getSize(), (size_t) std::numeric_limits<int>::max());
+    return ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (text.getData()), numBytes)
         || ! OutsideXml::isSafeToParse (text.toString());
 }
 
