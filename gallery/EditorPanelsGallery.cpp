@@ -93,3 +93,38 @@ TEST (EditorPanelsGallery, WritesTheMidiMap)
 
     gallery::writePicture (sheet, "midi-map-panel.png");
 }
+
+// The message a failed load leaves over the editor, for the three reasons,
+// with names as long as users give their loops: load-failure.png.
+TEST (EditorPanelsGallery, WritesTheLoadFailureMessages)
+{
+    editortest::TempFolder scratch;
+    const auto notAudio = scratch.child ("Break 172 bpm amen chopped and resampled (final mix).mp4");
+    notAudio.replaceWithText ("not audio");
+    const auto empty = scratch.child ("kick.wav");
+    ASSERT_TRUE (empty.create());
+    const auto damaged = scratch.child ("Vocal chop 03 - long reverb tail, printed.wav");
+    damaged.replaceWithText ("RIFF and nothing more");
+
+    editortest::EditorHarness harness;
+    auto& editor = harness.editor;
+
+    juce::Array<juce::Image> shots;
+    for (const auto& file : { notAudio, empty, damaged })
+    {
+        editor.closeMessageWindow();
+        editor.filesDropped ({ file.getFullPathName() }, 10, 10);
+        ASSERT_NE (editor.getMessageWindow(), nullptr) << file.getFileName();
+        shots.add (gallery::snapshot (editor, 1.0f));
+    }
+
+    juce::Image sheet (juce::Image::ARGB, shots[0].getWidth(), shots.size() * (shots[0].getHeight() + 10), true);
+    {
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colours::black);
+        for (int i = 0; i < shots.size(); ++i)
+            g.drawImageAt (shots[i], 0, i * (shots[0].getHeight() + 10));
+    }
+
+    gallery::writePicture (sheet, "load-failure.png");
+}

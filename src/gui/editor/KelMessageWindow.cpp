@@ -4,10 +4,12 @@
 
 namespace
 {
+// A text too long for one line (a file name, a path) wraps onto further lines
+// before it is squeezed, and is squeezed no narrower than it stays readable.
 void drawTextInto (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float pointHeight)
 {
     g.setFont (juce::Font ("Medium", 12.0f, juce::Font::bold).withPointHeight (juce::jmax (0.1f, pointHeight)));
-    g.drawFittedText (text, area, juce::Justification::centred, 10, 0.1f);
+    g.drawFittedText (text, area, juce::Justification::centred, 10, 0.7f);
 }
 } // namespace
 

@@ -144,6 +144,31 @@ TEST (KelMessageWindow, OneTextOrTwoHalves)
     EXPECT_GE (tiny.getTextArea().getWidth(), 0);
 }
 
+// A file name or a path too long for one line wraps inside its half of the
+// box and stays readable instead of being squeezed into a smear.
+TEST (KelMessageWindow, ALongSecondTextWrapsInsideItsAreaUnsqueezed)
+{
+    KelEditorLook look;
+    KelMessageWindow window ("Can't load the audio file",
+                             "\"Break 172 bpm amen chopped and resampled (final mix).mp4\" is not an audio file this program reads",
+                             0.12f, juce::Colour (0xff505050), juce::Colour (0xffdddddd));
+    window.setSize (768, 588);
+
+    const auto area = window.getSecondTextArea().toFloat();
+    std::vector<guitest::Recorded> second;
+    for (const auto& glyph : guitest::recordComponent (window).glyphs())
+        if (glyph.deviceBounds().getY() > window.getTextArea().getBottom())
+            second.push_back (glyph);
+
+    ASSERT_FALSE (second.empty());
+    EXPECT_GE (guitest::baselinesOf (second).size(), 2u);
+    for (const auto& glyph : second)
+    {
+        EXPECT_TRUE (area.expanded (1.0f).contains (glyph.deviceBounds().getPosition()));
+        EXPECT_GE (glyph.font.getHorizontalScale(), 0.7f);
+    }
+}
+
 TEST (KelMessageWindow, PaintsBlackWithTheOutlinedBoxAndTheTextInside)
 {
     KelEditorLook look;
