@@ -13,6 +13,10 @@ const juce::Colour brightText (0xffe4e6e8);
 const juce::Colour dimText (0xff8b9096);
 
 constexpr int positionRefreshHz = 30;
+
+// As the look's buttons round theirs, so the tempo box sits beside Play as
+// its like.
+constexpr float cornerSize = 6.0f;
 } // namespace
 
 StandaloneTransportBar::StandaloneTransportBar (StandaloneTransport& transportToControl, juce::PropertySet* settingsToUse)
@@ -52,8 +56,9 @@ StandaloneTransportBar::StandaloneTransportBar (StandaloneTransport& transportTo
         return std::abs (bpm - whole) < 0.05 ? juce::String (whole) : juce::String (bpm, 1);
     };
     tempoSlider.setWantsKeyboardFocus (false);
-    tempoSlider.setColour (juce::Slider::backgroundColourId, controlFace);
-    tempoSlider.setColour (juce::Slider::trackColourId, tempoFill);
+    // The bar draws the box and its fill (paint): the slider's own bar is a
+    // bare rectangle with no edge, which reads as a progress bar.
+    tempoSlider.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
     tempoSlider.setColour (juce::Slider::textBoxTextColourId, brightText);
     tempoSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     tempoSlider.setValue (transport.getRequestedTempo(), juce::dontSendNotification);
@@ -110,6 +115,21 @@ void StandaloneTransportBar::paint (juce::Graphics& g)
     g.fillAll (barBackground);
     g.setColour (barEdge);
     g.fillRect (getLocalBounds().removeFromBottom (1));
+
+    const auto box = tempoSlider.getBounds().toFloat().reduced (0.5f);
+    juce::Path outline;
+    outline.addRoundedRectangle (box, cornerSize);
+
+    g.setColour (controlFace);
+    g.fillPath (outline);
+    {
+        const juce::Graphics::ScopedSaveState clipped (g);
+        g.reduceClipRegion (outline);
+        g.setColour (tempoFill);
+        g.fillRect (box.withWidth (box.getWidth() * (float) tempoSlider.valueToProportionOfLength (tempoSlider.getValue())));
+    }
+    g.setColour (findColour (juce::ComboBox::outlineColourId));
+    g.strokePath (outline, juce::PathStrokeType (1.0f));
 }
 
 void StandaloneTransportBar::resized()
@@ -154,6 +174,7 @@ void StandaloneTransportBar::showPlayState()
 void StandaloneTransportBar::tempoChanged()
 {
     transport.setTempo (tempoSlider.getValue());
+    repaint (tempoSlider.getBounds());
 
     if (settings != nullptr)
         settings->setValue (tempoKey, transport.getRequestedTempo());
