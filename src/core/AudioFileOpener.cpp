@@ -163,8 +163,43 @@ bool xmlChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 length)
         || ! OutsideXml::isSafeToParse (text.toString());
 }
 
+// The format. The reader takes its first sixteen bytes whatever the chunk's
+// length, and its extensible form's channel mask and sub-format from the
+// forty bytes that form needs. Channels the mask leaves unnamed it numbers
+// on from the framework's first discrete channel type, in an enumeration
+// that has room for only so many of those: the reader's own layout of a file
+// with more is undefined behaviour.
+bool formatChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 length)
+{
+    constexpr uint32 plainBytes = 16, extensibleBytes = 40;
+    constexpr uint32 extensibleFormat = 0xfffe;
+    constexpr uint32 maxUnnamedChannels = 256 - (uint32) juce::AudioChannelSet::discreteChannel0;
+
+    unsigned char fields[extensibleBytes] = {};
+    if (length < plainBytes || ! cursor.reach (contentStart) || ! cursor.read (fields, (int) plainBytes))
+        return true;
+
+    if (juce::ByteOrder::littleEndianShort (fields) != extensibleFormat)
+        return false;
+
+    if (length < extensibleBytes || ! cursor.read (fields + plainBytes, (int) (extensibleBytes - plainBytes)))
+        return true;
+
+    // The reader counts the named channels in the mask's magnitude, read as
+    // a signed number.
+    const auto mask = (juce::int32) juce::ByteOrder::littleEndianInt (fields + 20);
+    const auto magnitude = (uint32) (mask < 0 ? -(int64) mask : (int64) mask);
+    const auto named = (uint32) juce::countNumberOfBits (magnitude);
+    const auto channels = (uint32) juce::ByteOrder::littleEndianShort (fields + 2);
+
+    return channels > named + maxUnnamedChannels;
+}
+
 bool wavChunkIsDamaged (ChunkCursor& cursor, uint32 type, int64 contentStart, uint32 length)
 {
+    if (type == chunkTag ("fmt "))
+        return formatChunkIsDamaged (cursor, contentStart, length);
+
     if (type == chunkTag ("cue "))
         return countedChunkIsDamaged (cursor, contentStart, length, 0, 4, 24);
 

@@ -209,6 +209,54 @@ TEST (AudioFileOpener, MetadataThatClaimsMoreThanTheFileHoldsIsDamaged)
     EXPECT_FALSE (AudioFileOpener::hasDamagedChunks (other));
 }
 
+TEST (AudioFileOpener, AWavFormatTheReaderCannotLayOutIsDamaged)
+{
+    using testhelpers::extensibleWav;
+
+    // Stereo, its format chunk `formatBytes` long.
+    const auto plain = [] (int formatBytes)
+    {
+        auto format = TestBytes().le16 (1).le16 (2).le32 (8000).le32 (32000).le16 (4).le16 (16).done();
+        format.setSize ((size_t) formatBytes);
+        const auto body = TestBytes().text ("WAVE").block (riffChunk ("fmt ", format))
+                              .block (riffChunk ("data", TestBytes().zeros (8).done())).done();
+        return TestBytes().text ("RIFF").le32 ((juce::int64) body.getSize()).block (body).done();
+    };
+
+    struct Case { const char* what; juce::MemoryBlock file; bool damaged; int channels; };
+    const Case cases[] = {
+        { "plain stereo", plain (16), false, 2 },
+        { "plain, its sample size cut off", plain (14), true, 0 },
+        { "extensible stereo", extensibleWav (2, 3, 2), false, 2 },
+        { "extensible, its sub-format cut short", extensibleWav (2, 3, 2, {}, 36), true, 0 },
+        // Channels beyond the mask's are numbered on from the first discrete
+        // type, which has room for 128 of them.
+        { "128 unnamed channels", extensibleWav (128, 0, 2), false, 128 },
+        { "129 unnamed channels", extensibleWav (129, 0, 2), true, 0 },
+        { "200 unnamed channels", extensibleWav (200, 0, 2), true, 0 },
+        { "18 named and 128 unnamed", extensibleWav (146, 0x3ffff, 2), false, 146 },
+        { "18 named and 129 unnamed", extensibleWav (147, 0x3ffff, 2), true, 0 },
+        // The reader counts the bits of a negative mask's magnitude: one here.
+        { "a mask of all ones and 128 unnamed", extensibleWav (129, 0xffffffff, 2), false, 129 },
+        { "a mask of all ones and 129 unnamed", extensibleWav (130, 0xffffffff, 2), true, 0 },
+        { "a channel count the reader takes as negative", extensibleWav (0x8000, 0, 1), true, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryInputStream stream (c.file, false);
+        EXPECT_EQ (AudioFileOpener::hasDamagedChunks (stream), c.damaged) << c.what;
+
+        const auto opened = openBytes (c.file);
+        EXPECT_EQ (opened.damaged, c.damaged) << c.what;
+        ASSERT_EQ (opened.reader != nullptr, ! c.damaged) << c.what;
+        if (opened.reader != nullptr)
+        {
+            EXPECT_EQ ((int) opened.reader->numChannels, c.channels) << c.what;
+        }
+    }
+}
+
 TEST (AudioFileOpener, AnRf64DataSizeBeyondAnyFileIsDamaged)
 {
     const auto rf64 = [] (juce::int64 dataBytes)

@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,43 @@ inline juce::File writeArchive (const juce::File& file, const std::vector<Archiv
     juce::FileOutputStream out (file);
     builder.writeToStream (out, nullptr);
     return file;
+}
+
+// A WAV of 16-bit PCM at 8 kHz in the extensible form, which names its
+// channels by a mask; `sample (channel, frame)` gives each sample (silence
+// without it). `formatBytes` below 40 cuts the format chunk short.
+inline juce::MemoryBlock extensibleWav (int numChannels, juce::uint32 mask, int numFrames,
+                                        const std::function<juce::int16 (int, int)>& sample = {},
+                                        int formatBytes = 40)
+{
+    juce::MemoryOutputStream format;
+    format.writeShort ((short) 0xfffe);
+    format.writeShort ((short) numChannels);
+    format.writeInt (8000);
+    format.writeInt (16000 * numChannels);
+    format.writeShort ((short) (2 * numChannels));
+    format.writeShort (16);
+    format.writeShort (22);
+    format.writeShort (16);
+    format.writeInt ((int) mask);
+    for (int byte : { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 })   // PCM
+        format.writeByte ((char) byte);
+
+    juce::MemoryOutputStream data;
+    for (int frame = 0; frame < numFrames; ++frame)
+        for (int channel = 0; channel < numChannels; ++channel)
+            data.writeShort (sample ? sample (channel, frame) : (juce::int16) 0);
+
+    juce::MemoryOutputStream file;
+    file.write ("RIFF", 4);
+    file.writeInt (4 + 8 + formatBytes + 8 + (int) data.getDataSize());
+    file.write ("WAVEfmt ", 8);
+    file.writeInt (formatBytes);
+    file.write (format.getData(), (size_t) formatBytes);
+    file.write ("data", 4);
+    file.writeInt ((int) data.getDataSize());
+    file << data.getMemoryBlock();
+    return file.getMemoryBlock();
 }
 
 // WAV files the unit-sample fuzzer found (the same bytes, after the byte that

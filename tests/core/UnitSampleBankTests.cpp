@@ -185,6 +185,44 @@ TEST_F (UnitSamples, EqualRatesKeepTheSamplesAndExtraChannelsAreDropped)
     }
 }
 
+// The framework's WAV reader numbers the channels its mask leaves unnamed in
+// a type with room for 128: a file with more is refused before the reader
+// sees it, and one at that limit loads its first two channels.
+TEST_F (UnitSamples, AWavWithMoreChannelsThanTheReaderCanLayOutIsRefused)
+{
+    processor.prepareToPlay (8000.0, 256);
+    const auto sample = [] (int channel, int frame)
+    {
+        return (juce::int16) (channel == 0 ? 100 * frame : channel == 1 ? -8192 : 16384);
+    };
+
+    const auto writeWav = [this] (const char* name, const juce::MemoryBlock& bytes)
+    {
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize())) << name;
+        return file;
+    };
+    const auto atLimit = writeWav ("128.wav", extensibleWav (128, 0, 300, sample));
+    const auto beyond = writeWav ("129.wav", extensibleWav (129, 0, 200, sample));
+
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (atLimit.getFullPathName(), 3, false), Result::loaded);
+    double rate = 0.0;
+    juce::AudioBuffer<float> copy;
+    ASSERT_TRUE (processor.unitSamples.copyUnitAudio (3, copy, rate));
+    ASSERT_EQ (copy.getNumSamples(), 300);
+    for (int i = 0; i < 300; ++i)
+    {
+        ASSERT_FLOAT_EQ (copy.getSample (0, i), (float) (100 * i) / 32768.0f) << i;
+        ASSERT_FLOAT_EQ (copy.getSample (1, i), -0.25f) << i;
+    }
+
+    UnitSampleBank::LoadResult reason = Result::loaded;
+    EXPECT_FALSE (processor.unitSamples.acceptsAudioFile (beyond, &reason));
+    EXPECT_EQ (reason, Result::unreadable);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (beyond.getFullPathName(), 3, false), Result::unreadable);
+    EXPECT_EQ (length (3), 300) << "the unit keeps what it had";
+}
+
 TEST_F (UnitSamples, NonFiniteSamplesLoadAsSilence)
 {
     processor.prepareToPlay (44100.0, 256);
