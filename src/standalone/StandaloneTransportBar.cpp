@@ -22,13 +22,14 @@ constexpr float cornerSize = 6.0f;
 StandaloneTransportBar::StandaloneTransportBar (StandaloneTransport& transportToControl, juce::PropertySet* settingsToUse)
     : transport (transportToControl), settings (settingsToUse)
 {
-    // The transport starts as it was left; a tempo and play state kept in
-    // the settings are taken before the controls show them.
+    // The kept tempo is taken before the controls show it. The transport
+    // always starts stopped, as a host opens a project: the restored project
+    // is still loading its samples when the first blocks run, so a launch
+    // that played at once would start with a broken bar.
     if (settings != nullptr)
     {
         transport.setTempo (tempoFromSettings (settings->getValue (tempoKey)));
-        if (settings->getBoolValue (playingKey, false))
-            transport.play();
+        settings->removeValue (stalePlayingKey);
     }
 
     // The space bar belongs to the window: neither control keeps the focus.
@@ -88,9 +89,6 @@ void StandaloneTransportBar::togglePlay()
         transport.stop();
     else
         transport.play();
-
-    if (settings != nullptr)
-        settings->setValue (playingKey, transport.isPlayRequested());
 
     showPlayState();
 }

@@ -8,9 +8,9 @@
 // the plug-in's editor: Play/Stop, the tempo (typed, or dragged left and
 // right) and where the transport stands in bars and beats.
 //
-// The tempo and whether the transport played are kept in the Standalone's
-// own settings beside its audio settings; the bar takes them back when it is
-// made, so the transport starts as it was left.
+// The tempo is kept in the Standalone's own settings beside its audio
+// settings; the bar takes it back when it is made. The transport starts
+// stopped at every launch.
 class StandaloneTransportBar : public juce::Component,
                                private juce::Timer
 {
@@ -25,7 +25,9 @@ public:
     void togglePlay();
 
     static constexpr const char* tempoKey = "transportTempo";
-    static constexpr const char* playingKey = "transportPlaying";
+    // Earlier versions kept the play state under this key; it is removed
+    // from the settings when found.
+    static constexpr const char* stalePlayingKey = "transportPlaying";
 
     // A tempo as the settings file gives it: a number, limited to the
     // transport's range; anything else is the default.

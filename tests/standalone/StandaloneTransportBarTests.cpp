@@ -1,10 +1,11 @@
 // The Standalone's transport bar: its controls drive the transport, and the
-// tempo and play state are kept in the Standalone's settings and taken back.
+// tempo is kept in the Standalone's settings and taken back; the transport
+// always starts stopped.
 #include "standalone/StandaloneTransportBar.h"
 
 #include <gtest/gtest.h>
 
-TEST (StandaloneTransportBar, TakesTheKeptTempoAndPlayStateBack)
+TEST (StandaloneTransportBar, TakesTheKeptTempoBackAndStartsStopped)
 {
     struct Case { const char* stored; double tempo; };
     const Case cases[] = {
@@ -24,12 +25,18 @@ TEST (StandaloneTransportBar, TakesTheKeptTempoAndPlayStateBack)
         EXPECT_FALSE (transport.isPlayRequested());
     }
 
+    // Settings written by a Standalone that was closed while it played.
     juce::PropertySet settings;
-    settings.setValue (StandaloneTransportBar::playingKey, true);
+    settings.setValue (StandaloneTransportBar::tempoKey, "97");
+    settings.setValue (StandaloneTransportBar::stalePlayingKey, true);
     StandaloneTransport transport;
     StandaloneTransportBar bar (transport, &settings);
-    EXPECT_TRUE (transport.isPlayRequested()) << "a transport left playing plays again";
-    EXPECT_EQ (bar.playButton.getButtonText(), "Stop");
+    transport.prepare (48000.0);   // the device starts
+    EXPECT_FALSE (transport.isPlayRequested()) << "a transport left playing opens stopped";
+    EXPECT_FALSE (transport.getPosition()->getIsPlaying());
+    EXPECT_EQ (bar.playButton.getButtonText(), "Play");
+    EXPECT_DOUBLE_EQ (*transport.getPosition()->getBpm(), 97.0);
+    EXPECT_FALSE (settings.containsKey (StandaloneTransportBar::stalePlayingKey));
 }
 
 TEST (StandaloneTransportBar, PlayAndTempoReachTheTransportAndTheSettings)
@@ -42,12 +49,11 @@ TEST (StandaloneTransportBar, PlayAndTempoReachTheTransportAndTheSettings)
 
     bar.playButton.onClick();
     EXPECT_TRUE (transport.isPlayRequested());
-    EXPECT_TRUE (settings.getBoolValue (StandaloneTransportBar::playingKey, false));
     EXPECT_EQ (bar.playButton.getButtonText(), "Stop");
+    EXPECT_FALSE (settings.containsKey (StandaloneTransportBar::stalePlayingKey)) << "the play state is not kept";
 
     bar.togglePlay();   // the space bar
     EXPECT_FALSE (transport.isPlayRequested());
-    EXPECT_FALSE (settings.getBoolValue (StandaloneTransportBar::playingKey, true));
     EXPECT_EQ (bar.playButton.getButtonText(), "Play");
 
     // Typed tempos, as the tempo's text box hands them on.

@@ -168,7 +168,7 @@ BrowserMainPanel::BrowserMainPanel (juce::ValueTree bookmarks, const juce::Value
     look.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff909090));
 
     setupButton (autoButton, "auto", "Auto preview on/off. With on, selected sample file will be previewed automatically.");
-    setupButton (playButton, "play", "Previews slected sample file");
+    setupButton (playButton, "play", "Previews selected sample file");
     setupButton (stopButton, "stop", "Stops preview playback");
     setupButton (menuButton, "menu", "Menu");
     setupButton (upButton, "up", "Goes to the parent directory");

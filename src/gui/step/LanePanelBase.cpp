@@ -44,7 +44,7 @@ LanePopupMenuPanel::LanePopupMenuPanel (LanePanelBase& strip) : owner (&strip)
     const struct { AniButton& button; const char* text; const char* tooltip; } buttons[] = {
         { shiftLeftButton, "<", "Shifts the step parameters left" },
         { shiftRightButton, ">", "Shifts the step parameters right" },
-        { clearButton, "Clear", "Rests the track grid states" },
+        { clearButton, "Clear", "Resets the track grid states" },
     };
 
     for (const auto& b : buttons)

@@ -2,7 +2,7 @@
 
 // The Standalone program. It keeps its settings in the file the framework's
 // own Standalone application uses, so the audio settings made before carry
-// over; the transport keeps its tempo and play state there too.
+// over; the transport keeps its tempo there too.
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
