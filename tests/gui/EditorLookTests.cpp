@@ -1,6 +1,7 @@
 #include "core/TembrixAudioProcessor.h"
 #include "gui/look/KelCLAF_Base.h"
 #include "gui/look/KelFonts.h"
+#include "ProgramFaces.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ bool baseIsTheDefaultLook()
 
 TEST (EditorLook, EditorsKeepTheBaseAsDefaultUntilTheLastCloses)
 {
+    const testhelpers::FrameworkDefaultLook hostProcess;
     TembrixAudioProcessor first, second;
 
     std::unique_ptr<juce::AudioProcessorEditor> firstEditor (first.createEditorIfNeeded());

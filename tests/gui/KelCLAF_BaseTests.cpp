@@ -2,6 +2,7 @@
 #include "gui/look/LookTestHelpers.h"
 #include "gui/look/KelCLAF_Base.h"
 #include "gui/look/KelEditorLook.h"
+#include "ProgramFaces.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,30 @@ TEST (KelCLAF_Base, MapsEveryFaceNameToItsTypeface)
                getRubikMediumTypeface());
 }
 
+// The test programs draw with the program's faces throughout, as an open
+// editor does, so that no test measures a text in a face the machine chose.
+TEST (TestProgramFaces, EveryFaceNameResolvesToTheEmbeddedFaceWithNoEditorOpen)
+{
+    ASSERT_EQ (KelEditorLook::getNumOpenEditors(), 0);
+
+    for (const auto& c : faceCases)
+    {
+        if (juce::String (c.name).isNotEmpty())
+        {
+            for (const auto* style : { "Regular", "Bold" })
+                EXPECT_EQ (juce::Font (c.name, style, 12.0f).getTypefacePtr(), c.expected()) << "\"" << c.name << "\" " << style;
+        }
+    }
+
+    EXPECT_EQ (juce::Font (14.0f).getTypefacePtr(), getRubikMediumTypeface());
+    EXPECT_EQ (juce::Font (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain).getTypefacePtr(),
+               getRubikMediumTypeface());
+}
+
 TEST (KelEditorLook, FontsMadeWhileAnEditorIsOpenResolveToTheEmbeddedFaces)
 {
+    const testhelpers::FrameworkDefaultLook hostProcess;
+
     // A font resolved before any editor exists fills the framework's cache with
     // a system face under these names.
     for (const auto& c : faceCases)
@@ -92,6 +115,8 @@ TEST (KelEditorLook, FontsMadeWhileAnEditorIsOpenResolveToTheEmbeddedFaces)
 
 TEST (KelEditorLook, TheDefaultLookFollowsTheOpenEditors)
 {
+    const testhelpers::FrameworkDefaultLook hostProcess;
+
     const auto baseIsDefault = []
     {
         return dynamic_cast<KelCLAF_Base*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr;
@@ -115,6 +140,30 @@ TEST (KelEditorLook, TheDefaultLookFollowsTheOpenEditors)
 
     // Text after the last editor goes back to the framework's faces.
     EXPECT_NE (juce::Font ("Numb", 12.0f, juce::Font::plain).getTypefacePtr(), getAudiowideTypeface());
+}
+
+TEST (KelEditorLook, TheLastEditorToClosePutsBackTheLookItFound)
+{
+    const testhelpers::FrameworkDefaultLook hostProcess;
+    juce::LookAndFeel_V4 programsOwn;
+    juce::LookAndFeel::setDefaultLookAndFeel (&programsOwn);
+
+    {
+        KelEditorLook first;
+        KelEditorLook second;
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &first.get());
+    }
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &programsOwn);
+
+    // A look that was deleted while an editor was open is not put back.
+    {
+        auto shortLived = std::make_unique<juce::LookAndFeel_V4>();
+        juce::LookAndFeel::setDefaultLookAndFeel (shortLived.get());
+        KelEditorLook editor;
+        shortLived.reset();
+    }
+    EXPECT_EQ (dynamic_cast<KelCLAF_Base*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr)
+        << "the framework's own look instead";
 }
 
 namespace

@@ -4,6 +4,12 @@ namespace
 {
 // Editors are built and destroyed on the message thread only.
 int openEditors = 0;
+
+// What was the default before the first editor opened: the framework's own
+// look in a host, but a program that draws with our faces throughout keeps
+// them after its editors have closed. Weak, in case that look is deleted
+// while an editor is open.
+juce::WeakReference<juce::LookAndFeel> lookBeforeFirstEditor;
 } // namespace
 
 KelEditorLook::KelEditorLook()
@@ -12,6 +18,7 @@ KelEditorLook::KelEditorLook()
 
     if (openEditors++ == 0)
     {
+        lookBeforeFirstEditor = &juce::LookAndFeel::getDefaultLookAndFeel();
         juce::LookAndFeel::setDefaultLookAndFeel (&base.get());
         juce::Typeface::clearTypefaceCache();
     }
@@ -26,8 +33,9 @@ KelEditorLook::~KelEditorLook()
     if (--openEditors == 0)
     {
         if (&juce::LookAndFeel::getDefaultLookAndFeel() == &base.get())
-            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+            juce::LookAndFeel::setDefaultLookAndFeel (lookBeforeFirstEditor.get());
 
+        lookBeforeFirstEditor = nullptr;
         juce::Typeface::clearTypefaceCache();
     }
 }

@@ -5,7 +5,8 @@
 // Held by every open editor, as its first member, so that it exists before
 // anything in the editor makes a font. The first open editor makes the shared
 // KelCLAF_Base the process's default look-and-feel; the last one to close puts
-// the framework's default back before the base can be deleted.
+// back the default it found (the framework's, in a host) before the base can
+// be deleted.
 //
 // Fonts reach KelCLAF_Base::getTypefaceForFont only through the default
 // look-and-feel, and only when the framework's typeface cache misses, so the
