@@ -176,6 +176,7 @@ bool TembrixAudioProcessor::settleForOfflineBlock()
     if (offlineWaitAbandoned || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return false;
 
+    ++settleWaits;
     if (waitForSettle())
         return true;
 

@@ -132,6 +132,9 @@ public:
     // time costs one wait per restore; the render then goes on with what
     // there is. Real-time blocks never wait.
     int offlineSettleWaitMs = 4000;
+    // Any thread: how many such waits offline blocks have begun, so that the
+    // one wait a restore may cost can be counted rather than timed.
+    int offlineSettleWaits() const noexcept { return settleWaits.load(); }
 
     std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& presetName, bool withSamples,
                                                        const juce::String& samplePath);
@@ -241,6 +244,7 @@ private:
     // waits for its signal; after a wait in vain it asks again only once the
     // message thread has answered.
     std::atomic<bool> settleRequested { false }, offlineWaitAbandoned { false };
+    std::atomic<int> settleWaits { 0 };
     juce::WaitableEvent settleDone;
 
     // Notes any change of the two state trees (message thread only).

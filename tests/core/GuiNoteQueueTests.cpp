@@ -52,14 +52,16 @@ TEST (GuiNoteQueue, TheProcessorTakesEveryQueuedNoteWithTheNextBlock)
     EXPECT_FALSE (processor.queueGuiNote (0));
 
     // The notes wait while the start-up restore settles, then go with the
-    // first block that renders.
+    // first block that renders. Blocks come until the units have been handed
+    // over, however long a busy machine takes for that, and one more renders.
     juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 256);
     juce::MidiBuffer midi;
-    for (int b = 0; b < 100; ++b)
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&]
     {
         processor.processBlock (buffer, midi);
-        testhelpers::runMessageLoopFor (5);
-    }
+        return ! processor.unitSamples.waitingForSamples.load() && ! processor.unitSamples.handOverPending.load();
+    }, 10000));
+    processor.processBlock (buffer, midi);
 
     for (int i = 0; i < GuiNoteQueue::capacity; ++i)
         EXPECT_TRUE (processor.queueGuiNote (4)) << i;

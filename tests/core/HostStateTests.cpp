@@ -390,7 +390,7 @@ TEST (HostState, RestoreTailReloadsThenLetsTheOutputFadeBackIn)
     // On a busy machine both timers may fire before the loop looks, so only
     // the end state is checked.
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load()
-                                                                 && ! processor.unitSamples.waitingForSamples.load(); }, 3000));
+                                                                 && ! processor.unitSamples.waitingForSamples.load(); }, 10000));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -507,19 +507,23 @@ TEST (HostStateThreads, AnOfflineRenderWaitsForAMessageThreadThatNeverAnswersOnl
     processor.setNonRealtime (true);
     restore (processor, *xmlOf (processor));
 
-    constexpr int blocks = 50;
+    // The waits are counted, not timed: a slow machine stretches a render
+    // that waited once past any bound that a wait per block would reach.
     double renderMs = 0.0;
     std::thread render ([&] {
         juce::AudioBuffer<float> buffer (2, 128);
         juce::MidiBuffer midi;
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        for (int block = 0; block < blocks; ++block)
+        for (int block = 0; block < 50; ++block)
             processor.processBlock (buffer, midi);
         renderMs = juce::Time::getMillisecondCounterHiRes() - start;
     });
     render.join();
 
-    EXPECT_LT (renderMs, blocks * processor.offlineSettleWaitMs / 2) << "a wait per block";
+    EXPECT_EQ (processor.offlineSettleWaits(), 1) << "a wait per block";
+    // A wait in vain lasts its whole limit, never less; the limit is counted
+    // on the coarser millisecond counter, hence the margin.
+    EXPECT_GE (renderMs, processor.offlineSettleWaitMs - 20.0) << "the render gave up without waiting";
     EXPECT_TRUE (processor.unitSamples.waitingForSamples) << "only the message thread reloads";
 
     // Once it runs again, the restore completes.

@@ -117,7 +117,9 @@ TEST (TembrixAudioProcessor, AFreshInstanceRunsTheEffectSlotsARestoreOfItsDefaul
         source.getStateInformation (state);
         restored.setStateInformation (state.getData(), (int) state.getSize());
     }
-    testhelpers::runMessageLoopFor (300);
+    // The restore reads the slot types in its deferred model load, run here
+    // rather than left to a timer a busy machine may not have fired yet.
+    restored.masterData->loadScheduledNow();
 
     for (int k = 0; k < 4; ++k)
     {
@@ -154,27 +156,30 @@ TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
     EXPECT_EQ (editor->getWidth(), (int) (1280.0f * scale));
     EXPECT_EQ (editor->getHeight(), (int) (980.0f * scale));
 
-    // Until its one-second timer fires, the editor is not bound (unless a busy
-    // machine stretched the wait past that second).
+    // A timer never fires before its interval, but a busy machine may fire it
+    // any time after: the phases are checked as still running only while
+    // less time has passed than their timers wait (less a few milliseconds,
+    // as the timers count whole milliseconds).
     testhelpers::runMessageLoopFor (500);
     const auto msSinceBuilt = [builtAt] { return juce::Time::getMillisecondCounterHiRes() - builtAt; };
-    if (msSinceBuilt() < 1000.0)
+    constexpr double roundingMs = 5.0;
+    if (msSinceBuilt() < 1000.0 - roundingMs)
     {
         EXPECT_FALSE (processor.editorBindingReady);
     }
-    if (msSinceBuilt() < 2000.0)
+    if (msSinceBuilt() < 2000.0 - roundingMs)
     {
         EXPECT_TRUE (processor.restorePhase);
     }
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 2000));
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return tembrixEditor->getLastCommand() == 4000; }, 500));
-    if (msSinceBuilt() < 2000.0)
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 10000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return tembrixEditor->getLastCommand() == 4000; }, 10000));
+    if (msSinceBuilt() < 2000.0 - roundingMs)
     {
         EXPECT_TRUE (processor.restorePhase);
     }
 
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load(); }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load(); }, 10000));
 }
 
 TEST (TembrixAudioProcessor, MidiFollowTimerSetsBankAndPattern)
@@ -188,7 +193,7 @@ TEST (TembrixAudioProcessor, MidiFollowTimerSetsBankAndPattern)
         processor.masterData->midiSelectedPattern = c.pattern;
         processor.startTimer (TembrixAudioProcessor::midiFollowTimer, 1);
 
-        testhelpers::runMessageLoopUntil ([&] { return ! processor.isTimerRunning (TembrixAudioProcessor::midiFollowTimer); }, 2000);
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.isTimerRunning (TembrixAudioProcessor::midiFollowTimer); }, 10000));
         EXPECT_EQ (processor.getParameterValue (55), c.bank) << "pattern " << c.pattern;
         EXPECT_EQ (processor.getParameterValue (56), c.slot) << "pattern " << c.pattern;
     }
@@ -220,6 +225,6 @@ TEST (TembrixAudioProcessor, TimerRequestedFromAnotherThreadRunsOnTheMessageThre
     audioThread.join();
 
     EXPECT_EQ (processor.getParameterValue (55), 0.0f);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.getParameterValue (56) == 5.0f; }, 1000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.getParameterValue (56) == 5.0f; }, 10000));
     EXPECT_EQ (processor.getParameterValue (55), 1.0f);
 }

@@ -2,6 +2,7 @@
 #include "AllocationCounter.h"
 #include "TestHelpers.h"
 #include "core/AudioFileTestHelpers.h"
+#include "core/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -430,7 +431,7 @@ TEST_F (UnitSamples, TheBlockLoopSwapsInTheNewAudioAndTheEngineGetsIt)
     // The grid's table follows at the hand-over, 300 ms later.
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] {
         return processor.mainEngine->getUnitBlocks()[2].getNumSamples() == 4000;
-    }, 2000));
+    }, 10000));
 }
 
 TEST_F (UnitSamples, QuickLoadsIntoDifferentUnitsKeepTheirOwnAudio)
@@ -515,7 +516,7 @@ TEST_F (UnitSamples, ReloadReadsEachUnitFromItsFile)
 
     // The block loop takes the units over and the hand-over ends the silence.
     runBlock();
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.unitSamples.handOverPending.load(); }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.unitSamples.handOverPending.load(); }, 10000));
     for (int unit = 0; unit < TembrixAudioProcessor::numUnits; ++unit)
         EXPECT_EQ (processor.mainEngine->getUnitBlocks()[(size_t) unit].getNumSamples(), (size_t) length (unit));
 }
@@ -546,7 +547,7 @@ TEST_F (UnitSamples, AHandOverAskedForByEveryBlockRunsWhileBlocksKeepComing)
     processor.unitSamples.handOverPending = true;
 
     const auto start = juce::Time::getMillisecondCounter();
-    while (processor.unitSamples.handOverPending.load() && juce::Time::getMillisecondCounter() - start < 2000)
+    while (processor.unitSamples.handOverPending.load() && juce::Time::getMillisecondCounter() - start < 10000)
     {
         runBlock();
         testhelpers::runMessageLoopFor (1);
@@ -811,7 +812,7 @@ TEST_F (UnitSamples, FilesWhoseMetadataClaimsMoreThanTheyHoldAreRefusedQuicklyAn
 
     const auto findings = fuzzedCueChunkWavs();
     std::vector<ArchiveEntry> entries { { "preset.xml", textBlock ("<TEMBRIX/>") } };
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto started = testhelpers::threadCpuMs();
 
     for (size_t i = 0; i < findings.size(); ++i)
     {
@@ -847,9 +848,10 @@ TEST_F (UnitSamples, FilesWhoseMetadataClaimsMoreThanTheyHoldAreRefusedQuicklyAn
     processor.unitSamples.reloadUnitSamples();
     EXPECT_EQ (length (0), 3333);
 
-    // Generous for a loaded machine; the framework's reader alone took 2 s
+    // The work done, as processor time of this thread, which other load on
+    // the machine does not stretch; the framework's reader alone took 2 s
     // on the smallest of them.
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0);
+    EXPECT_LT (testhelpers::threadCpuMs() - started, 10000.0);
 }
 
 TEST_F (UnitSamples, AnArchiveThatCannotBeOpenedFallsBackToTheFiles)
@@ -876,7 +878,7 @@ TEST_F (UnitSamples, AReloadFromAnotherThreadRunsOnTheMessageThread)
 
     EXPECT_TRUE (processor.unitSamples.waitingForSamples);
     EXPECT_EQ (length (0), 512);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return length (0) == 1234; }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return length (0) == 1234; }, 10000));
     EXPECT_FALSE (processor.unitSamples.waitingForSamples);
 }
 
@@ -1009,7 +1011,7 @@ TEST_F (UnitSamples, LoadingWhileTheBlockLoopRunsNeverReadsFreedAudio)
 
     // Let the block loop take over what is still waiting, then stop it.
     const int seen = blocks.load();
-    testhelpers::runMessageLoopUntil ([&] { return blocks.load() > seen + 20 && ! processor.unitSamples.isUnitLoadPending(); }, 5000);
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return blocks.load() > seen + 20 && ! processor.unitSamples.isUnitLoadPending(); }, 10000));
     running = false;
     audio.join();
 

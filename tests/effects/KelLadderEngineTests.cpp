@@ -140,8 +140,8 @@ TEST (KelLadderEngine, ReportsReachTheMessageThreadThroughItsTimer)
     fxtest::run (engine, settle, ladderInputs (0.4f, 0.5f, 0.25f), ladderBlockSize);
     EXPECT_TRUE (engine.isReportPending());
 
-    testhelpers::runMessageLoopFor (60);
-    EXPECT_FALSE (engine.isReportPending()) << "the timer took the report over";
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! engine.isReportPending(); }, 10000))
+        << "the timer took the report over";
     const auto first = engine.getDisplayValues();
     EXPECT_NEAR (first.cutoff, 0.4f, 1.0e-6f);
     EXPECT_NEAR (first.drive, 2.0f, 1.0e-3f);

@@ -125,7 +125,6 @@ TEST (CompressorStage, UnreadMetersNeverGrowPastTheQueue)
 TEST (CompressorStage, MetersCrossWhileADisplayReads)
 {
     CompRig rig ({});
-    auto buffer = fxtest::constant (blockSize * 2000, 0.5f);
     std::atomic<bool> audioDone { false };
     std::atomic<int> received { 0 };
     std::atomic<bool> allValuesRight { true };
@@ -145,12 +144,25 @@ TEST (CompressorStage, MetersCrossWhileADisplayReads)
         }
     });
 
-    rig.run (buffer);
+    // A display that the machine stops inside a read holds the queue for as
+    // long as it waits, and every push meanwhile is dropped: a busy machine
+    // can do that for a whole render. The renders go on until values have
+    // crossed.
+    int renders = 0;
+    bool finite = true;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    do
+    {
+        auto buffer = fxtest::constant (blockSize * 2000, 0.5f);
+        rig.run (buffer);
+        finite = finite && fxtest::allFinite (buffer);
+        ++renders;
+    } while (received.load() + rig.meters.compMeterQueue.size() == 0 && juce::Time::getMillisecondCounter() < deadline);
     audioDone = true;
     display.join();
 
     EXPECT_TRUE (allValuesRight.load());
     EXPECT_GT (received.load() + rig.meters.compMeterQueue.size(), 0);
-    EXPECT_LE (received.load(), 2000);
-    EXPECT_TRUE (fxtest::allFinite (buffer));
+    EXPECT_LE (received.load(), 2000 * renders) << "one value a block";
+    EXPECT_TRUE (finite);
 }

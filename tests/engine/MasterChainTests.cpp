@@ -203,17 +203,25 @@ TEST_F (MasterChainFixture, MetersCrossWithoutTheAudioThreadWaitingOrAllocating)
         }
     });
 
-    int allocations = -1;
+    // A display that the machine stops inside a read holds the queue for as
+    // long as it waits, and every push meanwhile is dropped: a busy machine
+    // can do that for a whole run. The runs go on until values have crossed.
+    int allocations = -1, runs = 0;
     std::thread audioThread ([&]
     {
         const testhelpers::ScopedAllocationCount counting;
-        for (int block = 0; block < 3000; ++block)
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        do
         {
-            // Switches and the curve change mid-stream, as automation does.
-            settings.clipType = (block / 100) % 4;
-            settings.eqOn = (block / 150) % 2 == 0;
-            chain->process (juce::dsp::AudioBlock<float> (buffer));
-        }
+            for (int block = 0; block < 3000; ++block)
+            {
+                // Switches and the curve change mid-stream, as automation does.
+                settings.clipType = (block / 100) % 4;
+                settings.eqOn = (block / 150) % 2 == 0;
+                chain->process (juce::dsp::AudioBlock<float> (buffer));
+            }
+            ++runs;
+        } while (received.load() + settings.compMeterQueue.size() == 0 && juce::Time::getMillisecondCounter() < deadline);
         allocations = counting.count();
     });
     audioThread.join();
@@ -225,7 +233,7 @@ TEST_F (MasterChainFixture, MetersCrossWithoutTheAudioThreadWaitingOrAllocating)
         EXPECT_EQ (allocations, 0);
     }
 
-    EXPECT_LE (received.load(), 3000);
+    EXPECT_LE (received.load(), 3000 * runs) << "one value a block";
     EXPECT_LE (settings.compMeterQueue.size(), 513);
     EXPECT_GT (received.load() + settings.compMeterQueue.size(), 0);
     EXPECT_TRUE (fxtest::allFinite (buffer));

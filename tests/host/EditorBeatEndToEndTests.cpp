@@ -380,7 +380,10 @@ TEST_F (EditorBeatEndToEnd, TheHostedPluginOpensItsEditorInAWindow)
         testhelpers::runMessageLoopFor (500);
 
         // The view asks for the default window: 0.6 of the 1280 x 980 canvas.
+        // The window may take that size only once its messages are handled,
+        // which a busy machine delays.
         const auto expected = editorSizeForFactor (TembrixAudioProcessorEditor::defaultScale);
+        testhelpers::runMessageLoopUntil ([&] { return window->getWidth() == expected.x && window->getHeight() == expected.y; }, 10000);
         EXPECT_EQ (window->getWidth(), expected.x);
         EXPECT_EQ (window->getHeight(), expected.y);
         window->removeFromDesktop();

@@ -491,7 +491,17 @@ Render reopenAndPlay (Host& host, const juce::MemoryBlock& state, Reopen how, in
     if (how == Reopen::suspendAroundRestore)
         host.plugin->prepareToPlay (sampleRate, host.block);
 
-    testhelpers::runMessageLoopFor (reopenPauseMs);
+    // The pause is for the plug-in's message thread, which reads the units a
+    // little after the restore and hands them to the engines a little after
+    // that. The host saves half way and at the end: a save waits for that
+    // thread to answer, which it does once it has run the timers due before,
+    // so a busy machine that holds the thread up lengthens the pause to
+    // match rather than shortening what the plug-in gets of it.
+    juce::MemoryBlock saved;
+    testhelpers::runMessageLoopFor (reopenPauseMs / 2);
+    host.plugin->getStateInformation (saved);
+    testhelpers::runMessageLoopFor (reopenPauseMs / 2);
+    host.plugin->getStateInformation (saved);
 
     const double start = juce::Time::getMillisecondCounterHiRes();
     const auto paceBlock = [start] (juce::int64 sample)
@@ -733,7 +743,7 @@ TEST_F (PlaybackEndToEnd, AutomationOfEveryParameterAndPatternSwitchesNeverAlloc
                          ? xml->getChildByName ("mastertree")->getChildByName ("stepmodetree") : nullptr;
         return live != nullptr && xml->getIntAttribute ("W_l") == 1 && live->getIntAttribute (ModelKeys::fxSlotKey (0, "b")) == 3
                && live->getIntAttribute (ModelKeys::stepSampleKey ('A', 0, 0, "slu")) == 1;
-    }, 5000));
+    }, 20000));
 }
 
 TEST_F (PlaybackEndToEnd, OfflineRendersSoundAlikeAtEveryBlockSize)
@@ -1028,7 +1038,9 @@ TEST_F (RenderAfterRestore, RealTimeBlocksStaySilentUntilTheMessageThreadHasRelo
 
     // Blocks from another thread for longer than the reload's delay, while
     // the message thread is held up: they neither wait for it nor get the
-    // work done. A block that waited would take seconds.
+    // work done. A block that waited would wait out the plug-in's limit for
+    // its message thread, 4 s; only that long a block tells a wait from one
+    // that a busy machine slowed down.
     Render r;
     double longestBlockMs = 0.0;
     std::thread audio ([&]
@@ -1048,7 +1060,8 @@ TEST_F (RenderAfterRestore, RealTimeBlocksStaySilentUntilTheMessageThreadHasRelo
     audio.join();
 
     EXPECT_EQ (r.audio.getNumSamples(), 0) << "a block sounded while the message thread was held up";
-    EXPECT_LT (longestBlockMs, 2000.0);
+    constexpr double messageThreadWaitLimitMs = 4000.0;
+    EXPECT_LT (longestBlockMs, messageThreadWaitLimitMs - 100.0) << "a block waited for the message thread";
 
     // Once the message thread runs, the restore ends as it always has.
     EXPECT_TRUE (host.playUntilHeard());

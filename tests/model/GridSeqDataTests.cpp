@@ -11,6 +11,10 @@ namespace
 {
 struct GridFixture : ::testing::Test
 {
+    // The editor's binding command, sent a second after the start (or later
+    // on a busy machine), would replace the one a test waits for.
+    GridFixture() { processor.stopTimer (TembrixAudioProcessor::editorBindingTimer); }
+
     TembrixAudioProcessor processor;
     MasterData& md = *processor.masterData;
     GridSeqData& grid = md.gridSeqData;
@@ -136,7 +140,7 @@ TEST_F (GridFixture, BlockKeysReloadTheCurrentPatternsBlocks)
     blocksOf3.setProperty ("Y_G_0", "0_8_1", nullptr);
     grid.parameterChanged ("Y_l", 2.0f);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! grid.patterns[2].blocks[0].empty(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! grid.patterns[2].blocks[0].empty(); }, 10000));
     EXPECT_EQ (grid.patterns[2].blocks[0], blocks ({ { 2, 5 }, { 8, 9 } }));
 }
 
@@ -296,7 +300,7 @@ TEST_F (GridFixture, CopyingAPatternMakesItsNodesEqualToTheSource)
     EXPECT_EQ (to.dirSizeA[0].load(), 9);
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] {
-        return dynamic_cast<TembrixAudioProcessorEditor&> (*editor).getLastCommand() == 2000; }, 1000));
+        return dynamic_cast<TembrixAudioProcessorEditor&> (*editor).getLastCommand() == 2000; }, 10000));
 }
 
 TEST_F (GridFixture, CopyingFromAPatternWithoutBlocksRemovesTheDestinationsBlocks)
@@ -354,7 +358,7 @@ TEST (GridState, GridTreesSurviveASaveAndRestoreUnchanged)
 
     // The deferred reads bring every pattern's blocks and lanes.
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! md.gridSeqData.patterns[1].blocks[3].empty()
-                                                               && md.gridSeqData.patterns[1].laneX[4][3].load() == 3; }, 2000));
+                                                               && md.gridSeqData.patterns[1].laneX[4][3].load() == 3; }, 10000));
     EXPECT_EQ (md.gridSeqData.patterns[1].blocks[3], blocks ({ { 4, 6 }, { 8, 8 } }));
     EXPECT_FLOAT_EQ (md.gridSeqData.patterns[1].laneM[4][2], 0.125f);
     EXPECT_TRUE (md.gridSeqData.patterns[1].laneOn[4][0].load());

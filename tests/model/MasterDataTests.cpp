@@ -341,7 +341,7 @@ TEST_F (MasterDataFixture, BankAndPatternChangesClampAndKeepThePatternBeforeTheF
     EXPECT_TRUE (stepMode.samplerData.stepDataChanged.load());
 
     // The switch takes the change over; the next change starts from the new pattern.
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! md.patternSwitchPending.load(); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! md.patternSwitchPending.load(); }, 10000));
     md.parameterChanged ("W_l", 1.0f);
     EXPECT_EQ (stepMode.livePattern.load(), 24);
 }
@@ -398,10 +398,10 @@ TEST_F (MasterDataFixture, TreeRoutingKeepsGridRangesOrdered)
 TEST_F (MasterDataFixture, TreeRoutingFocusesAClampedGridTrack)
 {
     processor.modelTree.setProperty ("D_Z_x", 1, nullptr);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return md.focusedGridTrack.load() == 15; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return md.focusedGridTrack.load() == 15; }, 10000));
 
     processor.modelTree.setProperty ("D_0_x", 1, nullptr);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return md.focusedGridTrack.load() == 0; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return md.focusedGridTrack.load() == 0; }, 10000));
 }
 
 TEST_F (MasterDataFixture, TreeRoutingAppliesEveryEffectOrderKeyOfABurst)
@@ -410,7 +410,7 @@ TEST_F (MasterDataFixture, TreeRoutingAppliesEveryEffectOrderKeyOfABurst)
     live.setProperty ("B_C_A_R_Z_a", "TB:4 3 2 1", nullptr);
     live.setProperty ("B_C_B_R_Z_a", "TB:2 1 4 3", nullptr);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return track (1).fxData.order[0] == 1; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return track (1).fxData.order[0] == 1; }, 10000));
     EXPECT_EQ (track (1).fxData.getOrderText(), "TB:2 1 4 3");
     EXPECT_EQ (track (0).fxData.getOrderText(), "TB:4 3 2 1") << "an edit just before another track's is kept";
 }
@@ -422,7 +422,7 @@ TEST_F (MasterDataFixture, TreeRoutingRereadsAChangedStepSample)
     live.setProperty ("B_A_B_103_slp1", 0.1, nullptr);
     live.setProperty ("B_A_B_103_slp2", 0.3, nullptr);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return track (1).steps[3].unit.load() == 5; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return track (1).steps[3].unit.load() == 5; }, 10000));
     EXPECT_FLOAT_EQ (track (1).steps[3].sliceStart.load(), 0.1f);
     EXPECT_FLOAT_EQ (track (1).steps[3].sliceEnd.load(), 0.3f);
     EXPECT_TRUE (stepMode.samplerData.stepDataChanged.load());
@@ -437,7 +437,7 @@ TEST_F (MasterDataFixture, TreeRoutingRereadsEveryStepSampleWrittenInOneBurst)
     live.setProperty ("B_A_C_107_slu", 2, nullptr);
     live.setProperty ("B_A_B_104_slu", 6, nullptr);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.samplerData.stepDataChanged.load(); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.samplerData.stepDataChanged.load(); }, 10000));
     EXPECT_EQ (track (1).steps[3].unit.load(), 5);
     EXPECT_EQ (track (2).steps[7].unit.load(), 2);
     EXPECT_EQ (track (1).steps[4].unit.load(), 6);
@@ -577,9 +577,12 @@ TEST_F (MasterDataFixture, FreshModelIsInRange)
 
 TEST_F (MasterDataFixture, HostileTreeEditsLeaveEveryArrayInRange)
 {
+    // The step samples are read again last, after the deferred effect
+    // orders; the check waits for that re-read, however late it comes.
     auto live = liveTree();
     setHostileValues (live);
-    testhelpers::runMessageLoopFor (100);
+    stepMode.samplerData.stepDataChanged = false;
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.samplerData.stepDataChanged.load(); }, 10000));
 
     EXPECT_TRUE (everyRecordInRange (md));
     EXPECT_EQ (track (0).steps[0].unit.load(), -1);

@@ -19,6 +19,9 @@ struct PatternOperations : ::testing::Test
         // The start-up phase would otherwise end in the middle of a test.
         processor.stopTimer (TembrixAudioProcessor::restorePhaseTimer);
         processor.restorePhase = false;
+        // So would the editor's binding, whose command, on a machine slow
+        // enough to reach its second, replaces the one a test waits for.
+        processor.stopTimer (TembrixAudioProcessor::editorBindingTimer);
     }
 
     TembrixAudioProcessor processor;
@@ -36,7 +39,7 @@ struct PatternOperations : ::testing::Test
         processor.setParameterValue (bankParameter, (float) (pattern / 8));
         processor.setParameterValue (slotParameter, (float) (pattern % 8));
         ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.livePattern.load() == pattern
-                                                                     && ! md.patternSwitchPending.load(); }, 2000));
+                                                                     && ! md.patternSwitchPending.load(); }, 10000));
     }
 
     std::unique_ptr<juce::AudioProcessorEditor> openEditor()
@@ -149,7 +152,7 @@ TEST_F (PatternOperations, ClearingTheCurrentPatternWritesTheEmptyPattern)
     EXPECT_FLOAT_EQ (record (2, 0).steps[7].end, 1.0f);
     EXPECT_FLOAT_EQ (record (1, 0).volume, 0.7f);
 
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 10000));
 }
 
 TEST_F (PatternOperations, ClearingAStoredPatternRemovesOnlyItsChild)
@@ -249,7 +252,7 @@ TEST_F (PatternOperations, PastingOntoTheCurrentPatternSetsTreeAndParameters)
     EXPECT_FLOAT_EQ (record (0, 0).ampLevel, 0.3f);
     EXPECT_FALSE (record (0, 0).stepOn[2].load());
 
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 10000));
 }
 
 TEST_F (PatternOperations, APasteHandsParameterChangesItHeldBackToTheModel)
@@ -275,7 +278,7 @@ TEST_F (PatternOperations, PastingAPatternOntoItselfChangesNoTree)
     processor.patterns->copyStepPattern (0, 0);
     EXPECT_EQ (live().getNumProperties(), 0);
     EXPECT_EQ (live().getNumChildren(), 0);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 10000));
 }
 
 //==============================================================================
@@ -361,7 +364,7 @@ TEST_F (PatternOperations, SwitchingToTheSamePatternOnlyRefreshesTheEditor)
     processor.patterns->switchStepPattern (0, 0);
     EXPECT_EQ (live().getNumChildren(), 0);
     EXPECT_EQ (live().getNumProperties(), 0);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 500));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 3000; }, 10000));
 }
 
 TEST_F (PatternOperations, ABankAndAPatternChangeGiveOneSwitch)
@@ -369,7 +372,7 @@ TEST_F (PatternOperations, ABankAndAPatternChangeGiveOneSwitch)
     live().setProperty ("B_C_A_A_h", 0.3, nullptr);
     processor.setParameterValue (bankParameter, 2.0f);
     processor.setParameterValue (slotParameter, 6.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.livePattern.load() == 22; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.livePattern.load() == 22; }, 10000));
 
     EXPECT_EQ (live().getNumChildren(), 2);
     expectTyped (child (0), { "B_C_A_A_h", 0.3 });
@@ -396,7 +399,7 @@ TEST_F (PatternOperations, TrackAutomationBetweenAPatternChangeAndItsSwitchLands
     });
     host.join();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepMode.livePattern.load() == 1
-                                                                 && ! md.patternSwitchPending.load(); }, 2000));
+                                                                 && ! md.patternSwitchPending.load(); }, 10000));
 
     // What the user automated stays with the pattern they hear; the rest
     // comes from what pattern 1 stored.
@@ -458,7 +461,7 @@ TEST (PatternRestore, APatternChangeRightAfterARestoreKeepsTheRestoredPattern)
     auto live = target.modelTree.getChildWithName ("stepmodetree");
     EXPECT_FALSE (live.getChildWithName ("ptrn2").isValid());
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! target.restorePhase.load(); }, 3000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! target.restorePhase.load(); }, 10000));
     EXPECT_EQ (target.masterData->stepMode.livePattern.load(), 4);
     EXPECT_DOUBLE_EQ ((double) live.getChildWithName ("ptrn2")["B_C_A_A_h"], 0.3);
     EXPECT_FALSE (live.getChildWithName ("ptrn0").isValid());
@@ -529,7 +532,7 @@ TEST_F (PatternOperations, RotationPostsTheTrackRefresh)
 {
     auto editor = openEditor();
     processor.patterns->rotateTrackSteps (3, 1);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 5000; }, 500));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return lastCommand (*editor) == 5000; }, 10000));
     EXPECT_EQ (processor.patterns->lastEditedTrack, 3);
 }
 
