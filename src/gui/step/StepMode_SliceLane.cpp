@@ -13,7 +13,6 @@ namespace
 constexpr int sliceLaneRowPitch = 50;
 constexpr int sliceLaneLabelWidth = 18;
 constexpr int sliceLaneMenuSide = 17;
-constexpr int sliceLaneReselectDelayMs = 500;
 constexpr int sliceLaneEditFrameMs = 200;
 constexpr int sliceLaneLastStep = 15;
 
@@ -106,7 +105,7 @@ SliceLaneUnit::SliceLaneUnit (juce::AudioProcessorValueTreeState& parameters, in
     // other rows and the main panel switch as well as a click.
     startTimer (editFrameTimer, sliceLaneEditFrameMs);
 
-    juce::Timer::callAfterDelay (sliceLaneReselectDelayMs, [safe = juce::Component::SafePointer<SliceLaneUnit> (this)]
+    juce::Timer::callAfterDelay (reselectDelayMs, [safe = juce::Component::SafePointer<SliceLaneUnit> (this)]
     {
         if (safe == nullptr)
             return;

@@ -28,6 +28,9 @@ public:
     static constexpr int numSteps = 16;
     static constexpr int stepColumnWidth = 58;
     static constexpr int stepAreaWidth = numSteps * stepColumnWidth;
+    // A row settles its layout and re-selects its edit track once, this long
+    // after it is built.
+    static constexpr int reselectDelayMs = 500;
 
     // Command ids posted to the track's lane area.
     enum Command

@@ -161,7 +161,7 @@ TEST (SampleEditor, OneClampedWriteAfterTheLastMoveAndTheSlotHears1001)
         f.dragMarker (f.panel().endMarker, dx);
 
     EXPECT_EQ (f.writes.writes, 0) << "nothing while the marker moves";
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 0; }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 0; }, 5000));
     testhelpers::runMessageLoopFor (100);
 
     EXPECT_EQ (f.writes.writes, 1) << "a did not change, b once";
@@ -201,7 +201,9 @@ TEST (SampleEditor, AnotherPatternOrChangedStepKeysCloseItWithoutAWrite)
         const auto writesBefore = f.writes.writes;
         testhelpers::runMessageLoopFor (150);
 
-        EXPECT_TRUE (f.panel().isStale()) << c.what;
+        // A changed pattern is seen by a poll or by the write after the drag,
+        // both on timers a busy machine may not have run yet.
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.panel().isStale(); }, 5000)) << c.what;
         EXPECT_FALSE (f.editor().isVisible()) << c.what << ": closed";
         EXPECT_EQ (f.writes.writes, writesBefore) << c.what;
         EXPECT_DOUBLE_EQ ((double) f.stepMode["B_B_C_107_a"], 0.1) << c.what;
@@ -221,12 +223,14 @@ TEST (SampleEditor, TheWheelZoomsTowardsTheMouse)
     wheel.deltaY = 0.5f;
 
     f.panel().mouseWheelMove (mouseAt (f.panel(), { 750.0f, 50.0f }, widgettest::none), wheel);
-    testhelpers::runMessageLoopFor (50);
 
     const auto expected = 1.0f + 29.0f * (float) std::pow (0.075, 1.0 / 0.9);
     EXPECT_NEAR (f.editor().getZoom(), expected, 1.0e-4f);
     EXPECT_FLOAT_EQ (f.editor().getViewProportion(), 0.75f);
-    EXPECT_EQ (f.panel().getWidth(), (int) (1000.0f * f.editor().getZoom()));
+
+    // The layout follows a moment later, on a timer.
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil (
+        [&] { return f.panel().getWidth() == (int) (1000.0f * f.editor().getZoom()); }, 5000)) << f.panel().getWidth();
     EXPECT_GT (f.editor().viewport.getViewPositionX(), 0) << "towards the end of the slice";
 }
 
@@ -323,12 +327,12 @@ TEST (SampleEditorGridForm, ReadsAndWritesTheGridTracksSliceKeys)
     EXPECT_DOUBLE_EQ ((double) f.track["F_B_a"], 0.1) << "not moved, not rewritten";
     EXPECT_EQ (f.writes.writes, 1);
     EXPECT_EQ (f.model.getChildWithName ("stepmodetree").getNumProperties(), 0) << "no step key";
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 0; }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 0; }, 5000));
     EXPECT_EQ (f.slot.heard, juce::Array<int> { 1001 });
 
     // The owner hears 1000 when the editor goes.
     f.main.reset();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 1; }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 1; }, 5000));
     EXPECT_EQ (f.slot.heard, (juce::Array<int> { 1001, 1000 }));
 }
 

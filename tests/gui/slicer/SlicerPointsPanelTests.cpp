@@ -196,7 +196,7 @@ TEST (SlicePoints, EditsReachTheTreeOnceThirtyMillisecondsAfterTheLast)
         f.dragPoint (1, dx);
 
     EXPECT_EQ (f.writes.writes, 0) << "nothing while the edits go on";
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.writes.writes > 0; }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.writes.writes > 0; }, 5000));
     testhelpers::runMessageLoopFor (100);
 
     // Removing both and writing both, once.

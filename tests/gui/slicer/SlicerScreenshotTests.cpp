@@ -68,8 +68,11 @@ struct SlicerScreenshot : EditorFixture
         selectUnit (0);
         editor->filesDropped ({ writeBeat (folder.child ("Samples/beat.wav")).getFullPathName() }, 0, 0);
 
-        // The load's own refresh and the reload of the new points.
-        testhelpers::runMessageLoopFor (400);
+        // The load's own refresh, a moment after the last load, and the
+        // reload of the new points.
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil (
+            [this] { return ! editor->isTimerRunning (TembrixAudioProcessorEditor::unitLoadedTimer); }, 5000));
+        testhelpers::deliverPendingMessages();
         mainPanel().showSelectedUnitTab();
     }
 
@@ -121,9 +124,10 @@ TEST_F (SlicerScreenshot, TheStartEndEditorShowsTheStepsSlice)
         thumbnails[i] = &processor.unitSamples.thumbnail ((int) i);
 
     auto& slot = mainPanel().centerMainPanel;
+    // Pictured at once: with no active window the box closes itself a fifth
+    // of a second after it opened, which a busy machine reaches any time the
+    // message loop runs.
     juce::Component::SafePointer<juce::CallOutBox> box (SampleEditMainPanel::openFor (slot, 0, 0, processor.modelTree, thumbnails));
-    ASSERT_NE (box, nullptr);
-    testhelpers::runMessageLoopFor (100);
     ASSERT_NE (box, nullptr);
 
     const auto image = editor->createComponentSnapshot (box->getBounds(), true, 1.0f);

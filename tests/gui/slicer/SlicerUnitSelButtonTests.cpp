@@ -85,8 +85,12 @@ TEST_F (UnitSelector, AClickSelectsTheUnitAndShowsItsDisplay)
 
 TEST_F (UnitSelector, AutomationLightsTheButtonButLeavesTheDisplay)
 {
-    // The panel's own first look at the selected unit comes and goes first.
-    testhelpers::runMessageLoopFor (400);
+    // The panel's own first look at the selected unit, a moment after it was
+    // built, comes and goes first. No message loop has run it yet: with
+    // another unit shown meanwhile, it shows by bringing the selected unit
+    // (0) back.
+    panel.slicerMainPanel.showUnitTab (3);
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel.slicerMainPanel.getShownUnit() == 0; }, 5000));
 
     auto* unitParameter = processor.valueTreeState.getParameter ("Z_a");
     unitParameter->setValueNotifyingHost (unitParameter->convertTo0to1 (6.0f));

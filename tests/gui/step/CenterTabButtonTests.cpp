@@ -70,6 +70,11 @@ TEST_F (CentreTabs, AChangeOfTheStoredTabAlignsEveryRowAndShowsTheTrack)
 {
     panel.setModelTree (processor.modelTree);
 
+    // The track rows re-select their edit track once, a while after they were
+    // built. On a busy machine that lands amid the change back to tab 0, finds
+    // track C's edit button still on and stores tab 3 again: it goes first.
+    ASSERT_TRUE (runUntilEarlierTimersFired (SliceLaneUnit::reselectDelayMs));
+
     stepTree().setProperty ("Z_f", 3, nullptr);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return everyRowLights (3); }, 2000));
     testhelpers::runMessageLoopFor (50);

@@ -17,6 +17,14 @@ struct RowsInEditor : editortest::EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
+
+        // The processor binds its editor and ends its restore phase on timers
+        // of its own, one and two seconds after it is made: on a busy machine
+        // amid a test, rebinding the rows or switching a pattern under it.
+        // Bound here instead, and past its start-up, as a user finds it.
+        processor.stopTimer (TembrixAudioProcessor::editorBindingTimer);
+        processor.stopTimer (TembrixAudioProcessor::restorePhaseTimer);
+        processor.restorePhase = false;
         editor->handleCommandMessage (4000);
     }
 

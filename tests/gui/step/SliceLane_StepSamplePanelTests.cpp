@@ -344,11 +344,19 @@ TEST_F (StepSampleDrop, AMoveClearsTheSourceATenthOfASecondLaterAndCtrlCopies)
     EXPECT_TRUE (target.isAssigned());
     EXPECT_EQ (stored (0, 2), unit4Record) << "the source clears only after the drop";
 
-    steptest::deliverPendingMessages();
-    EXPECT_EQ (source.getTimerInterval (SliceLane_StepSamplePanel::moveClearTimer), 100);
-    EXPECT_EQ (stored (0, 2), unit4Record);
+    // The drop's request reaches the source as a message. Checked the moment
+    // it has been heard: later, a busy machine may already have run the clear.
+    int clearDelay = -1;
+    auto heldThen = StepSampleClipboard::empty();
+    ASSERT_TRUE (steptest::deliverPendingMessagesThen ([&]
+    {
+        clearDelay = source.getTimerInterval (SliceLane_StepSamplePanel::moveClearTimer);
+        heldThen = stored (0, 2);
+    }));
+    EXPECT_EQ (clearDelay, 100);
+    EXPECT_EQ (heldThen, unit4Record);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.isAssigned(); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.isAssigned(); }, 5000));
     EXPECT_EQ (stored (0, 2), StepSampleClipboard::empty());
     EXPECT_EQ (stored (1, 5), unit4Record);
 

@@ -264,6 +264,11 @@ StepMode_MainPanel& stepPanelOf (TembrixAudioProcessorEditor& editor)
 
 TEST_F (EditorFixture, TheEditorsCommandsReachTheStepModePanel)
 {
+    // The processor binds its editor on a timer of its own, a second after it
+    // is made, which on a busy machine lands amid the counts below and sends
+    // every row's step count again. The binding is done here instead.
+    processor.stopTimer (TembrixAudioProcessor::editorBindingTimer);
+
     auto& stepPanel = stepPanelOf (*editor);
     std::array<CommandRecorder, 6> recorders;
     for (auto& r : recorders)

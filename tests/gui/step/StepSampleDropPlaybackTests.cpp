@@ -78,7 +78,7 @@ struct StepSampleDropPlayback : RowsInEditor
         processor.prepareToPlay (dropPlaybackRate, dropPlaybackBlock);
         processor.restoreFade.setCurrentAndTargetValue (1.0f);
         // The engine sounds half a second after its first prepare.
-        testhelpers::runMessageLoopFor (700);
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([this] { return processor.mainEngine->getStepEngine().isReady(); }, 5000));
     }
 
     void TearDown() override
@@ -98,14 +98,17 @@ struct StepSampleDropPlayback : RowsInEditor
 
         juce::AudioBuffer<float> block (2, dropPlaybackBlock);
         juce::MidiBuffer midi;
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + 5000;
         for (int i = 0; i < 80 || processor.unitSamples.handOverPending; ++i)
         {
             processor.processBlock (block, midi);
             if (i % 8 == 0)
                 testhelpers::runMessageLoopFor (1);
-            if (i > 4000)
+            if (juce::Time::getMillisecondCounter() > giveUpAt)
                 break;
         }
+
+        EXPECT_FALSE (processor.unitSamples.handOverPending) << "the engines never took the units";
     }
 
     // Plays `samples` from the start of the first bar.

@@ -110,7 +110,7 @@ TEST (TrigPadsInTheEditor, TakeTheProcessorsNotesInItsHostsNumbering)
     {
         auto* shown = stepPanel.getFxPanel();
         return shown != nullptr && shown->triggerPads.getPad (0).getButtonText() == "C4";
-    }, 3000));
+    }, 5000)) << "the processor binds its editor a second after it is made";
 
     auto* fx = stepPanel.getFxPanel();
     EXPECT_EQ (fx->triggerPads.getPad (1).getButtonText(), "D4");
