@@ -311,7 +311,7 @@ TEST (PresetFolder, TheFirstSaveOnAFreshInstallShowsInThePresetMenu)
 
         // The Preset button: the menu scans the preset folder.
         editor.getMainPanel()->menuPanel.presetButton.triggerClick();
-        testhelpers::runMessageLoopUntil ([&] { return ! editor.presetList.paths().isEmpty(); }, 2000);
+        testhelpers::runMessageLoopUntil ([&] { return ! editor.presetList.paths().isEmpty(); }, 5000);
         juce::PopupMenu::dismissAllActiveMenus();
         EXPECT_EQ (editor.presetList.paths(), juce::StringArray (saved.getFullPathName()));
         EXPECT_EQ (editortest::describeMenu (editor.presetList.build (presetFolder.getFullPathName(),

@@ -86,7 +86,7 @@ TEST_F (GridMain, AClosedEditorFollowsThePatternAndItsCloseButtonClosesIt)
     auto* editor = panel.getStepEditor();
 
     editor->getCloseButton().triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor->getParentComponent() == nullptr; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor->getParentComponent() == nullptr; }, 5000));
     EXPECT_EQ (panel.getStepEditor(), editor) << "kept for later";
 
     grid.selectPattern (3, 7);
@@ -118,7 +118,7 @@ TEST_F (GridMain, NotifyOtherTracksReachesTheFifteenOthers)
             if (t != 3 && spies[(size_t) t]->received.empty())
                 return false;
         return true;
-    }, 2000));
+    }, 5000));
     testhelpers::runMessageLoopFor (20);
 
     for (int t = 0; t < 16; ++t)

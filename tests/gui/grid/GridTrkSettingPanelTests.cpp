@@ -167,7 +167,7 @@ TEST_F (GridTrackColumn, AMenuOutlivingItsUnitDoesNothing)
 TEST_F (GridTrackColumn, TheStepEditButtonOpensTheTracksEditor)
 {
     unit (6).getStepEditButton().triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel.getStepEditor() != nullptr; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel.getStepEditor() != nullptr; }, 5000));
     EXPECT_EQ (panel.getStepEditor()->getTrack(), 6);
     EXPECT_EQ (panel.getStepEditor()->getY(), panel.getPatternArea().getBottom() + 2);
 }

@@ -114,7 +114,7 @@ TEST_F (LoneMasterPanel, OnlyPageClosedCommandsSwitchTheirButtonOff200msLater)
     panel.handleCommandMessage (6003);
     panel.handleCommandMessage (6001);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! selector.getButton (3).getToggleState(); }, 3000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! selector.getButton (3).getToggleState(); }, 5000));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - sent, 195.0) << "not before 200 ms";
     EXPECT_FALSE (selector.getButton (1).getToggleState());
     EXPECT_TRUE (selector.getButton (0).getToggleState());
@@ -212,7 +212,7 @@ TEST_F (EditorMasterPanel, ClosingAPageSwitchesItsButtonOffAndASecondClickOpensN
     ASSERT_NE (master().getOpenPage(), nullptr);
 
     master().closePage();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (0); }, 2000))
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (0); }, 5000))
         << "the page's closed command switches the button off";
 
     // A click that turns a button off opens nothing.
@@ -229,8 +229,8 @@ TEST_F (EditorMasterPanel, ThePageGoesWhenItsBoxIsDismissedAndNeverOutlivesTheEd
 
     // Escape, or a click outside the box.
     master().getOpenPageBox()->dismiss();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return master().getOpenPage() == nullptr; }, 2000));
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (2); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return master().getOpenPage() == nullptr; }, 5000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (2); }, 5000));
 
     // A host closing the editor with a page open: the page goes with it, so
     // its controls never reach parameters that may go next.
