@@ -79,9 +79,8 @@ TEST_F (SettingPage, WithoutAStepModePanelAboveNothingIsTold)
     SettingPanel panel (&lonelyOwner);
     panel.setTree (model);
     panel.modeButton.triggerClick();
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (bool) stepTree().getProperty ("Z_w"); }, 5000));
     testhelpers::runMessageLoopFor (300);
-
-    EXPECT_TRUE ((bool) stepTree().getProperty ("Z_w"));
     EXPECT_EQ (previewMode(), 0);
 }
 

@@ -206,6 +206,6 @@ TEST (GridStepEditorAlone, WorksWithoutAStateOrAMainPanel)
     editor.getCloseButton().triggerClick();
     editor.getSelector().getPowerButton (1).triggerClick();
     testhelpers::runMessageLoopFor (400);
-    EXPECT_TRUE (editor.getSelector().isLaneOn (1));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor.getSelector().isLaneOn (1); }, 5000));
     EXPECT_EQ (editor.getTrackLabel().getText(), "TRK 1");
 }

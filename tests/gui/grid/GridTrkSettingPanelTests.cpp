@@ -116,7 +116,7 @@ TEST_F (GridTrackColumn, TheTrackMenuRunsRowOperationsOverTheTracksSteps)
     {
         GridTrkPopupMenuPanel menu (4, unit (4));
         menu.getButton (0).triggerClick();
-        testhelpers::runMessageLoopFor (30);
+        testhelpers::deliverPendingMessages();   // the click arrives as a message
 
         for (const auto& b : panel.getBlockGrid().getBlocks().row (4))
             EXPECT_LE (b.start, 7);

@@ -125,8 +125,7 @@ TEST (MixerUnitPanelUnbound, ATrackButtonBeforeTheTreeOnlyToggles)
     MixerUnitPanel s (processor.valueTreeState, *processor.masterData, 0);
 
     s.trackButton.triggerClick();
-    testhelpers::runMessageLoopFor (20);
-    EXPECT_TRUE (s.trackButton.getToggleState());
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return s.trackButton.getToggleState(); }, 5000));
     EXPECT_FALSE (processor.modelTree.getChildWithName ("stepmodetree").hasProperty ("B_H_A_w"));
 }
 
