@@ -40,6 +40,7 @@ TEST_F (EditorFixture, StepFxPanelScreenshot)
     md.stepMode.currentStepPattern = md.stepMode.currentPattern();
     md.stepMode.patternTable.fxCurrentStep = 4;
     fx.leds.followClock();
+    steptest::deliverPendingMessages();   // the controls hear the tree through messages
     testhelpers::runMessageLoopFor (200);
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
