@@ -20,8 +20,8 @@ using testhelpers::deliverPendingMessages;
 
 // Lets the message loop run until the displays have taken every refresh the
 // panel scheduled (after binding, after a knob move); its timers are one-shot,
-// so none running means all have fired. A busy machine may fire them late,
-// never early, so this waits for them rather than for a fixed time.
+// so none running means all have fired. A busy machine may fire them long
+// after their interval, so this waits for them rather than for a fixed time.
 inline bool waitForDisplayRefreshes (const QuickPanel& panel, int timeoutMs = 5000)
 {
     return testhelpers::runMessageLoopUntil ([&panel]
