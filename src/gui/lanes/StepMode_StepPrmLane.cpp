@@ -38,6 +38,7 @@ StepMode_StepPrmLane::StepMode_StepPrmLane (int trackIndex, MasterData& dataMode
     {
         if (self != nullptr)
         {
+            self->firstShowPending = false;
             const int lit = self->chooser.getLitLane();
             self->showLane (lit >= 0 ? lit : 0, true);
         }

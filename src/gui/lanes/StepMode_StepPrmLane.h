@@ -57,6 +57,10 @@ public:
     PrmLaneUnit* getLaneUnit (int lane) const;
     StepPrmLane_LaneAddPanel& getChooser() noexcept { return chooser; }
 
+    // Whether the area's own first look at its lit lane, a moment after it
+    // was built, is still to come.
+    bool isFirstShowPending() const noexcept { return firstShowPending; }
+
     // The page index of a lane index: 0 for 12 ("Main"), else lane + 1.
     static int pageForLane (int laneIndex) noexcept { return laneIndex == lanechoice::mainLane ? 0 : laneIndex + 1; }
 
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<MyTabbedComp> pages;
     juce::ValueTree tree;
     MasterData& model;
+    bool firstShowPending = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepMode_StepPrmLane)
 };

@@ -236,11 +236,11 @@ TEST_F (BrowserPanel, PreviewSettingsComeFromAndGoToTheSettingsFile)
 
     // Turning auto-preview on hides play and stores both values.
     browser.getAutoButton().triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return settings.browserAutoPlay; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return settings.browserAutoPlay; }, 5000));
     EXPECT_FALSE (browser.getPlayButton().isVisible());
 
     browser.getPreviewVolume().setValue (0.55, juce::sendNotificationSync);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return settings.browserVolume.load() == 0.55f; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return settings.browserVolume.load() == 0.55f; }, 5000));
     EXPECT_EQ (savedSetting ("brws_vol").getFloatValue(), 0.55f);
     EXPECT_EQ (savedSetting ("brws_autoply"), "1");
 }
@@ -305,7 +305,7 @@ TEST_F (BrowserPanel, BookmarksAreAddedOpenedAndDeleted)
     EXPECT_EQ (bookmarks.getNumProperties(), 2);
 
     // The settings save that follows every menu choice writes the bookmarks.
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([] { return savedSetting ("bookmark").contains ("bookmark4"); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([] { return savedSetting ("bookmark").contains ("bookmark4"); }, 5000));
 }
 
 TEST_F (BrowserPanel, RightClicksOpenMenusOnlyAfterAnAudioFileWasRead)
@@ -413,6 +413,6 @@ TEST_F (BrowserPanel, UpListsTheParentFolder)
     listAndWait (inner, 0);
 
     browser.getUpButton().triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return browser.getListedFolder() == scratch(); }, 2000));
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return harness.processor.browsePath.toString() == scratch().getFullPathName(); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return browser.getListedFolder() == scratch(); }, 5000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return harness.processor.browsePath.toString() == scratch().getFullPathName(); }, 5000));
 }

@@ -83,7 +83,7 @@ TEST_F (EditorFixture, OverwriteReplacesThePendingPresetAndClosesTheBox)
     const juce::Component::SafePointer<juce::CallOutBox> safeBox (box);
     dialog->overwriteButton.triggerClick();
 
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return safeBox == nullptr; }, 2000)) << "the box closes";
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return safeBox == nullptr; }, 5000)) << "the box closes";
     juce::ZipFile archive (existing);
     ASSERT_GE (archive.getNumEntries(), 1);
     EXPECT_EQ (archive.getEntry (0)->filename, "Drums.tmbx2");

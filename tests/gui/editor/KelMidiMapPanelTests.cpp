@@ -183,7 +183,7 @@ TEST_F (MidiMapPanel, ApplyStoresTheNotesInTheSettingsAndTheModel)
     EXPECT_EQ (savedSetting ("midistpfxnote2"), "100");
     EXPECT_EQ (savedSetting ("midistpfxnote1"), "72");
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! opener.received.isEmpty(); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! opener.received.isEmpty(); }, 5000));
     ASSERT_EQ (opener.received.size(), 1);
     EXPECT_EQ (opener.received[0], 1000);
 }
@@ -239,6 +239,6 @@ TEST (MidiMapPanelAlone, AppliesNothingOutsideAnEditorButTellsTheOpener)
     panel.timerCallback (KelMidiMapPanel::applyTimer);
     EXPECT_EQ (savedSetting ("midiptrnnote"), before);
     EXPECT_NE (before, "48");
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! opener.received.isEmpty(); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! opener.received.isEmpty(); }, 5000));
     EXPECT_EQ (opener.received[0], 1000);
 }

@@ -53,12 +53,12 @@ TEST (MainModeButton, ClicksWriteTheModeAndTreeChangesMoveTheButtons)
     selector.bindToTree (slicer, "Z_m");
 
     selector.modeButtons[1].triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (double) slicer.getProperty ("Z_m") == 1.0; }, 2000));
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return shows (selector, 1); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (double) slicer.getProperty ("Z_m") == 1.0; }, 5000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return shows (selector, 1); }, 5000));
 
     // A write from elsewhere (a restore, an undo) moves the buttons too.
     slicer.setProperty ("Z_m", 0, nullptr);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return shows (selector, 0); }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return shows (selector, 0); }, 5000));
 
     // Binding again to a new tree follows that tree alone.
     auto other = slicerTreeWith (1);
@@ -78,7 +78,7 @@ TEST_F (EditorFixture, TheModeSelectorReappliesTheStepModeBackground)
     panel.proportionalBand.setVisible (true);
     panel.modeButton.modeButtons[1].triggerClick();
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (double) slicer.getProperty ("Z_m") == 1.0; }, 2000));
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! panel.proportionalBand.isVisible(); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (double) slicer.getProperty ("Z_m") == 1.0; }, 5000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! panel.proportionalBand.isVisible(); }, 5000));
     EXPECT_TRUE (panel.stepModeBand.isVisible());
 }

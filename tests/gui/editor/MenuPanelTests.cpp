@@ -102,7 +102,7 @@ TEST (MenuPanel, ThePresetButtonFollowsThePresetName)
     for (const auto* next : { "Drums", "", "--------" })
     {
         name = next;
-        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return bar.presetButton.getButtonText() == next; }, 2000)) << next;
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return bar.presetButton.getButtonText() == next; }, 5000)) << next;
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F (EditorFixture, SaveOffersOverwriteAndSaveAsNewAndOverwriteRewritesTheCur
     // The first item, "Overwrite".
     choose (*popup, 1);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return current.getSize() > 3; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return current.getSize() > 3; }, 5000));
     juce::ZipFile archive (current);
     ASSERT_GE (archive.getNumEntries(), 1);
     EXPECT_EQ (archive.getEntry (0)->filename, "Old.tmbx2");

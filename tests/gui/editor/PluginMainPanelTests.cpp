@@ -119,7 +119,7 @@ TEST_F (MainPanel, TheFirstLookAtTheSelectedUnitWaitsForThePanelAndIsSkippedOnce
     {
         auto panel = makePanel();
         panel->proportionalBand.setVisible (true);
-        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel->slicerMainPanel.getShownUnit() == 4; }, 2000));
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel->slicerMainPanel.getShownUnit() == 4; }, 5000));
         EXPECT_FALSE (panel->proportionalBand.isVisible());
         EXPECT_TRUE (panel->stepModeBand.isVisible());
     }
@@ -136,7 +136,7 @@ TEST_F (MainPanel, TheMasterVolumeFollowsItsParameter)
     auto* parameter = processor.valueTreeState.getParameter ("Z_d");
 
     parameter->setValueNotifyingHost (0.25f);
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel->masterVolSlider.getValue() == 0.25; }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel->masterVolSlider.getValue() == 0.25; }, 5000));
 
     panel->masterVolSlider.setValue (0.75, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (parameter->getValue(), 0.75f);

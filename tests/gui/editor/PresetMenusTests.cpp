@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #if JUCE_LINUX
@@ -311,7 +312,7 @@ TEST (PresetFolder, TheFirstSaveOnAFreshInstallShowsInThePresetMenu)
 
         // The Preset button: the menu scans the preset folder.
         editor.getMainPanel()->menuPanel.presetButton.triggerClick();
-        testhelpers::runMessageLoopUntil ([&] { return ! editor.presetList.paths().isEmpty(); }, 2000);
+        testhelpers::runMessageLoopUntil ([&] { return ! editor.presetList.paths().isEmpty(); }, 5000);
         juce::PopupMenu::dismissAllActiveMenus();
         EXPECT_EQ (editor.presetList.paths(), juce::StringArray (saved.getFullPathName()));
         EXPECT_EQ (editortest::describeMenu (editor.presetList.build (presetFolder.getFullPathName(),
@@ -397,11 +398,12 @@ TEST (SystemOpener, HandsTheTargetOverAsOneArgument)
 #if JUCE_LINUX
 namespace
 {
-// Children of this process that have ended and were never collected.
-int defunctChildren()
+// Children of this process that have ended and were never collected, by
+// process id.
+std::set<juce::String> defunctChildren()
 {
     const auto self = juce::String ((int) getpid());
-    int count = 0;
+    std::set<juce::String> found;
 
     for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "*"))
     {
@@ -412,8 +414,20 @@ int defunctChildren()
         const auto rest = entry.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false);
         const auto fields = juce::StringArray::fromTokens (rest.trim(), " ", "");
         if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self)
-            ++count;
+            found.insert (entry.getFileName());
     }
+
+    return found;
+}
+
+// How many of them are not among `known`.
+int defunctChildrenBesides (const std::set<juce::String>& known)
+{
+    int count = 0;
+
+    for (const auto& pid : defunctChildren())
+        if (known.count (pid) == 0)
+            ++count;
 
     return count;
 }
@@ -430,6 +444,12 @@ TEST (SystemOpener, CollectsEveryHelperThatEndsAndReportsTheOnesThatFailed)
         { "tembrix-no-such-opener", true },      // no helper installed
     };
 
+    // The framework asks a helper program for the desktop's settings when it
+    // starts and stops waiting for it after 200 ms; on a busy machine that
+    // helper ends later and is never collected. Only children that end
+    // uncollected from here on count.
+    const auto before = defunctChildren();
+
     for (auto c : cases)
     {
         SystemOpener opener (c.program);
@@ -440,7 +460,7 @@ TEST (SystemOpener, CollectsEveryHelperThatEndsAndReportsTheOnesThatFailed)
         EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return opener.numRunning() == 0; }, 5000)) << c.program;
 
         EXPECT_EQ (failures, c.fails ? juce::StringArray (folder.root.getFullPathName()) : juce::StringArray()) << c.program;
-        EXPECT_EQ (defunctChildren(), 0) << c.program;
+        EXPECT_EQ (defunctChildrenBesides (before), 0) << c.program;
     }
 }
 

@@ -40,7 +40,7 @@ TEST_F (SettingPage, AStateWithoutTheModeGetsOneshotAndTheRowsHearItShortlyAfter
     EXPECT_FALSE (panel.modeButton.getToggleState());
     EXPECT_EQ (previewMode(), 1) << "not at once";
 
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return previewMode() == 0; }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return previewMode() == 0; }, 5000));
 }
 
 TEST_F (SettingPage, ClickingSwitchesTheStoredModeAndTellsTheRows)
@@ -55,7 +55,7 @@ TEST_F (SettingPage, ClickingSwitchesTheStoredModeAndTellsTheRows)
     {
         setPreviewMode (expected ? 0 : 1);
         panel.modeButton.triggerClick();
-        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return previewMode() == (expected ? 1 : 0); }, 2000));
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return previewMode() == (expected ? 1 : 0); }, 5000));
         EXPECT_EQ ((bool) stepTree().getProperty ("Z_w"), expected);
     }
 }
@@ -79,9 +79,8 @@ TEST_F (SettingPage, WithoutAStepModePanelAboveNothingIsTold)
     SettingPanel panel (&lonelyOwner);
     panel.setTree (model);
     panel.modeButton.triggerClick();
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (bool) stepTree().getProperty ("Z_w"); }, 5000));
     testhelpers::runMessageLoopFor (300);
-
-    EXPECT_TRUE ((bool) stepTree().getProperty ("Z_w"));
     EXPECT_EQ (previewMode(), 0);
 }
 

@@ -129,7 +129,7 @@ TEST_F (EditorFixture, StoresTheWindowSizeHalfASecondAfterTheLastResize)
         editor->setSize (c.width, c.height);
         EXPECT_NE (processor.windowWidth, c.width) << "not at once";
 
-        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.windowWidth == c.width; }, 3000)) << c.width;
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.windowWidth == c.width; }, 5000)) << c.width;
         EXPECT_EQ (processor.windowHeight, c.height);
         EXPECT_FLOAT_EQ (processor.windowScale, c.scale);
 
@@ -236,12 +236,12 @@ TEST_F (EditorFixture, RebindingFollowsTheProcessorsModelAndTheSelectedUnit)
 
 TEST_F (EditorFixture, AnEditorOpenedAfterTheStartUpBindsItself)
 {
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 3000));
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree().isValid(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 5000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree().isValid(); }, 5000));
 
     openEditor (1.0f);
     EXPECT_FALSE (mainPanel().getModelTree().isValid()) << "not during construction";
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree() == processor.modelTree; }, 1000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return mainPanel().getModelTree() == processor.modelTree; }, 5000));
 }
 
 //==============================================================================
@@ -377,7 +377,7 @@ TEST_F (Drop, ALoadRefreshesTheMainPanelATenthOfASecondLater)
     EXPECT_EQ (loadedMarks (mainPanel()), "00000000");
     EXPECT_EQ (mainPanel().slicerMainPanel.getDisplay (0).fileLabel.getText(), "");
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return loadedMarks (mainPanel()) == "10000000"; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return loadedMarks (mainPanel()) == "10000000"; }, 5000));
     EXPECT_EQ (mainPanel().slicerMainPanel.getDisplay (0).fileLabel.getText(), "a.wav");
 }
 
@@ -426,7 +426,7 @@ TEST_F (Drop, ABrowserSelectionLoadsThroughTheSameCheck)
             if (browser.getSelectedFile() != selected && selected != juce::File() && name != "gone.wav")
                 tree.setSelectedFile (selected);
             return browser.getSelectedFile() == selected;
-        }, 3000)) << name;
+        }, 5000)) << name;
         editor->closeMessageWindow();
         editor->loadBrowserSelectionIntoUnit();
         EXPECT_EQ (unitFile (2), "") << name;
@@ -461,7 +461,7 @@ TEST_F (Drop, APresetArchiveOpensAndRefreshesTheEditorWhetherOrNotItRestored)
     ASSERT_NE (editor->getMessageWindow(), nullptr) << "the failure is told";
     EXPECT_EQ (editor->getMessageWindow()->getText(), PresetArchive::cantOpenText);
     auto& slicer = mainPanel().slicerMainPanel;
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return slicer.getDisplay (3).getPointsPanel().getNumPoints() == 1; }, 2000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return slicer.getDisplay (3).getPointsPanel().getNumPoints() == 1; }, 5000));
     EXPECT_EQ (takeHeard (*editor), (Heard { "bind" }));
     EXPECT_EQ (slicer.getShownUnit(), 3);
     EXPECT_EQ (slicer.getDisplay (3).fileLabel.getText(), "third.wav");

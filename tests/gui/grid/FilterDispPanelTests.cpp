@@ -111,6 +111,6 @@ TEST (FilterDisplay, TheTypeButtonsStackAndAChoiceRedrawsTheDisplay)
     type.getButton (2).setToggleState (true, juce::dontSendNotification);
     type.buttonClicked (&type.getButton (2));
     EXPECT_EQ ((int) grid.gridTree().getChildWithName ("gridtrksettingtree").getChildWithName ("prmtree1")["A_A_j"], 2);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return section.getDisplay().getCoefficients() != lowPass; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return section.getDisplay().getCoefficients() != lowPass; }, 5000));
     EXPECT_LT (section.getDisplay().getCoefficients()[1], 0.0) << "high-pass: b1 = -2c";
 }

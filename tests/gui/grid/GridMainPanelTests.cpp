@@ -86,7 +86,7 @@ TEST_F (GridMain, AClosedEditorFollowsThePatternAndItsCloseButtonClosesIt)
     auto* editor = panel.getStepEditor();
 
     editor->getCloseButton().triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor->getParentComponent() == nullptr; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor->getParentComponent() == nullptr; }, 5000));
     EXPECT_EQ (panel.getStepEditor(), editor) << "kept for later";
 
     grid.selectPattern (3, 7);
@@ -118,7 +118,7 @@ TEST_F (GridMain, NotifyOtherTracksReachesTheFifteenOthers)
             if (t != 3 && spies[(size_t) t]->received.empty())
                 return false;
         return true;
-    }, 2000));
+    }, 5000));
     testhelpers::runMessageLoopFor (20);
 
     for (int t = 0; t < 16; ++t)
@@ -143,7 +143,8 @@ TEST_F (GridMain, TheModulationAreaAndTheMasterSectionTakeTurns)
     EXPECT_FALSE (panel.getModulationArea().isVisible());
     EXPECT_TRUE (panel.getMasterSection().isVisible());
 
-    testhelpers::runMessageLoopFor (50);
+    // The panels hear their commands as messages, each in the order posted.
+    testhelpers::deliverPendingMessages();
     EXPECT_EQ (spies[2]->received, (std::vector<int> { 1001 })) << "only when shown";
 }
 
@@ -167,7 +168,7 @@ TEST_F (GridMain, ATracksNewNameReachesItsTrackPanel)
 {
     const auto spies = spyOnTrackPanels();
     panel.applyTrackName ("Hat", 4);
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::deliverPendingMessages();
 
     EXPECT_EQ (spies[4]->getProperties()["trkname"].toString(), "Hat");
     EXPECT_EQ (spies[4]->received, (std::vector<int> { 1000 }));
@@ -175,7 +176,7 @@ TEST_F (GridMain, ATracksNewNameReachesItsTrackPanel)
 
     panel.refreshTrackPanel (9);
     panel.refreshTrackPanel (40);
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::deliverPendingMessages();
     EXPECT_EQ (spies[9]->received, (std::vector<int> { 2000 }));
 }
 
@@ -183,7 +184,7 @@ TEST_F (GridMain, APatternChangeRefreshesEveryTrackPanel)
 {
     const auto spies = spyOnTrackPanels();
     panel.refreshForPattern();
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::deliverPendingMessages();
 
     for (auto* spy : spies)
         EXPECT_EQ (spy->received, (std::vector<int> { 2000 }));

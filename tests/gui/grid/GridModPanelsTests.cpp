@@ -111,7 +111,7 @@ TEST (ModArea, ShowSourcePageReachesTheShownTrack)
 
     area.showTrack (6);
     area.showSourcePage (3);
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::deliverPendingMessages();   // the page hears it as a message
     EXPECT_EQ (area.getTrackPage (6)->getPages().getCurrentTabIndex(), 3);
     EXPECT_EQ ((int) grid.settingsTrack (6)["modtab"], 3);
     EXPECT_EQ ((int) grid.settingsTrack (5)["modtab"], 0);

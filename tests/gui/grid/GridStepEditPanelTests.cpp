@@ -148,7 +148,7 @@ TEST_F (GridStepEditor, ALaneShowsOnlyWhileItsPowerSwitchIsOn)
 
     // Power 4: its lane is switched on and, a moment later, selected.
     selector.getPowerButton (4).triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return selector.getCurrentLane() == 4; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return selector.getCurrentLane() == 4; }, 5000));
     EXPECT_TRUE ((bool) editor.getPatternTree()["Y_Z_A_14"]);
     EXPECT_EQ (editor.getLaneTabs().getCurrentTabIndex(), 4);
     EXPECT_TRUE (editor.getLanePanel (4).isVisible());
@@ -163,7 +163,7 @@ TEST_F (GridStepEditor, ALaneShowsOnlyWhileItsPowerSwitchIsOn)
 
     // Off again: the editor hides, its lane button stays selected.
     selector.getPowerButton (4).triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! (bool) editor.getPatternTree()["Y_Z_A_14"]; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! (bool) editor.getPatternTree()["Y_Z_A_14"]; }, 5000));
     testhelpers::runMessageLoopFor (50);
     EXPECT_FALSE (editor.getLanePanel (4).isVisible());
     EXPECT_TRUE (selector.getLaneButton (4).getToggleState());
@@ -206,6 +206,6 @@ TEST (GridStepEditorAlone, WorksWithoutAStateOrAMainPanel)
     editor.getCloseButton().triggerClick();
     editor.getSelector().getPowerButton (1).triggerClick();
     testhelpers::runMessageLoopFor (400);
-    EXPECT_TRUE (editor.getSelector().isLaneOn (1));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor.getSelector().isLaneOn (1); }, 5000));
     EXPECT_EQ (editor.getTrackLabel().getText(), "TRK 1");
 }

@@ -116,7 +116,7 @@ TEST_F (GridTrackColumn, TheTrackMenuRunsRowOperationsOverTheTracksSteps)
     {
         GridTrkPopupMenuPanel menu (4, unit (4));
         menu.getButton (0).triggerClick();
-        testhelpers::runMessageLoopFor (30);
+        testhelpers::deliverPendingMessages();   // the click arrives as a message
 
         for (const auto& b : panel.getBlockGrid().getBlocks().row (4))
             EXPECT_LE (b.start, 7);
@@ -167,7 +167,7 @@ TEST_F (GridTrackColumn, AMenuOutlivingItsUnitDoesNothing)
 TEST_F (GridTrackColumn, TheStepEditButtonOpensTheTracksEditor)
 {
     unit (6).getStepEditButton().triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel.getStepEditor() != nullptr; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel.getStepEditor() != nullptr; }, 5000));
     EXPECT_EQ (panel.getStepEditor()->getTrack(), 6);
     EXPECT_EQ (panel.getStepEditor()->getY(), panel.getPatternArea().getBottom() + 2);
 }

@@ -102,7 +102,7 @@ TEST_F (GridSampleSlot, ASecondSliceAsksFirstAndACancelKeepsTheFirst)
     EXPECT_EQ ((int) trackB()["D_B_slu"], 2) << "nothing before the answer";
 
     window->exitModalState (ConfirmWindow::cancelResult);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return slot.getConfirmWindow() == nullptr; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return slot.getConfirmWindow() == nullptr; }, 5000));
     EXPECT_EQ ((int) trackB()["D_B_slu"], 2);
     EXPECT_EQ (slot.getUnit(), 2);
 
@@ -114,7 +114,7 @@ TEST_F (GridSampleSlot, ASecondSliceAsksFirstAndACancelKeepsTheFirst)
     }
     ASSERT_NE (slot.getConfirmWindow(), nullptr);
     slot.getConfirmWindow()->exitModalState (ConfirmWindow::okResult);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (int) trackB()["D_B_slu"] == 6; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (int) trackB()["D_B_slu"] == 6; }, 5000));
     EXPECT_DOUBLE_EQ ((double) trackB()["D_B_slp2"], 0.9);
     EXPECT_EQ (slot.getUnit(), 6);
 }

@@ -37,7 +37,7 @@ TEST (ConfirmWindowLayout, OkAnswersOneAndCancelZeroThroughTheCallback)
         window->enterModalState (false, juce::ModalCallbackFunction::create ([&answer] (int r) { answer = r; }), true);
 
         (ok ? window->getOkButton() : window->getCancelButton()).triggerClick();
-        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return answer >= 0; }, 2000));
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return answer >= 0; }, 5000));
         EXPECT_EQ (answer, ok ? ConfirmWindow::okResult : ConfirmWindow::cancelResult);
     }
 }

@@ -94,18 +94,21 @@ TEST_F (BoundKnob, AStoredSourceOutsideTheFourteenCountsAsNone)
 {
     auto& slot = knob.getSlot (0);
 
+    // The slot hears its source through an asynchronous message: every one
+    // posted so far is delivered before looking, so that the source 8 set
+    // first cannot still be what the slot shows.
     for (int stored : { 15, 18, 19, 400 })
     {
         slot.setSource (8.0);
         tree.setProperty ("X1", stored, nullptr);
-        testhelpers::runMessageLoopFor (20);
+        testhelpers::deliverPendingMessages();
         EXPECT_EQ (slot.amountSlider.getProperties()["modsrc"].toString(), "-") << stored;
         EXPECT_EQ (knob.mainKnob.getProperties()["mod1trkcolor"].toString(), "0") << stored;
         EXPECT_EQ ((int) tree["X1"], stored) << "kept as stored, not turned into a source";
     }
 
     tree.setProperty ("X1", -3, nullptr);
-    testhelpers::runMessageLoopFor (20);
+    testhelpers::deliverPendingMessages();
     EXPECT_EQ (slot.amountSlider.getProperties()["modsrc"].toString(), "-");
 }
 
@@ -197,16 +200,17 @@ TEST (ModSourceHoverIds, ASlotBlinksOnlyWhileItsOwnSourceIsHovered)
 
     slot.linkTo (hover);
 
+    // The slot hears the hovered source through an asynchronous message.
     hover.setHovered ("lfo1", true);
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();
     EXPECT_TRUE (slot.isBlinking());
 
     hover.setHovered ("lfo2", true);
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();
     EXPECT_FALSE (slot.isBlinking());
 
     hover.setHovered ("lfo1", false);
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();
     EXPECT_FALSE (slot.isBlinking());
 }
 

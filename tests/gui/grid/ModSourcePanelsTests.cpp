@@ -177,17 +177,16 @@ TEST (ModSourceUnits, ThePowerSwitchEnablesTheUnitAndShowsItsHandles)
     EXPECT_FALSE (unit.getHandle (0).isVisible());
     EXPECT_FALSE (unit.getSlider (2).isEnabled());
 
+    // Clicks arrive as messages.
     unit.getPowerSwitch().triggerClick();
-    testhelpers::runMessageLoopFor (20);
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return unit.getHandle (1).isVisible(); }, 5000));
     EXPECT_TRUE ((bool) grid.gridTree().getChildWithName ("gridtrksettingtree").getChildWithName ("modtree5")["G_E_E_a"]);
-    EXPECT_TRUE (unit.getHandle (1).isVisible());
     EXPECT_TRUE (unit.getSlider (2).isEnabled());
 
     // Sync shows the synced rate and the clock type instead of the free rate.
     EXPECT_TRUE (unit.getSlider (0).isVisible());
     unit.getSyncSwitch().triggerClick();
-    testhelpers::runMessageLoopFor (20);
-    EXPECT_FALSE (unit.getSlider (0).isVisible());
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! unit.getSlider (0).isVisible(); }, 5000));
     EXPECT_TRUE (unit.getSlider (1).isVisible());
 }
 

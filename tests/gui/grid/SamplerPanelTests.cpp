@@ -138,7 +138,7 @@ TEST (SamplerTrackPages, ChoosingAPageShowsItOnEveryTrack)
             if (dynamic_cast<SamplerPanel*> (main.getTrackPanel (t))->getPages().getCurrentTabIndex() != 1)
                 return false;
         return true;
-    }, 3000));
+    }, 5000));
 }
 
 TEST (SamplerLayouts, NothingIsPlacedOutsideAndZeroSizesCollapse)

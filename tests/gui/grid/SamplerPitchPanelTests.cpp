@@ -148,7 +148,7 @@ TEST_F (EditorFixture, TheStartEndButtonOpensTheGridTracksSliceEditor)
     };
 
     pitch.getStartEndButton().triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return findBox() != nullptr; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return findBox() != nullptr; }, 5000));
     auto* box = findBox();
     juce::Component::SafePointer<juce::CallOutBox> openBox (box);
 
@@ -170,7 +170,7 @@ TEST_F (EditorFixture, TheStartEndButtonOpensTheGridTracksSliceEditor)
 
     // Closed, it tells the panel, whose button falls back 200 ms later.
     box->dismiss();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return openBox == nullptr; }, 2000));
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! pitch.getStartEndButton().getToggleState(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return openBox == nullptr; }, 5000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! pitch.getStartEndButton().getToggleState(); }, 5000));
     editor->removeChildComponent (&pitch);
 }

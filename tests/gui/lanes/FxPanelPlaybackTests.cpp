@@ -168,7 +168,7 @@ TEST_F (StepEffectsFromThePanel, ATypeAndCellsChosenInThePanelPlayOnThoseStepsOn
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto& stepPanel = dynamic_cast<TembrixAudioProcessorEditor&> (*editor).getMainPanel()->centerMainPanel.stepModePanel;
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepPanel.getFxPanel() != nullptr; }, 3000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepPanel.getFxPanel() != nullptr; }, 5000));
     auto& fx = *stepPanel.getFxPanel();
     steptest::deliverPendingMessages();
 

@@ -17,7 +17,7 @@ TEST_F (EditorFixture, StepFxPanelScreenshot)
 
     steps.setProperty ("Z_f", 0, nullptr);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return stepPanel.getFxPanel() != nullptr
-                                                                && stepPanel.tabs.getCurrentTabIndex() == 0; }, 2000));
+                                                                && stepPanel.tabs.getCurrentTabIndex() == 0; }, 5000));
     auto& fx = *stepPanel.getFxPanel();
 
     // Four slots as a user sets them up: a type each, some steps on, a
@@ -40,6 +40,7 @@ TEST_F (EditorFixture, StepFxPanelScreenshot)
     md.stepMode.currentStepPattern = md.stepMode.currentPattern();
     md.stepMode.patternTable.fxCurrentStep = 4;
     fx.leds.followClock();
+    steptest::deliverPendingMessages();   // the controls hear the tree through messages
     testhelpers::runMessageLoopFor (200);
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

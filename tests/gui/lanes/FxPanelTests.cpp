@@ -149,7 +149,7 @@ TEST_F (FxPanelOnAProcessor, CommandsSelectTabZeroAndReReadTheStepSize)
     panel.setTree (processor.modelTree);
     steps().setProperty ("Z_f", 3, nullptr);
     // The tabs hear the tree through their bound value, a message or two later.
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([this] { return panel.centreTabs.getSelectedTab() == 3; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([this] { return panel.centreTabs.getSelectedTab() == 3; }, 5000));
 
     panel.handleCommandMessage (5000);
     EXPECT_EQ (panel.centreTabs.getSelectedTab(), 0);

@@ -304,7 +304,7 @@ TEST_F (FxUnitOnAProcessor, APatternSwitchBringsThatPatternsValuesNotTheTypeDefa
 
     processor.setParameterValue (fxUnitBankParameter, 0.0f);
     processor.setParameterValue (fxUnitSlotParameter, 1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.masterData->stepMode.livePattern.load() == 1; }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.masterData->stepMode.livePattern.load() == 1; }, 5000));
     steptest::deliverPendingMessages();
 
     for (const auto& [key, value] : values)

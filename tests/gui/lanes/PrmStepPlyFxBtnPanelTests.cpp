@@ -233,8 +233,7 @@ struct ShapePicker : editortest::EditorFixture
         // Track A's tab with its play-effect lane on screen.
         stepPanel().selectEditTrack (0, true);
         stepPanel().getLaneArea (0)->getChooser().getEntry (4).nameButton.triggerClick();
-        testhelpers::runMessageLoopFor (50);
-        ASSERT_EQ (stepPanel().getLaneArea (0)->getShownPage(), 4);
+        ASSERT_TRUE (testhelpers::runMessageLoopUntil ([this] { return stepPanel().getLaneArea (0)->getShownPage() == 4; }, 5000));
     }
 
     StepMode_MainPanel& stepPanel() { return editor->getMainPanel()->centerMainPanel.stepModePanel; }
@@ -311,8 +310,7 @@ TEST_F (ShapePicker, ANewStateClosesAnOpenPickerAndItsClicksDoNothing)
     EXPECT_EQ ((int) steps().getProperty (shapePrefix + "12"), 1) << "the old state is not written";
     EXPECT_EQ ((int) restored.getChildWithName ("stepmodetree").getProperty (shapePrefix + "12"), 1);
 
-    testhelpers::runMessageLoopFor (50);
-    EXPECT_EQ (box, nullptr) << "the framework deleted the box";
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return box == nullptr; }, 5000)) << "the framework deleted the box";
 }
 
 TEST_F (ShapePicker, OutsideAnEditorNothingOpens)

@@ -55,7 +55,7 @@ TEST (QuickPanelScreenshot, ThePanelAtItsSize)
     steps.setProperty ("B_C_B_R_D_e", 1, nullptr);
     steps.setProperty ("B_C_B_R_D_b", 0.4, nullptr);
     m.bind();
-    testhelpers::runMessageLoopFor (400);   // the displays draw after binding
+    ASSERT_TRUE (quicktest::waitForDisplayRefreshes (m.panel));   // the displays draw after binding
 
     const auto image = m.panel.createComponentSnapshot (m.panel.getLocalBounds(), true, 1.0f);
     ASSERT_TRUE (editortest::writePng (image, editortest::besideTheTests ("quick-panel.png")));

@@ -381,7 +381,7 @@ TEST (QuickPanel, ThreeMovesWithinFiveMillisecondsRedrawTheEnvelopeOnce)
 {
     QuickModel m;
     m.bind();
-    testhelpers::runMessageLoopFor (300);   // the refresh after binding
+    ASSERT_TRUE (waitForDisplayRefreshes (m.panel));   // the refresh after binding
 
     auto& graph = m.panel.getEnvelopeGraph();
     auto& attack = m.panel.getKnob (qk::ampAttack);
@@ -394,7 +394,7 @@ TEST (QuickPanel, ThreeMovesWithinFiveMillisecondsRedrawTheEnvelopeOnce)
     attack.setValue (0.2, juce::sendNotificationSync);
     attack.setValue (0.3, juce::sendNotificationSync);
     ASSERT_TRUE (m.panel.isTimerRunning (QuickPanel::envelopeTimer));
-    testhelpers::runMessageLoopFor (100);
+    ASSERT_TRUE (waitForDisplayRefreshes (m.panel));
 
     EXPECT_EQ (graph.getNumRebuilds(), before + 1);
     EXPECT_FLOAT_EQ (graph.getAttack(), 0.3f);
@@ -402,7 +402,8 @@ TEST (QuickPanel, ThreeMovesWithinFiveMillisecondsRedrawTheEnvelopeOnce)
     // Out and back before the timer fires: the graph already shows it.
     attack.setValue (0.6, juce::sendNotificationSync);
     attack.setValue (0.3, juce::sendNotificationSync);
-    testhelpers::runMessageLoopFor (100);
+    ASSERT_TRUE (m.panel.isTimerRunning (QuickPanel::envelopeTimer));
+    ASSERT_TRUE (waitForDisplayRefreshes (m.panel));
     EXPECT_EQ (graph.getNumRebuilds(), before + 1);
 }
 
@@ -422,7 +423,7 @@ TEST (QuickPanel, KnobsFeedTheirDisplays)
     p.getKnob (qk::bitDepth).setValue (0.0, juce::sendNotificationSync);
     p.getKnob (qk::reso).setValue (1.0, juce::sendNotificationSync);
     p.getFilterTypeButton().getButton (2).setToggleState (true, juce::sendNotificationSync);
-    testhelpers::runMessageLoopFor (100);
+    ASSERT_TRUE (waitForDisplayRefreshes (p));
 
     EXPECT_FLOAT_EQ (p.getTiltDisplay().getFrequencyValue(), 0.25f);
     EXPECT_FLOAT_EQ (p.getTiltDisplay().getTiltValue(), 0.75f);

@@ -150,6 +150,11 @@ TEST_F (LaneArea, LaysOutTheTabsTheChooserAndThePages)
 TEST_F (LaneArea, AStepControlSwitchedOnOutsideTheTreeBringsItsLaneUp)
 {
     area.setTree (root);
+
+    // The area shows its lit lane once by itself, a moment after it was built
+    // (later still on a busy machine): that comes first, so that it cannot
+    // move the page this test shows by hand below.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([this] { return ! area.isFirstShowPending(); }, 5000));
     area.showLane (lanechoice::mainLane, true);
     auto* quick = area.getQuickPanel();
     ASSERT_NE (quick, nullptr);

@@ -61,7 +61,7 @@ TEST_F (TrackFxPage, EachPanelIsEnabledByItsOnSwitch)
 
     // The lofi display follows its rate and bit knobs through the sync table's curves.
     stepMode().setProperty ("B_C_B_R_C_b", 0.0, nullptr);
-    testhelpers::runMessageLoopFor (20);
+    testhelpers::deliverPendingMessages();   // the knob hears the tree through a message
     page.getLofi().updateDisplay();
     EXPECT_NEAR (page.getLofi().getDisplay().getRate(), 100, 1);
 }

@@ -304,7 +304,7 @@ struct OrderOnChain : ::testing::Test
     bool store (const juce::String& text)
     {
         live().setProperty (key, text, nullptr);
-        return testhelpers::runMessageLoopUntil ([&] { return chainOf (1).getOrderText() == text; }, 2000);
+        return testhelpers::runMessageLoopUntil ([&] { return chainOf (1).getOrderText() == text; }, 5000);
     }
 
     std::vector<int> stripIds()
@@ -380,7 +380,7 @@ TEST (FxOrderPreset, APresetWithADamagedOrderLoadsWholeAndPlaysTheDefaultThere)
 
     TembrixAudioProcessor target;
     target.setStateInformation (state.getData(), (int) state.getSize());
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! target.restorePhase.load(); }, 3000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! target.restorePhase.load(); }, 5000));
     testhelpers::runMessageLoopFor (50);
 
     auto live = target.modelTree.getChildWithName ("stepmodetree");

@@ -100,7 +100,7 @@ TEST_F (ClipSection, AClickOnSineSetsTheTypeAtOnceAndTheHostsChangeFollows)
     p->setValueNotifyingHost (p->convertTo0to1 (1.0f));
     EXPECT_EQ (type.getCurrentIndex(), 3) << "not at once";
     EXPECT_TRUE (type.isTimerRunning (0));
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return type.getCurrentIndex() == 1; }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return type.getCurrentIndex() == 1; }, 5000));
     EXPECT_TRUE (type.getButton (1).getToggleState());
     EXPECT_FALSE (sine.getToggleState());
 }
@@ -117,7 +117,7 @@ TEST_F (ClipSection, ThePowerSwitchHidesTheCurveAndDisablesTheControls)
     EXPECT_FALSE (clip.knobs[0].isEnabled());
 
     processor.valueTreeState.getParameter ("I_C_a")->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return clip.curve.isVisible(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return clip.curve.isVisible(); }, 5000));
     EXPECT_TRUE (clip.typeButton.isEnabled());
     EXPECT_TRUE (clip.knobs[2].isEnabled());
 

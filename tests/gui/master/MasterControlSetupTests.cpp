@@ -1,5 +1,7 @@
 #include "gui/master/MasterControlSetup.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 TEST (MasterControlSetup, SetupButtonMakesAToggleWithItsPropertiesAndNoRadioGroup)
@@ -18,12 +20,11 @@ TEST (MasterControlSetup, SetupButtonMakesAToggleWithItsPropertiesAndNoRadioGrou
     EXPECT_TRUE (button.getProperties()["fontsize"].isDouble());
     EXPECT_DOUBLE_EQ ((double) button.getProperties()["fontsize"], (double) 0.6f);
 
+    // A click arrives as a message.
     button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_TRUE (button.getToggleState());
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return button.getToggleState(); }, 5000));
     button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_FALSE (button.getToggleState());
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! button.getToggleState(); }, 5000));
 }
 
 TEST (MasterControlSetup, AKnobWithTextBoxTurnsThreeQuartersAndStopsAtItsEnds)

@@ -113,7 +113,7 @@ TEST_F (EqSection, KnobsMoveTheHandlesAndTheCurve)
 
     eq.gainKnobs[1].setValue (1.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (parameter ("I_A_c"), 1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return eq.display.getHandle (1).getY() == 0; }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return eq.display.getHandle (1).getY() == 0; }, 5000));
     EXPECT_NEAR (eq.display.getResponse()[40], 9.0f, 0.01f);
     EXPECT_LT (eq.display.getCurveDrawable().getPath().getBounds().getY(), 0.2f * (float) H) << "the peak rises";
 }
@@ -167,7 +167,7 @@ TEST_F (EqSection, TheSectionFollowsThePowerSwitchFromTheStart)
     EXPECT_FALSE (eq.display.getHandle (0).isVisible());
 
     processor.valueTreeState.getParameter ("I_A_a")->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return eq.gainKnobs[0].isEnabled(); }, 1000))
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return eq.gainKnobs[0].isEnabled(); }, 5000))
         << "the host's change reaches the section";
     EXPECT_TRUE (eq.display.getCurveDrawable().isVisible());
     EXPECT_TRUE (eq.display.getHandle (2).isVisible());

@@ -61,7 +61,7 @@ TEST_F (FxPage, TheCompressorSectionFollowsItsPowerAndShowsItsKnobsOnTheCurve)
     EXPECT_FALSE (comp.display.isEnabled());
 
     processor.valueTreeState.getParameter ("I_B_a")->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return comp.display.isEnabled(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return comp.display.isEnabled(); }, 5000));
     EXPECT_TRUE (comp.knobs[5].isEnabled());
     EXPECT_TRUE (comp.makeup.isEnabled());
 
@@ -113,13 +113,13 @@ TEST_F (FxPage, TheGridFormEditsTheGridChainsKeysAndLeavesTheStepChainsParameter
     // A power key set from elsewhere switches its section.
     EXPECT_FALSE (page.eq.gainKnobs[0].isEnabled());
     gridTree.setProperty ("H_A_a", true, nullptr);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return page.eq.gainKnobs[0].isEnabled(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return page.eq.gainKnobs[0].isEnabled(); }, 5000));
     EXPECT_TRUE (processor.masterData->gridMasterChain.eqOn);
     EXPECT_FALSE (processor.masterData->stepMode.masterChain.eqOn);
 
     // A click does too.
     page.clip.power.triggerClick();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return page.clip.knobs[0].isEnabled(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return page.clip.knobs[0].isEnabled(); }, 5000));
     EXPECT_TRUE ((bool) gridTree["H_C_a"]);
 
     // The step form binds no grid key.

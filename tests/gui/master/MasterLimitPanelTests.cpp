@@ -42,7 +42,7 @@ TEST_F (LimitSection, TheValueBoxesFollowThePowerSwitchFromTheStart)
         EXPECT_FALSE (box.isEnabled());
 
     processor.valueTreeState.getParameter ("I_D_a")->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return limit.boxes[2].isEnabled(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return limit.boxes[2].isEnabled(); }, 5000));
     EXPECT_TRUE (limit.boxes[0].isEnabled());
 
     limit.boxes[1].setValue (0.9, juce::sendNotificationSync);

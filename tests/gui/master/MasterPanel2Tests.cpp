@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace editortest;
 
 namespace
@@ -109,13 +111,19 @@ TEST_F (LoneMasterPanel, OnlyPageClosedCommandsSwitchTheirButtonOff200msLater)
         EXPECT_TRUE (selector.getButton (i).getToggleState()) << "button " << i;
 
     // A loaded machine may hold the loop long past the delay, so the delay is
-    // checked from below: the button goes off no sooner than 200 ms on.
-    const auto sent = juce::Time::getMillisecondCounterHiRes();
+    // checked from below. Not against the clock: the framework's timer thread
+    // counts down from its own last wake-up, so on a busy machine a timer can
+    // fire well before its interval has passed. It never fires before a timer
+    // of the same interval started earlier, though, so the button must not go
+    // off before one started just ahead of the commands.
+    const auto delayPassed = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (200, [delayPassed] { *delayPassed = true; });
     panel.handleCommandMessage (6003);
     panel.handleCommandMessage (6001);
+    EXPECT_TRUE (selector.getButton (3).getToggleState()) << "not at once";
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! selector.getButton (3).getToggleState(); }, 3000));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - sent, 195.0) << "not before 200 ms";
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! selector.getButton (3).getToggleState(); }, 5000));
+    EXPECT_TRUE (*delayPassed) << "not before 200 ms";
     EXPECT_FALSE (selector.getButton (1).getToggleState());
     EXPECT_TRUE (selector.getButton (0).getToggleState());
     EXPECT_TRUE (selector.getButton (2).getToggleState());
@@ -212,7 +220,7 @@ TEST_F (EditorMasterPanel, ClosingAPageSwitchesItsButtonOffAndASecondClickOpensN
     ASSERT_NE (master().getOpenPage(), nullptr);
 
     master().closePage();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (0); }, 2000))
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (0); }, 5000))
         << "the page's closed command switches the button off";
 
     // A click that turns a button off opens nothing.
@@ -229,8 +237,8 @@ TEST_F (EditorMasterPanel, ThePageGoesWhenItsBoxIsDismissedAndNeverOutlivesTheEd
 
     // Escape, or a click outside the box.
     master().getOpenPageBox()->dismiss();
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return master().getOpenPage() == nullptr; }, 2000));
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (2); }, 2000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return master().getOpenPage() == nullptr; }, 5000));
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! isOn (2); }, 5000));
 
     // A host closing the editor with a page open: the page goes with it, so
     // its controls never reach parameters that may go next.

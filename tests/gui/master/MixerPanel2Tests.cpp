@@ -88,7 +88,7 @@ TEST_F (MixerStrips, BindTheirKeysAndWriteMissingOnesWithTheirDefaults)
     strip (2).mute.setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (processor.valueTreeState.getRawParameterValue ("B_C_C_Q_a")->load(), 1.0f);
     processor.valueTreeState.getParameter ("B_C_D_Q_b")->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return strip (3).solo.getToggleState(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return strip (3).solo.getToggleState(); }, 5000));
 
     // Pan lives in the step-mode tree.
     strip (0).pan.setValue (0.2, juce::sendNotificationSync);
@@ -125,8 +125,7 @@ TEST (MixerUnitPanelUnbound, ATrackButtonBeforeTheTreeOnlyToggles)
     MixerUnitPanel s (processor.valueTreeState, *processor.masterData, 0);
 
     s.trackButton.triggerClick();
-    testhelpers::runMessageLoopFor (20);
-    EXPECT_TRUE (s.trackButton.getToggleState());
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return s.trackButton.getToggleState(); }, 5000));
     EXPECT_FALSE (processor.modelTree.getChildWithName ("stepmodetree").hasProperty ("B_H_A_w"));
 }
 

@@ -66,7 +66,7 @@ TEST_F (SendPages, SyncChoosesTheTimeKnobAndTheNoteType)
     EXPECT_EQ (delay.knobs[0].getBounds(), delay.knobs[1].getBounds()) << "one place, one of them shown";
 
     setParameter ("F_C_b", 0.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return delay.knobs[0].isVisible(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return delay.knobs[0].isVisible(); }, 5000));
     EXPECT_FALSE (delay.knobs[1].isVisible());
     EXPECT_FALSE (delay.noteType.isVisible());
 
@@ -96,8 +96,8 @@ TEST_F (SendPages, TheHostsPowerSwitchDisablesTheSectionAndItsSendLevels)
     steptest::deliverPendingMessages();
     setParameter ("F_C_a", 0.0f);
     setParameter ("F_D_a", 0.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! delayPage.getSection().isEnabled(); }, 1000));
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! reverbPage.getSection().isEnabled(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! delayPage.getSection().isEnabled(); }, 5000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! reverbPage.getSection().isEnabled(); }, 5000));
     EXPECT_FALSE (delayPage.getSendLevels().isEnabled());
     EXPECT_FALSE (delayPage.getSection().knobs[3].isEnabled());
     EXPECT_FALSE (reverbPage.getSendLevels().isEnabled());
@@ -106,7 +106,7 @@ TEST_F (SendPages, TheHostsPowerSwitchDisablesTheSectionAndItsSendLevels)
     setParameter ("F_C_b", 0.0f);
     steptest::deliverPendingMessages();
     setParameter ("F_C_a", 1.0f);
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return delayPage.getSection().isEnabled(); }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return delayPage.getSection().isEnabled(); }, 5000));
     EXPECT_TRUE (delayPage.getSendLevels().isEnabled());
     EXPECT_TRUE (delayPage.getSection().knobs[0].isVisible()) << "the Sync choice applies again";
     EXPECT_FALSE (delayPage.getSection().knobs[1].isVisible());

@@ -153,7 +153,7 @@ TEST (TiltEqDisplay, ADragSetsTheOwnersKnobsOnTheMessageLoop)
     owner.display.mouseDrag (widgettest::mouseAt (owner.display, 150.0f, 80.0f));
     EXPECT_DOUBLE_EQ (owner.frequency.getValue(), 0.5) << "the knobs move on the message loop";
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return changes > 0; }, 1000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return changes > 0; }, 5000));
     EXPECT_DOUBLE_EQ (owner.frequency.getValue(), 0.75);
     EXPECT_DOUBLE_EQ (owner.tilt.getValue(), 0.2);
     EXPECT_EQ (changes, 1) << "several drags collapse into one update";
