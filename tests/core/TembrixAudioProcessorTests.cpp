@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -145,10 +146,10 @@ TEST (TembrixAudioProcessor, CopiesTheMidiTriggerWindowFromTheSettings)
 
 TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
 {
-    const auto builtAt = juce::Time::getMillisecondCounterHiRes();
-    TembrixAudioProcessor processor;
-    EXPECT_EQ (processor.getTimerInterval (TembrixAudioProcessor::editorBindingTimer), 1000);
-    EXPECT_EQ (processor.getTimerInterval (TembrixAudioProcessor::restorePhaseTimer), 2000);
+    using Processor = TembrixAudioProcessor;
+    Processor processor;
+    EXPECT_EQ (processor.getTimerInterval (Processor::editorBindingTimer), 1000);
+    EXPECT_EQ (processor.getTimerInterval (Processor::restorePhaseTimer), 2000);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto* tembrixEditor = dynamic_cast<TembrixAudioProcessorEditor*> (editor.get());
     ASSERT_NE (tembrixEditor, nullptr);
@@ -156,30 +157,30 @@ TEST (TembrixAudioProcessor, EndsTheStartupPhasesThroughItsTimers)
     EXPECT_EQ (editor->getWidth(), (int) (1280.0f * scale));
     EXPECT_EQ (editor->getHeight(), (int) (980.0f * scale));
 
-    // A timer never fires before its interval, but a busy machine may fire it
-    // any time after: the phases are checked as still running only while
-    // less time has passed than their timers wait (less a few milliseconds,
-    // as the timers count whole milliseconds).
-    testhelpers::runMessageLoopFor (500);
-    const auto msSinceBuilt = [builtAt] { return juce::Time::getMillisecondCounterHiRes() - builtAt; };
-    constexpr double roundingMs = 5.0;
-    if (msSinceBuilt() < 1000.0 - roundingMs)
-    {
-        EXPECT_FALSE (processor.editorBindingReady);
-    }
-    if (msSinceBuilt() < 2000.0 - roundingMs)
-    {
-        EXPECT_TRUE (processor.restorePhase);
-    }
+    // Timers fire only from the message loop, which has not run yet.
+    EXPECT_FALSE (processor.editorBindingReady);
+    EXPECT_TRUE (processor.restorePhase);
 
-    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.editorBindingReady.load(); }, 10000));
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return tembrixEditor->getLastCommand() == 4000; }, 10000));
-    if (msSinceBuilt() < 2000.0 - roundingMs)
+    // A busy machine fires the timers late, and the framework may fire a
+    // fresh timer somewhat early, so the clock tells nothing: each phase is
+    // checked against its own timer instead, which must still be running for
+    // as long as the phase lasts.
+    bool phasesFollowedTheirTimers = true;
+    const auto runUntil = [&] (const std::function<bool()>& condition)
     {
-        EXPECT_TRUE (processor.restorePhase);
-    }
+        return testhelpers::runMessageLoopUntil ([&]
+        {
+            phasesFollowedTheirTimers = phasesFollowedTheirTimers
+                && (processor.isTimerRunning (Processor::editorBindingTimer) != processor.editorBindingReady.load())
+                && (processor.isTimerRunning (Processor::restorePhaseTimer) == processor.restorePhase.load());
+            return condition();
+        }, 10000);
+    };
 
-    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! processor.restorePhase.load(); }, 10000));
+    ASSERT_TRUE (runUntil ([&] { return processor.editorBindingReady.load(); }));
+    EXPECT_TRUE (runUntil ([&] { return tembrixEditor->getLastCommand() == 4000; }));
+    EXPECT_TRUE (runUntil ([&] { return ! processor.restorePhase.load(); }));
+    EXPECT_TRUE (phasesFollowedTheirTimers);
 }
 
 TEST (TembrixAudioProcessor, MidiFollowTimerSetsBankAndPattern)
