@@ -155,6 +155,19 @@ AudioFileOpener::Opened openBytes (const juce::MemoryBlock& data)
     formats.registerBasicFormats();
     return AudioFileOpener::open (formats, std::make_unique<juce::MemoryInputStream> (data, true));
 }
+
+// The verdict on a file, from the chunk walk and from the opener; an
+// undamaged file still opens, a damaged one never reaches the framework.
+AudioFileOpener::Opened expectVerdict (const juce::MemoryBlock& file, bool damaged, const char* what)
+{
+    juce::MemoryInputStream stream (file, false);
+    EXPECT_EQ (AudioFileOpener::hasDamagedChunks (stream), damaged) << what;
+
+    auto opened = openBytes (file);
+    EXPECT_EQ (opened.damaged, damaged) << what;
+    EXPECT_EQ (opened.reader != nullptr, ! damaged) << what;
+    return opened;
+}
 } // namespace
 
 TEST (AudioFileOpener, MetadataThatClaimsMoreThanTheFileHoldsIsDamaged)
@@ -195,15 +208,7 @@ TEST (AudioFileOpener, MetadataThatClaimsMoreThanTheFileHoldsIsDamaged)
     };
 
     for (const auto& c : cases)
-    {
-        juce::MemoryInputStream stream (c.file, false);
-        EXPECT_EQ (AudioFileOpener::hasDamagedChunks (stream), c.damaged) << c.what;
-
-        // Undamaged files still open; damaged ones never reach the framework.
-        const auto opened = openBytes (c.file);
-        EXPECT_EQ (opened.damaged, c.damaged) << c.what;
-        EXPECT_EQ (opened.reader != nullptr, ! c.damaged) << c.what;
-    }
+        expectVerdict (c.file, c.damaged, c.what);
 
     juce::MemoryInputStream other (TestBytes().text ("fLaC").zeros (60).done(), true);
     EXPECT_FALSE (AudioFileOpener::hasDamagedChunks (other));
@@ -244,12 +249,7 @@ TEST (AudioFileOpener, AWavFormatTheReaderCannotLayOutIsDamaged)
 
     for (const auto& c : cases)
     {
-        juce::MemoryInputStream stream (c.file, false);
-        EXPECT_EQ (AudioFileOpener::hasDamagedChunks (stream), c.damaged) << c.what;
-
-        const auto opened = openBytes (c.file);
-        EXPECT_EQ (opened.damaged, c.damaged) << c.what;
-        ASSERT_EQ (opened.reader != nullptr, ! c.damaged) << c.what;
+        const auto opened = expectVerdict (c.file, c.damaged, c.what);
         if (opened.reader != nullptr)
         {
             EXPECT_EQ ((int) opened.reader->numChannels, c.channels) << c.what;
