@@ -14,10 +14,10 @@
 // also parse XML metadata with the framework's XML reader, look past the
 // end of a category list, and lay out the channels of a WAV by its format
 // chunk, which can name more of them than the framework's channel types can
-// hold. The chunk list is walked first, as those readers
-// walk it, and a file whose metadata claims more than it holds, or that
-// they could not read safely, is refused unread. An audio data chunk cut
-// short is no damage: such a file loads what it has.
+// hold. The chunk list is walked first, as those readers walk it, and a file
+// whose metadata claims more than it holds, or that they could not read
+// safely, is refused unread. An audio data chunk cut short is no damage:
+// such a file loads what it has.
 namespace AudioFileOpener
 {
     struct Opened
@@ -39,8 +39,8 @@ namespace AudioFileOpener
     // run past its end, or whose XML or category text the reader would
     // overrun on, or a WAV format chunk shorter than its format needs or
     // naming more channels than the reader can lay out; any other stream is
-    // never damaged. Moves only forward and
-    // reads chunk headers, counts and the XML text, so it costs no more than
-    // the readers' own walk; the stream is left anywhere.
+    // never damaged. Moves only forward and reads chunk headers, counts, the
+    // format and the XML text, so it costs no more than the readers' own
+    // walk; the stream is left anywhere.
     bool hasDamagedChunks (juce::InputStream& stream);
 } // namespace AudioFileOpener
