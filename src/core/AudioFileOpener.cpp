@@ -325,8 +325,29 @@ bool categoryChunkIsDamaged (ChunkCursor& cursor, int64 contentStart, uint32 len
         || last[0] != 0 || last[1] != 0;
 }
 
+// The common chunk: the channel count, the frame count and the sample size,
+// which the reader reads as signed numbers whatever the chunk's length, and
+// from which it takes its frame size in whole bytes. A frame of less than a
+// byte reads as zero bytes, and the reader divides by that as it reads the
+// samples. Bytes the file lacks read as zeros, as they do for the reader.
+bool commonChunkIsDamaged (ChunkCursor& cursor, int64 contentStart)
+{
+    unsigned char fields[8] = {};
+    if (! cursor.reach (contentStart))
+        return false;
+
+    (void) cursor.read (fields, (int) sizeof (fields));
+
+    const auto channels = (uint32) (juce::int16) juce::ByteOrder::bigEndianShort (fields);
+    const auto sampleBits = (uint32) (juce::int16) juce::ByteOrder::bigEndianShort (fields + 6);
+    return channels != 0 && ((channels * sampleBits) >> 3) == 0;
+}
+
 bool aiffChunkIsDamaged (ChunkCursor& cursor, uint32 type, int64 contentStart, uint32 length)
 {
+    if (type == chunkTag ("COMM"))
+        return commonChunkIsDamaged (cursor, contentStart);
+
     if (type == chunkTag ("MARK") || type == chunkTag ("COMT"))
         return textEntriesAreDamaged (cursor, contentStart, length, type == chunkTag ("MARK"));
 

@@ -12,9 +12,10 @@
 // read, so a file of a kilobyte could take minutes and gigabytes just to be
 // asked for a reader, and a label list that ends in mid-air never ends. They
 // also parse XML metadata with the framework's XML reader, look past the
-// end of a category list, and lay out the channels of a WAV by its format
-// chunk, which can name more of them than the framework's channel types can
-// hold. The chunk list is walked first, as those readers walk it, and a file
+// end of a category list, lay out the channels of a WAV by its format chunk,
+// which can name more of them than the framework's channel types can hold,
+// and divide by an AIFF's frame size, which can be zero. The chunk list is
+// walked first, as those readers walk it, and a file
 // whose metadata claims more than it holds, or that they could not read
 // safely, is refused unread. An audio data chunk cut short is no damage:
 // such a file loads what it has.
@@ -37,9 +38,10 @@ namespace AudioFileOpener
     // at the stream's position has a metadata chunk that runs past the end
     // of the stream, claims more entries than its size holds, whose entries
     // run past its end, or whose XML or category text the reader would
-    // overrun on, or a WAV format chunk shorter than its format needs or
-    // naming more channels than the reader can lay out; any other stream is
-    // never damaged. Moves only forward and reads chunk headers, counts, the
+    // overrun on, a WAV format chunk shorter than its format needs or
+    // naming more channels than the reader can lay out, or an AIFF common
+    // chunk whose frames are less than a byte; any other stream is never
+    // damaged. Moves only forward and reads chunk headers, counts, the
     // format and the XML text, so it costs no more than the readers' own
     // walk; the stream is left anywhere.
     bool hasDamagedChunks (juce::InputStream& stream);

@@ -68,14 +68,23 @@ juce::MemoryBlock wavWith (const juce::MemoryBlock& metadata, juce::int64 stated
     return TestBytes().text ("RIFF").le32 ((juce::int64) body.getSize()).block (body).done();
 }
 
-// The same as an AIFF: two channels of 16 bits at 44.1 kHz, two frames.
+// The common chunk of an AIFF at 44.1 kHz that states two frames.
+juce::MemoryBlock aiffCommon (int channels, int sampleBits)
+{
+    return aiffChunk ("COMM", TestBytes().be16 (channels).be32 (2).be16 (sampleBits).text ("\x40\x0e\xac\x44").zeros (6).done());
+}
+
+juce::MemoryBlock aiffForm (const juce::MemoryBlock& chunks)
+{
+    const auto body = TestBytes().text ("AIFF").block (chunks).done();
+    return TestBytes().text ("FORM").be32 ((juce::int64) body.getSize()).block (body).done();
+}
+
+// The same as an AIFF: two channels of 16 bits, two frames.
 juce::MemoryBlock aiffWith (const juce::MemoryBlock& metadata)
 {
-    const auto common = TestBytes().be16 (2).be32 (2).be16 (16).text ("\x40\x0e\xac\x44").zeros (6).done();
     const auto sound = TestBytes().be32 (0).be32 (0).zeros (8).done();
-    const auto body = TestBytes().text ("AIFF").block (aiffChunk ("COMM", common)).block (aiffChunk ("SSND", sound))
-                          .block (metadata).done();
-    return TestBytes().text ("FORM").be32 ((juce::int64) body.getSize()).block (body).done();
+    return aiffForm (TestBytes().block (aiffCommon (2, 16)).block (aiffChunk ("SSND", sound)).block (metadata).done());
 }
 
 juce::MemoryBlock cuePoints (int stated, int present)
@@ -255,6 +264,29 @@ TEST (AudioFileOpener, AWavFormatTheReaderCannotLayOutIsDamaged)
             EXPECT_EQ ((int) opened.reader->numChannels, c.channels) << c.what;
         }
     }
+}
+
+// The framework's AIFF reader takes its frame size in whole bytes and
+// divides by it as it reads; a sound chunk would have set the length of a
+// zero-byte frame to nothing, so the fault shows without one.
+TEST (AudioFileOpener, AnAiffWhoseFramesAreLessThanAByteIsDamaged)
+{
+    struct Case { int channels, sampleBits; bool damaged; };
+    const Case cases[] = {
+        { 2, 16, false }, { 1, 8, false }, { 4, 2, false }, { 2, 2, true }, { 1, 4, true }, { 3, 2, true }, { 1, 0, true },
+    };
+
+    for (auto c : cases)
+    {
+        const auto what = juce::String (c.channels) + " channels of " + juce::String (c.sampleBits) + " bits";
+        expectVerdict (aiffForm (aiffCommon (c.channels, c.sampleBits)), c.damaged, what.toRawUTF8());
+    }
+
+    // The unit-sample fuzzer's find: two channels of two bits, sixteen frames.
+    juce::MemoryOutputStream find;
+    juce::Base64::convertFromBase64 (find, "Rk9STQAAAERBSUZGQ09NTQAAABIAAgAAABAAAkAOrEQA+wAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                           "AAABrE9STaHJlm5vdGUAAAAAAAAAAAAAAGNhdGUAAAAFAAAAAUEA");
+    expectVerdict (find.getMemoryBlock(), true, "the fuzzer's find");
 }
 
 TEST (AudioFileOpener, AnRf64DataSizeBeyondAnyFileIsDamaged)
