@@ -4,20 +4,24 @@
 
 #include <memory>
 
-// XML text from outside the program (a host's state, a preset, the settings'
-// bookmarks, an audio file's metadata) passes here before the framework's
-// reader sees it. That reader follows a document type's entities into
-// themselves without end, and reads nested elements by recursion, one pair
-// of stack frames per level: either takes a host down with a text of a few
-// hundred bytes. This program writes neither a document type nor anything
-// nested a tenth as deep as allowed.
+// XML text from outside the program (a host's state, a preset, the settings
+// file and its bookmarks, an audio file's metadata) passes here before the
+// framework's reader sees it. That reader follows a document type's entities
+// into themselves without end, reads nested elements by recursion, one pair
+// of stack frames per level, and loops for ever inside an element on a
+// processing instruction followed by text: any of them takes a host down
+// with a text of a few bytes. This program writes no document type, no
+// instruction but the header and nothing nested a tenth as deep as allowed.
 namespace OutsideXml
 {
     constexpr int maxDepth = 100;
 
-    // True when `text` has no document type declaration and no element
-    // nested deeper than maxDepth, counted as the reader counts: start tags
-    // that are not closed yet, outside comments, CDATA and quoted values.
+    // True when `text` is UTF-8 with no document type declaration, no
+    // processing instruction after the root's start that the reader would
+    // find text after (past white space, comments and more instructions), and
+    // no element nested deeper than maxDepth, counted as the reader counts:
+    // start tags that are not closed yet, outside comments, CDATA and quoted
+    // values.
     bool isSafeToParse (const juce::String& text);
 
     // The element `text` holds, its numbers made readable

@@ -202,6 +202,8 @@ TEST (AudioFileOpener, MetadataThatClaimsMoreThanTheFileHoldsIsDamaged)
         { "XML metadata", wavWith (riffChunk ("iXML", TestBytes().text ("<BWFXML><NOTE>take 1</NOTE></BWFXML>").done())), false },
         { "XML metadata nested too deep", wavWith (riffChunk ("axml", textBlock (juce::String::repeatedString ("<a>", 5000)))), true },
         { "XML metadata with a document type", wavWith (riffChunk ("iXML", TestBytes().text ("<!DOCTYPE a [<!ENTITY e \"x&e;\">]><a>&e;</a>").done())), true },
+        { "XML metadata the reader loops on", wavWith (riffChunk ("iXML", TestBytes().text ("<a><?x?>b</a>").done())), true },
+        { "XML metadata with a harmless instruction", wavWith (riffChunk ("axml", TestBytes().text ("<a><?x?><b/></a>").done())), false },
         { "XML metadata padded with zeros", wavWith (riffChunk ("iXML", TestBytes().text ("<BWFXML/>").zeros (7).done())), false },
         // The unit-sample fuzzer's find: the reader never returned.
         { "XML metadata broken inside a character", wavWith (riffChunk ("iXML", TestBytes().text ("<a><a><a").byte (0xcd).byte (0xcc).text ("L?").done())), true },

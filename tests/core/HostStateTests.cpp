@@ -185,6 +185,9 @@ TEST (HostState, BrokenBlobsChangeNothing)
     };
     cases.push_back ({ "endless entity", binaryXml ("<!DOCTYPE TEMBRIX [<!ENTITY a \"x&a;\">]><TEMBRIX pluginVersion=\"1.12\">&a;</TEMBRIX>") });
     cases.push_back ({ "deep nesting", binaryXml ("<TEMBRIX pluginVersion=\"1.12\">" + juce::String::repeatedString ("<a>", 100000)) });
+    // And texts it loops on for ever: an instruction followed by text.
+    cases.push_back ({ "the fuzzer's find", binaryXml ("<B><?\?>>") });
+    cases.push_back ({ "instruction then text", binaryXml ("<TEMBRIX pluginVersion=\"1.12\"><mastertree/><?x?>b</TEMBRIX>") });
 
     for (auto& [what, blob] : cases)
     {

@@ -473,6 +473,7 @@ TEST_F (PresetArchiveTest, OpeningChecksTheWholeStateBeforeAnythingChanges)
         { "oversized state", "Huge.zip", { { "Huge.tmbx2", textBlock (huge) } }, PresetArchive::cantOpenText },
         { "not XML", "Text.zip", { { "Text.tmbx2", textBlock ("hello") } }, PresetArchive::cantOpenText },
         { "broken UTF-8", "Broken.zip", { { "Broken.tmbx2", brokenUtf8 } }, PresetArchive::cantOpenText },
+        { "an instruction the reader loops on", "Looping.zip", { { "Looping.tmbx2", textBlock (stateText ("Looping").replace ("<mastertree", "<?x?>b<mastertree")) } }, PresetArchive::cantOpenText },
         { "no entries", "Empty.zip", {}, PresetArchive::cantOpenText },
     };
 

@@ -754,6 +754,34 @@ TEST_F (UnitSamples, FilesClaimingFramesBeyondAnyRealOneAreRefusedBeforeTheirSam
     }
 }
 
+// The framework's WAV reader parses "iXML" metadata as it is made; on this
+// text its XML reader never returns.
+TEST_F (UnitSamples, AWavWhoseMetadataTheReaderLoopsOnIsRefusedAndTheUnitKeepsItsAudio)
+{
+    processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
+
+    const juce::String metadata ("<a><?x?>b</a>");
+    juce::MemoryOutputStream wav;
+    wav << pcmWav (2, 44100, 10, 10);
+    wav.write ("iXML", 4);
+    wav.writeInt ((int) metadata.getNumBytesAsUTF8());
+    wav << metadata;
+    wav.writeByte (0);
+    juce::MemoryBlock bytes (wav.getData(), wav.getDataSize());
+    const auto riffLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) bytes.getSize() - 8);
+    bytes.copyFrom (&riffLength, 4, 4);
+
+    const auto file = folder.getChildFile ("looping metadata.wav");
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    UnitSampleBank::LoadResult reason = Result::loaded;
+    EXPECT_FALSE (processor.unitSamples.acceptsAudioFile (file, &reason));
+    EXPECT_EQ (reason, Result::unreadable);
+    EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, false), Result::unreadable);
+    EXPECT_EQ (length (0), 3333) << "the unit keeps what it had";
+}
+
 TEST_F (UnitSamples, AnUncompressedFileLoadsNoMoreFramesThanItHolds)
 {
     processor.prepareToPlay (44100.0, 256);
