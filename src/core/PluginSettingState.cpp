@@ -2,6 +2,7 @@
 
 #include "core/OutsideNumber.h"
 #include "core/OutsideXml.h"
+#include "core/SettingsFile.h"
 
 #include <cmath>
 #include <limits>
@@ -88,13 +89,18 @@ int PluginSettingState::stopNoteOutsidePatternWindow (int patternNote, int stopN
     return patternNote - 1 >= 0 ? patternNote - 1 : patternNote + patternWindowSize;
 }
 
-PluginSettingState::PluginSettingState()
-{
-    // Only remembers where the file lives; nothing is read until loadSettings.
-    applicationProperties.setStorageParameters (getFileOptions());
-}
+// Nothing is read until loadSettings.
+PluginSettingState::PluginSettingState() = default;
 
 PluginSettingState::~PluginSettingState() = default;
+
+juce::PropertiesFile* PluginSettingState::userSettings()
+{
+    if (settingsFile == nullptr)
+        settingsFile = SettingsFile::open (getFileOptions());
+
+    return settingsFile.get();
+}
 
 juce::PropertiesFile::Options PluginSettingState::getFileOptions()
 {
@@ -138,7 +144,7 @@ juce::File PluginSettingState::presetFolder()
 
 void PluginSettingState::loadSettings()
 {
-    auto* file = applicationProperties.getUserSettings();
+    auto* file = userSettings();
     if (file == nullptr)
         return;
 
@@ -190,7 +196,7 @@ void PluginSettingState::loadSettings()
 
 void PluginSettingState::saveSettings()
 {
-    auto* file = applicationProperties.getUserSettings();
+    auto* file = userSettings();
     if (file == nullptr)
         return;
 

@@ -61,7 +61,10 @@ public:
     static constexpr float minWindowScale = 0.25f, maxWindowScale = 4.0f;
     static constexpr int noStepFxNote = -1;
 
-    juce::ApplicationProperties applicationProperties;
+    // The settings file, opened (SettingsFile) when first read or written.
+    juce::PropertiesFile* userSettings();
+
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
     juce::Value presetLocation;
     juce::Value presetName;
     juce::String currentPresetFile;

@@ -267,6 +267,37 @@ TEST_F (PluginSettingStateTest, ADamagedFileGivesTheDefaultsAndIsRewrittenWhole)
     }
 }
 
+// The framework's reader loops for ever on a file like this: the plug-in
+// must still be made, with its defaults, and the file stay until a save.
+TEST_F (PluginSettingStateTest, AFileTheReaderWouldLoopOnGivesTheDefaultsAndStaysUntilAChangeIsSaved)
+{
+    const juce::String looping ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                "  <VALUE name=\"midiptrnnote\" val=\"40\"/>\n<?x?>b\n</PROPERTIES>\n");
+    writeFileText (looping);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (settingsFile().loadFileAsData (before));
+
+    {
+        TembrixAudioProcessor processor;
+        EXPECT_EQ (processor.masterData->midiPatternWindow.load().first, 36);
+    }
+
+    auto settings = loaded();
+    EXPECT_EQ (settings->midiPatternNote, 36);
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (settingsFile().loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    settings->saveSettings();
+    EXPECT_EQ (savedValue ("midiptrnnote"), "36");
+
+    // A harmless instruction, followed by an element, still reads.
+    writeFileText (looping.replace ("<?x?>b", "<?x?><VALUE name=\"midiptrnstpnote\" val=\"50\"/>"));
+    EXPECT_EQ (loaded()->midiPatternNote, 40);
+}
+
 TEST_F (PluginSettingStateTest, ASaveReplacesTheFileInsteadOfWritingIntoIt)
 {
     PluginSettingState settings;
@@ -305,7 +336,7 @@ TEST_F (PluginSettingStateTest, WritesOnlyWhenAValueChanged)
 
 TEST_F (PluginSettingStateTest, UnusableBookmarkTextLeavesTheTreeEmpty)
 {
-    const char* stored[] = { "<Bookmark a=\"/x\" b/>", "<", "just text", "<Other a=\"/x\"/>" };
+    const char* stored[] = { "<Bookmark a=\"/x\" b/>", "<", "just text", "<Other a=\"/x\"/>", "<Bookmark a=\"/x\"><?x?>b</Bookmark>" };
 
     for (auto* text : stored)
     {

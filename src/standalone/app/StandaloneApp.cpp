@@ -1,3 +1,4 @@
+#include "core/SettingsFile.h"
 #include "standalone/app/StandaloneWindow.h"
 
 // The Standalone program. It keeps its settings in the file the framework's
@@ -6,7 +7,12 @@
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
-    StandaloneApp()
+    const juce::String getApplicationName() override { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String&) override
     {
         juce::PropertiesFile::Options options;
         options.applicationName = getApplicationName();
@@ -15,24 +21,18 @@ public:
        #if JUCE_LINUX || JUCE_BSD
         options.folderName = "~/.config";
        #endif
-        properties.setStorageParameters (options);
-    }
+        settings = SettingsFile::open (options);
 
-    const juce::String getApplicationName() override { return JucePlugin_Name; }
-    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-    void anotherInstanceStarted (const juce::String&) override {}
-
-    void initialise (const juce::String&) override
-    {
-        window = std::make_unique<StandaloneWindow> (getApplicationName(), properties.getUserSettings());
+        window = std::make_unique<StandaloneWindow> (getApplicationName(), settings.get());
         window->setVisible (true);
     }
 
     void shutdown() override
     {
         window = nullptr;
-        properties.saveIfNeeded();
+
+        if (settings != nullptr)
+            settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    juce::ApplicationProperties properties;
+    std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneWindow> window;
 };
 
