@@ -179,7 +179,9 @@ juce::String PresetArchive::overwriteQuestion (const juce::String& fileName)
 
 bool PresetArchive::isPresetFileName (const juce::String& path)
 {
-    // Presets are saved as ".zip"; the state's own extension opens too.
+    // Presets are saved as ".zip"; an archive renamed to the state's own
+    // extension opens too. Either name is only a claim: open() takes the
+    // file only if it is such an archive, so an unzipped state is refused.
     const auto name = juce::File::createFileWithoutCheckingPath (path).getFileName();
     return name.endsWith (stateExtension) || name.endsWith (archiveExtension);
 }

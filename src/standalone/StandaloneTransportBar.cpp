@@ -62,6 +62,10 @@ StandaloneTransportBar::StandaloneTransportBar (StandaloneTransport& transportTo
     tempoSlider.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
     tempoSlider.setColour (juce::Slider::textBoxTextColourId, brightText);
     tempoSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    // The text box's editor takes its background from this (not quite
+    // opaque); over the box's face, which is all the bar draws while the
+    // tempo is typed, it keeps the box one colour.
+    tempoSlider.setColour (juce::Slider::textBoxBackgroundColourId, controlFace);
     tempoSlider.setValue (transport.getRequestedTempo(), juce::dontSendNotification);
     tempoSlider.onValueChange = [this] { tempoChanged(); };
     addAndMakeVisible (tempoSlider);
@@ -93,6 +97,15 @@ void StandaloneTransportBar::togglePlay()
     showPlayState();
 }
 
+juce::Label* StandaloneTransportBar::tempoTextBox() const
+{
+    for (auto* child : tempoSlider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
+
 double StandaloneTransportBar::tempoFromSettings (const juce::String& text)
 {
     const auto trimmed = text.trim();
@@ -120,6 +133,11 @@ void StandaloneTransportBar::paint (juce::Graphics& g)
 
     g.setColour (controlFace);
     g.fillPath (outline);
+
+    // While a tempo is typed the value's bar is left out: it is the value
+    // being replaced.
+    const auto* textBox = tempoTextBox();
+    if (textBox == nullptr || ! textBox->isBeingEdited())
     {
         const juce::Graphics::ScopedSaveState clipped (g);
         g.reduceClipRegion (outline);

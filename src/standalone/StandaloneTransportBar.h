@@ -43,6 +43,11 @@ public:
     juce::Slider tempoSlider;
     juce::Label positionLabel, spaceHint;
 
+    // The tempo's text box, which a click opens for typing. The slider makes
+    // it, and makes it anew when the look changes, so it is looked up each
+    // time; null only for a slider without one.
+    juce::Label* tempoTextBox() const;
+
 private:
     void timerCallback() override;
     void visibilityChanged() override { updateTimer(); }

@@ -510,6 +510,18 @@ TEST_F (PresetArchiveTest, OpeningChecksTheWholeStateBeforeAnythingChanges)
         EXPECT_EQ (archive.open (file).status, Status::failed) << file.getFileName();
         expectNothingChanged (file.getFileName().toRawUTF8());
     }
+
+    // The state a user gets by unzipping a preset is not one: a preset is the
+    // archive, whatever its extension.
+    const auto stateEntry = entryData (presets.getChildFile ("Whole.zip"), "Whole.tmbx2");
+    ASSERT_GT (stateEntry.getSize(), (size_t) 0);
+    const auto unzipped = presets.getChildFile ("Whole.tmbx2");
+    unzipped.replaceWithData (stateEntry.getData(), stateEntry.getSize());
+
+    const auto result = archive.open (unzipped);
+    EXPECT_EQ (result.status, Status::failed);
+    EXPECT_EQ (result.text, PresetArchive::cantOpenText);
+    expectNothingChanged ("an unzipped state");
 }
 
 TEST_F (PresetArchiveTest, OpeningSetsTheSampleSourceFromTheEntries)

@@ -331,6 +331,31 @@ TEST_F (KelCLAF_BaseText, AFullyTransparentLabelStaysUnseen)
     label.setLookAndFeel (nullptr);
 }
 
+// While a label is edited its editor shows the text; the label's own text,
+// the value being replaced, would show through the editor beside what is
+// typed.
+TEST_F (KelCLAF_BaseText, ALabelBeingEditedLeavesItsTextToTheEditor)
+{
+    auto& look = editorLook.get();
+    juce::Label label ({}, "97 BPM");
+    label.setLookAndFeel (&look);
+    label.setSize (120, 30);
+    label.setEditable (true);
+
+    for (bool editing : { false, true })
+    {
+        if (editing)
+            label.showEditor();
+
+        ASSERT_EQ (label.isBeingEdited(), editing);
+        const auto glyphs = guitest::record ([&] (juce::Graphics& g) { look.drawLabel (g, label); }).glyphs();
+        EXPECT_EQ (glyphs.empty(), editing) << "editing " << editing;
+    }
+
+    label.hideEditor (true);
+    label.setLookAndFeel (nullptr);
+}
+
 // The save chooser's "File already exists" question and the chooser's "New
 // Folder" box are the framework's alert windows, drawn by the default look
 // that an open editor sets. Each keeps its message a second time in a

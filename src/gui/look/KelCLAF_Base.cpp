@@ -16,6 +16,13 @@ juce::Label* KelCLAF_Base::createComboBoxTextBox (juce::ComboBox&)
 
 void KelCLAF_Base::drawLabel (juce::Graphics& g, juce::Label& label)
 {
+    // While its editor is open the label's text is the value being replaced:
+    // the editor draws what is typed, and the old text under it would show
+    // through an editor that is not fully opaque (a slider's text box editor
+    // is not), beside or behind the new one.
+    if (label.isBeingEdited())
+        return;
+
     // A fully transparent text is meant to be unseen (the framework's alert
     // windows keep their message a second time in such a label, for screen
     // readers only), so it stays unseen.
