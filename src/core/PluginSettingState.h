@@ -61,10 +61,6 @@ public:
     static constexpr float minWindowScale = 0.25f, maxWindowScale = 4.0f;
     static constexpr int noStepFxNote = -1;
 
-    // The settings file, opened (SettingsFile) when first read or written.
-    juce::PropertiesFile* userSettings();
-
-    std::unique_ptr<juce::PropertiesFile> settingsFile;
     juce::Value presetLocation;
     juce::Value presetName;
     juce::String currentPresetFile;
@@ -82,5 +78,10 @@ public:
     std::array<int, 4> midiStepFxNotes { 72, 73, 74, 75 };
 
 private:
+    // The settings file, opened (SettingsFile) when first read or written.
+    juce::PropertiesFile* userSettings();
+
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };
