@@ -1,8 +1,7 @@
-# Loads JUCE from a copy of its modules (TEMBRIX_JUCE_MODULES_DIR) with the
-# CMake helpers of the installed package (JUCE_DIR). The 32-bit Windows build
-# needs this: the installed package's version file refuses every 32-bit
-# build, and scripts/build-windows.sh makes the copy with the fix its 32-bit
-# MinGW build needs.
+# Loads JUCE from a copy of its modules (TEMBRIX_JUCE_MODULES_DIR, the patched
+# copy cmake/JucePatches.cmake makes) with the CMake helpers of the installed
+# package (JUCE_DIR). The package's own configuration file would add its
+# installed modules instead, and its version file refuses every 32-bit build.
 
 if (NOT EXISTS "${JUCE_DIR}/JUCEUtils.cmake")
     message (FATAL_ERROR "JUCE_DIR must name the installed JUCE package's CMake folder")

@@ -250,27 +250,6 @@ build_test_libraries()
     echo "$codec_recipe" > "$stamp"
 }
 
-# Debian's JUCE refuses 32-bit builds in its package version file, and its
-# COM helper header breaks under 32-bit MinGW, whose compiler already knows
-# __uuidof. The 32-bit build loads a copy of the modules with that one
-# condition dropped, made here, never committed.
-prepare_x86_modules()
-{
-    local copy="$out/juce-x86/modules" header="juce_core/native/juce_win32_ComSmartPtr.h"
-    local condition='#if (JUCE_MINGW \&\& JUCE_32BIT) || (! defined (_MSC_VER) \&\& ! defined (__uuidof))'
-    [ -f "$copy/.complete" ] && return
-
-    rm -rf "$out/juce-x86"
-    mkdir -p "$out/juce-x86"
-    cp -r "$juce_modules" "$copy"
-    sed -i -e "s/^$condition/#if ! defined (_MSC_VER) \&\& ! defined (__uuidof)/" "$copy/$header"
-    if grep -q 'JUCE_MINGW && JUCE_32BIT' "$copy/$header"; then
-        echo "the JUCE COM header changed; the 32-bit fix no longer applies" >&2
-        exit 1
-    fi
-    touch "$copy/.complete"
-}
-
 configure()
 {
     local arch="$1" tests="$2"
@@ -279,10 +258,6 @@ configure()
         -DJUCE_DIR="$juce_dir" -DCMAKE_BUILD_TYPE=Release
         -DTEMBRIX_BUILD_BENCH=OFF -DTEMBRIX_BUILD_TESTS="$tests"
     )
-    if [ "$arch" = x86 ]; then
-        prepare_x86_modules
-        args+=(-DTEMBRIX_JUCE_MODULES_DIR="$out/juce-x86/modules")
-    fi
     if [ "$tests" = ON ] && ((check)); then
         # The signal-processing tests compute the same on every platform and
         # run in the Linux build; the Windows check compiles the rest.
@@ -416,7 +391,6 @@ main()
     stage_end
 
     juce_dir="$(dirname "$(dpkg -L juce-modules-source | grep -m1 '/JUCEConfig.cmake$')")"
-    juce_modules="$(sed -n 's/^set *(JUCE_MODULES_DIR "\([^"]*\)".*/\1/p' "$juce_dir/JUCEConfig.cmake")"
 
     if ((check)); then
         stage_begin "windows x64 build"

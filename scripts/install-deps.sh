@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config ccache clang libclang-rt-14-dev
+    cmake ninja-build g++ pkg-config ccache clang libclang-rt-14-dev patch
     juce-modules-source fst-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev

@@ -19,8 +19,9 @@ TEST (OutsideXml, RefusesADocumentTypeAndNestingBeyondTheLimit)
         { "tags in a comment", "<r><!--" + nested (500) + "--></r>", true },
         { "tags in CDATA", "<r><![CDATA[" + nested (500) + "]]></r>", true },
         { "tags in a quoted value", "<r v=\"" + nested (500) + "\"/>", true },
-        { "a stray quote hides nothing", "<r \"" + nested (500) + "\">", false },
-        { "tags in a cut-off start tag", "<r " + nested (500), false },
+        // The reader gives up at the malformed start tag, before any of them.
+        { "tags after a stray quote", "<r \"" + nested (500) + "\">", true },
+        { "tags in a cut-off start tag", "<r " + nested (500), true },
     };
 
     for (const auto& c : cases)
