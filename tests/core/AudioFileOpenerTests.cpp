@@ -1,6 +1,7 @@
 #include "core/AudioFileOpener.h"
 
 #include "core/AudioFileTestHelpers.h"
+#include "core/XmlTestTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,8 @@ TEST (AudioFileOpener, MetadataThatClaimsMoreThanTheFileHoldsIsDamaged)
         { "XML metadata nested too deep", wavWith (riffChunk ("axml", textBlock (juce::String::repeatedString ("<a>", 5000)))), true },
         { "XML metadata with a document type", wavWith (riffChunk ("iXML", TestBytes().text ("<!DOCTYPE a [<!ENTITY e \"x&e;\">]><a>&e;</a>").done())), true },
         { "XML metadata the reader loops on", wavWith (riffChunk ("iXML", TestBytes().text ("<a><?x?>b</a>").done())), true },
+        { "XML metadata that nests deep through broken references", wavWith (riffChunk ("iXML", textBlock ("<BWFXML>" + xmltexts::brokenReferenceNesting (2000) + "</BWFXML>"))), true },
+        { "XML metadata cut off in a reference", wavWith (riffChunk ("iXML", TestBytes().text ("<BWFXML>&#x").done())), false },
         { "XML metadata with a harmless instruction", wavWith (riffChunk ("axml", TestBytes().text ("<a><?x?><b/></a>").done())), false },
         { "XML metadata padded with zeros", wavWith (riffChunk ("iXML", TestBytes().text ("<BWFXML/>").zeros (7).done())), false },
         // The unit-sample fuzzer's find: the reader never returned.

@@ -1,6 +1,7 @@
 #include "core/TembrixAudioProcessor.h"
 #include "model/StepPatternKeys.h"
 #include "TestHelpers.h"
+#include "core/XmlTestTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,26 @@ TEST (HostState, EveryParameterAndTreeValueSurvivesARoundTrip)
     EXPECT_FALSE (target.firstRestorePending);
 }
 
+// Names and paths are the user's text: whatever the framework's writer
+// escapes, its reader (as this program builds it) must read back.
+TEST (HostState, NamesAndPathsWithAwkwardCharactersSurviveARoundTrip)
+{
+    for (const auto& [what, text] : xmltexts::awkwardTexts())
+    {
+        TembrixAudioProcessor source;
+        source.setPresetName (text);
+        source.modelTree.getChildWithName ("slicertree").getChild (0).setProperty ("E_0_fname", "/samples/" + text + "/kick.wav", nullptr);
+
+        auto block = stateOf (source);
+        TembrixAudioProcessor target;
+        target.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_FALSE (target.firstRestorePending) << what << ": the state was refused";
+        EXPECT_EQ (target.getPresetName(), text) << what;
+        EXPECT_EQ (target.storedUnitFile (0), "/samples/" + text + "/kick.wav") << what;
+    }
+}
+
 TEST (HostState, OldVersionsGiveNoValuesButStillRunTheRestoreTail)
 {
     struct Case { double version; bool taken; };
@@ -188,6 +209,9 @@ TEST (HostState, BrokenBlobsChangeNothing)
     // And texts it loops on for ever: an instruction followed by text.
     cases.push_back ({ "the fuzzer's find", binaryXml ("<B><?\?>>") });
     cases.push_back ({ "instruction then text", binaryXml ("<TEMBRIX pluginVersion=\"1.12\"><mastertree/><?x?>b</TEMBRIX>") });
+    // And elements that nest 100,000 deep to the reader while they look one
+    // level deep: each broken reference steps over the next closing tag's '<'.
+    cases.push_back ({ "broken references that nest deep", binaryXml (xmltexts::stateTextHolding (xmltexts::brokenReferenceNesting (100000))) });
 
     for (auto& [what, blob] : cases)
     {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 TEST (OutsideXml, RefusesADocumentTypeAndNestingBeyondTheLimit)
 {
@@ -124,4 +126,134 @@ TEST (OutsideXml, EveryShortTextItLetsThroughTheReaderReadsToTheEnd)
     }
 
     EXPECT_GT (refused, 0);
+}
+
+namespace
+{
+int depthOf (const juce::XmlElement& element)
+{
+    int deepest = 0;
+    for (auto* child : element.getChildIterator())
+        deepest = juce::jmax (deepest, depthOf (*child));
+    return deepest + 1;
+}
+
+// The pieces the framework's reader reads unlike a plain XML reader: broken
+// character references (which step over the next character), bare
+// ampersands (which skip to the next ';'), quotes and '=' (which open a value
+// only after a name), comments, instructions and CDATA (which end at their
+// own closing marks), and lone brackets.
+const char* const gadgetPieces[] = { "<a>", "</a>", "&#x", "&#1", "&#", "&", "\"", "'", "=", " b=", "<!--", "-->",
+                                     "<?", "?>", "<![CDATA[", "]]>", "<", ">", ";", " ", "x" };
+constexpr int numGadgetPieces = (int) std::size (gadgetPieces);
+// Enough that a reader following every level would need several times the
+// small stack below.
+constexpr int gadgetRepeats = 1000;
+
+juce::String repeatedInRoot (const juce::String& gadget)
+{
+    return "<r>" + juce::String::repeatedString (gadget, gadgetRepeats) + "</r>";
+}
+
+// Runs `work` on a thread whose stack holds the reader's 100 levels several
+// times over (some 370 bytes a level), but not the thousand and more levels
+// a repeated gadget can nest: a reader that followed them would crash the
+// test.
+void onASmallStack (std::function<void()> work)
+{
+    struct Runner : juce::Thread
+    {
+        explicit Runner (std::function<void()> w) : juce::Thread ("small stack", 192 * 1024), job (std::move (w)) {}
+        void run() override { job(); }
+        std::function<void()> job;
+    };
+
+    Runner runner (std::move (work));
+    ASSERT_TRUE (runner.startThread());
+    ASSERT_TRUE (runner.waitForThreadToExit (-1));
+}
+} // namespace
+
+// Gadgets of pieces, each repeated a thousand times inside a root: every one
+// of up to three pieces and a fixed sample of longer ones. The framework's
+// reader, as every outside text meets it, returns from each on a small stack,
+// and what it reads is no deeper than the limit.
+TEST (OutsideXml, WhatItLetsThroughTheReaderReadsOnASmallStackNoDeeperThanTheLimit)
+{
+    std::vector<juce::String> gadgets;
+    for (int a = 0; a < numGadgetPieces; ++a)
+    {
+        gadgets.push_back (gadgetPieces[a]);
+        for (int b = 0; b < numGadgetPieces; ++b)
+        {
+            gadgets.push_back (juce::String (gadgetPieces[a]) + gadgetPieces[b]);
+            for (int c = 0; c < numGadgetPieces; ++c)
+                gadgets.push_back (juce::String (gadgetPieces[a]) + gadgetPieces[b] + gadgetPieces[c]);
+        }
+    }
+
+    juce::Random random (72);
+    for (int i = 0; i < 5000; ++i)
+    {
+        juce::String gadget;
+        for (int n = 4 + random.nextInt (5); --n >= 0;)
+            gadget << gadgetPieces[random.nextInt (numGadgetPieces)];
+        gadgets.push_back (gadget);
+    }
+
+    std::vector<juce::String> tooDeep;
+    int read = 0, refused = 0;
+
+    onASmallStack ([&]
+    {
+        for (const auto& gadget : gadgets)
+        {
+            const auto xml = OutsideXml::parse (repeatedInRoot (gadget));
+            if (xml == nullptr)
+            {
+                ++refused;
+                continue;
+            }
+
+            ++read;
+            if (depthOf (*xml) > OutsideXml::maxDepth)
+                tooDeep.push_back (gadget);
+        }
+    });
+
+    EXPECT_TRUE (tooDeep.empty()) << tooDeep.size() << " gadgets nest too deep, the first: " << tooDeep.front();
+    EXPECT_GT (read, 0);
+    EXPECT_GT (refused, 0);
+}
+
+// Families that read one level deep to anything that does not read exactly
+// as the framework's reader does, and nest once per repetition to it.
+TEST (OutsideXml, RefusesGadgetsThatLookShallowButNestOncePerRepetition)
+{
+    const char* const gadgets[] = {
+        "<a>&#x</a>",
+        "&#x</a><a>",
+        "<a>&#x<!--",
+        "&#x<![CDATA[<a><a>",
+        "&#1<![CDATA[</a><a>",
+        "x;<a>&</a>",
+        "<a><?</a>x<![CDATA[<?x?>",
+        "<a b='?><a><?><![CDATA[x",
+        "<a b=<!---->\"</a>\">",
+    };
+
+    for (const auto* gadget : gadgets)
+    {
+        const auto text = repeatedInRoot (gadget);
+        EXPECT_FALSE (OutsideXml::isSafeToParse (text)) << gadget;
+        EXPECT_EQ (OutsideXml::parse (text), nullptr) << gadget;
+    }
+
+    // The reader's own limit, on what nests plainly.
+    const auto nested = [] (int depth)
+    { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
+    const auto deepest = OutsideXml::parse (nested (OutsideXml::maxDepth));
+    ASSERT_NE (deepest, nullptr);
+    EXPECT_EQ (depthOf (*deepest), OutsideXml::maxDepth);
+    EXPECT_EQ (OutsideXml::parse (nested (OutsideXml::maxDepth + 1)), nullptr);
 }

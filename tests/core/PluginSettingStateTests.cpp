@@ -1,5 +1,6 @@
 #include "core/PluginSettingState.h"
 #include "core/TembrixAudioProcessor.h"
+#include "core/XmlTestTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -395,4 +396,27 @@ TEST_F (PluginSettingStateTest, TheProcessorTakesItsTriggerNotesFromTheFile)
     EXPECT_EQ (processor.masterData->midiPatternWindow.load().first, 40);
     EXPECT_EQ (processor.masterData->midiStopNote.load(), 39);
     EXPECT_EQ (processor.masterData->stepFxNotes[2].load(), 90);
+}
+
+// Folders are the user's text; the bookmarks are XML inside a value, which
+// the framework's writer stores as an element of the file.
+TEST_F (PluginSettingStateTest, PathsWithAwkwardCharactersRoundTripThroughTheFile)
+{
+    for (const auto& [what, text] : xmltexts::awkwardTexts())
+    {
+        const auto path = "/samples/" + text;
+        {
+            PluginSettingState written;
+            written.presetLocation = path + "/presets";
+            written.browserRoot = path;
+            written.bookmarkTree.setProperty ("bm1", path + "/drums", nullptr);
+            written.saveSettings();
+        }
+
+        const auto read = loaded();
+        EXPECT_EQ (read->presetLocation.toString(), path + "/presets") << what;
+        EXPECT_EQ (read->browserRoot, path) << what;
+        EXPECT_EQ (read->bookmarkTree["bm1"].toString(), path + "/drums") << what;
+        ASSERT_TRUE (settingsFile().deleteFile()) << what;
+    }
 }

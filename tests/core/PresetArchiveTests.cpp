@@ -3,6 +3,7 @@
 
 #include "TestHelpers.h"
 #include "core/AudioFileTestHelpers.h"
+#include "core/XmlTestTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -474,6 +475,7 @@ TEST_F (PresetArchiveTest, OpeningChecksTheWholeStateBeforeAnythingChanges)
         { "not XML", "Text.zip", { { "Text.tmbx2", textBlock ("hello") } }, PresetArchive::cantOpenText },
         { "broken UTF-8", "Broken.zip", { { "Broken.tmbx2", brokenUtf8 } }, PresetArchive::cantOpenText },
         { "an instruction the reader loops on", "Looping.zip", { { "Looping.tmbx2", textBlock (stateText ("Looping").replace ("<mastertree", "<?x?>b<mastertree")) } }, PresetArchive::cantOpenText },
+        { "broken references that nest deep", "Deep.zip", { { "Deep.tmbx2", textBlock (xmltexts::stateTextHolding (xmltexts::brokenReferenceNesting (100000))) } }, PresetArchive::cantOpenText },
         { "no entries", "Empty.zip", {}, PresetArchive::cantOpenText },
     };
 
@@ -621,6 +623,22 @@ TEST_F (PresetArchiveTest, PresetsRoundTripThroughTheArchive)
     const auto& unit0 = processor.unitSamples.newestBlocks()[0];
     for (int i = 0; i < 3000; ++i)
         ASSERT_NEAR (unit0.getSample (1, i), audio0[(size_t) i], 1.0e-4f) << "sample " << i;
+}
+
+// What the save writes the open reads back, whatever a name or path holds.
+TEST_F (PresetArchiveTest, AwkwardCharactersInPathsSurviveTheArchive)
+{
+    for (const auto& [what, text] : xmltexts::awkwardTexts())
+    {
+        clearUnitFiles();
+        setUnitFile (3, "/samples/" + text + "/snare.wav");
+        ASSERT_EQ (archive.saveChosenPreset (presets.getChildFile ("Awkward"), false).status, Status::saved) << what;
+
+        setUnitFile (3, "/elsewhere.wav");
+        ASSERT_EQ (archive.open (presets.getChildFile ("Awkward.zip")).status, Status::opened) << what;
+        EXPECT_EQ (processor.storedUnitFile (3), "/samples/" + text + "/snare.wav") << what;
+        ASSERT_TRUE (presets.getChildFile ("Awkward.zip").deleteFile()) << what;
+    }
 }
 
 TEST (PresetFileNames, DroppedPresetsAreKnownByTheirExtension)

@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "core/AudioFileTestHelpers.h"
 #include "core/ThreadCpuTime.h"
+#include "core/XmlTestTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -754,32 +755,42 @@ TEST_F (UnitSamples, FilesClaimingFramesBeyondAnyRealOneAreRefusedBeforeTheirSam
     }
 }
 
-// The framework's WAV reader parses "iXML" metadata as it is made; on this
-// text its XML reader never returns.
-TEST_F (UnitSamples, AWavWhoseMetadataTheReaderLoopsOnIsRefusedAndTheUnitKeepsItsAudio)
+// The framework's WAV reader parses "iXML" metadata as it is made, with the
+// framework's XML reader: text it loops on, and text nesting far deeper than
+// it looks, must not reach it.
+TEST_F (UnitSamples, AWavWhoseMetadataTheReaderCannotReadSafelyIsRefusedAndTheUnitKeepsItsAudio)
 {
     processor.prepareToPlay (44100.0, 256);
     ASSERT_EQ (processor.unitSamples.loadSlicerSample (writeSine ("keep.wav", 44100.0, 3333).getFullPathName(), 0, false), Result::loaded);
 
-    const juce::String metadata ("<a><?x?>b</a>");
-    juce::MemoryOutputStream wav;
-    wav << pcmWav (2, 44100, 10, 10);
-    wav.write ("iXML", 4);
-    wav.writeInt ((int) metadata.getNumBytesAsUTF8());
-    wav << metadata;
-    wav.writeByte (0);
-    juce::MemoryBlock bytes (wav.getData(), wav.getDataSize());
-    const auto riffLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) bytes.getSize() - 8);
-    bytes.copyFrom (&riffLength, 4, 4);
+    struct Case { const char* what; juce::String metadata; };
+    const Case cases[] = {
+        { "an instruction followed by text", "<a><?x?>b</a>" },
+        { "broken references nesting deep", "<BWFXML>" + xmltexts::brokenReferenceNesting (100000) + "</BWFXML>" },
+    };
 
-    const auto file = folder.getChildFile ("looping metadata.wav");
-    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    for (const auto& c : cases)
+    {
+        juce::MemoryOutputStream wav;
+        wav << pcmWav (2, 44100, 10, 10);
+        wav.write ("iXML", 4);
+        wav.writeInt ((int) c.metadata.getNumBytesAsUTF8());
+        wav << c.metadata;
+        if (c.metadata.getNumBytesAsUTF8() % 2 != 0)
+            wav.writeByte (0);
+        juce::MemoryBlock bytes (wav.getData(), wav.getDataSize());
+        const auto riffLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) bytes.getSize() - 8);
+        bytes.copyFrom (&riffLength, 4, 4);
 
-    UnitSampleBank::LoadResult reason = Result::loaded;
-    EXPECT_FALSE (processor.unitSamples.acceptsAudioFile (file, &reason));
-    EXPECT_EQ (reason, Result::unreadable);
-    EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, false), Result::unreadable);
-    EXPECT_EQ (length (0), 3333) << "the unit keeps what it had";
+        const auto file = folder.getChildFile ("unsafe metadata.wav");
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize())) << c.what;
+
+        UnitSampleBank::LoadResult reason = Result::loaded;
+        EXPECT_FALSE (processor.unitSamples.acceptsAudioFile (file, &reason)) << c.what;
+        EXPECT_EQ (reason, Result::unreadable) << c.what;
+        EXPECT_EQ (processor.unitSamples.loadSlicerSample (file.getFullPathName(), 0, false), Result::unreadable) << c.what;
+        EXPECT_EQ (length (0), 3333) << c.what << ": the unit keeps what it had";
+    }
 }
 
 TEST_F (UnitSamples, AnUncompressedFileLoadsNoMoreFramesThanItHolds)
