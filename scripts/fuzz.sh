@@ -67,7 +67,7 @@ run_fuzzer() {
 # Each fuzzer runs on one core: the state fuzzer beside the two file
 # fuzzers, one after the other, so two cores finish in the time of the
 # longer lane. Each lane's output is shown when it ends.
-( run_fuzzer state "$seconds" "" "$root/fuzz/corpus" ) > "$work/state.log" 2>&1 &
+( run_fuzzer state "$seconds" state.dict "$root/fuzz/corpus" ) > "$work/state.log" 2>&1 &
 stateLane=$!
 ( run_fuzzer preset "$fileSeconds" preset.dict "$root/fuzz/corpus-preset" &&
   run_fuzzer unit_sample "$fileSeconds" unit-sample.dict "$root/fuzz/corpus-unit-sample" ) > "$work/files.log" 2>&1 &
