@@ -337,14 +337,15 @@ TEST_F (PluginSettingStateTest, WritesOnlyWhenAValueChanged)
 
 TEST_F (PluginSettingStateTest, UnusableBookmarkTextLeavesTheTreeEmpty)
 {
-    const char* stored[] = { "<Bookmark a=\"/x\" b/>", "<", "just text", "<Other a=\"/x\"/>", "<Bookmark a=\"/x\"><?x?>b</Bookmark>" };
+    const juce::String stored[] = { "<Bookmark a=\"/x\" b/>", "<", "just text", "<Other a=\"/x\"/>", "<Bookmark a=\"/x\"><?x?>b</Bookmark>",
+                                    "<Bookmark a=\"/x\">" + xmltexts::brokenReferenceNesting (20000) + "</Bookmark>" };
 
-    for (auto* text : stored)
+    for (const auto& text : stored)
     {
         writeValues ({ { "bookmark", text } });
         const auto settings = loaded();
-        EXPECT_TRUE (settings->bookmarkTree.hasType ("Bookmark")) << text;
-        EXPECT_EQ (settings->bookmarkTree.getNumProperties(), 0) << text;
+        EXPECT_TRUE (settings->bookmarkTree.hasType ("Bookmark")) << text.substring (0, 60);
+        EXPECT_EQ (settings->bookmarkTree.getNumProperties(), 0) << text.substring (0, 60);
     }
 }
 
