@@ -332,3 +332,30 @@ TEST_F (SettingsFileTest, InstancesOpeningADamagedFileAtOnceKeepItOnce)
     EXPECT_EQ (namesBeside (file), juce::StringArray (file.getFileName(), kept.getFileName()));
     EXPECT_EQ (bytesOf (kept), before);
 }
+
+#if ! JUCE_WINDOWS
+// Where a damaged file cannot be moved aside (a folder that cannot be
+// written, a file another program holds; here a name that leaves no room for
+// the one it would move to, as the tests may run with every right to write),
+// it is neither read nor saved over.
+TEST_F (SettingsFileTest, ADamagedFileThatCannotBeMovedAsideIsNotSavedOver)
+{
+    auto options = standaloneOptions();
+    options.applicationName = juce::String::repeatedString ("x", 220);
+    const auto unmovable = options.getDefaultFile();
+    ASSERT_TRUE (unmovable.getParentDirectory().createDirectory());
+    ASSERT_TRUE (unmovable.replaceWithText (loopingText));
+    const auto before = bytesOf (unmovable);
+
+    {
+        const auto properties = SettingsFile::open (options);
+        EXPECT_EQ (properties->getAllProperties().size(), 0);
+        properties->setValue ("shouldMuteInput", true);
+        EXPECT_FALSE (properties->saveIfNeeded());
+    }
+
+    EXPECT_EQ (bytesOf (unmovable), before);
+    EXPECT_EQ (namesBeside (unmovable), juce::StringArray (unmovable.getFileName()));
+    removeWithItsCopies (unmovable);
+}
+#endif
