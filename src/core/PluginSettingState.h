@@ -24,8 +24,8 @@ public:
     virtual juce::String getPresetName() const;
 
     // Reads the settings file; a missing, unreadable or damaged file leaves
-    // the defaults, and values from the file are limited to what the program
-    // can use.
+    // the defaults (a damaged one is moved aside first, SettingsFile), and
+    // values from the file are limited to what the program can use.
     void loadSettings();
 
     // Writes every value and saves the file at once if anything changed. The

@@ -3,30 +3,65 @@
 #include "core/OutsideXml.h"
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace
 {
-// The framework's properties file reads its file as it is made. A file that
-// must not be read steps aside for that moment, so that the properties start
-// empty yet save where the file lives; it comes back unless a save from
-// elsewhere has replaced it meanwhile. Where it cannot step aside (a folder
-// that cannot be written, a file another program holds), the properties save
-// nowhere this time rather than read it.
-std::unique_ptr<juce::PropertiesFile> openEmpty (const juce::File& file, const juce::PropertiesFile::Options& options)
+// Properties that read nothing and save nowhere.
+std::unique_ptr<juce::PropertiesFile> savingNowhere (const juce::PropertiesFile::Options& options)
 {
-    const auto aside = file.getSiblingFile (file.getFileName() + ".unread").getNonexistentSibling();
-    if (! file.moveFileTo (aside))
-        return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+    return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+}
 
-    auto properties = std::make_unique<juce::PropertiesFile> (file, options);
+std::filesystem::path pathOnDisk (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.getFullPathName().toWideCharPointer();
+#else
+    return file.getFullPathName().toStdString();
+#endif
+}
 
-    if (file.exists())
-        aside.deleteFile();
-    else
-        aside.moveFileTo (file);
+// The system's own rename, which moves the file or fails: where that fails,
+// the framework's move copies instead, and from a file another opener moved
+// away a moment before it makes an empty copy.
+bool moveOrFail (const juce::File& from, const juce::File& to)
+{
+    std::error_code error;
+    std::filesystem::rename (pathOnDisk (from), pathOnDisk (to), error);
+    return ! error;
+}
 
-    return properties;
+// The first of "<name>.damaged", "<name>.damaged-2", "<name>.damaged-3"...
+// that does not exist yet.
+juce::File keptDamagedFile (const juce::File& file)
+{
+    const auto name = file.getFileName() + ".damaged";
+    auto kept = file.getSiblingFile (name);
+
+    for (int number = 2; kept.exists(); ++number)
+        kept = file.getSiblingFile (name + "-" + juce::String (number));
+
+    return kept;
+}
+
+// Moved rather than copied: the bytes stay exactly as they were, and of
+// several openers at the same moment (instances of the plug-in in one host, a
+// second copy of the program) only one can move the file; the others find it
+// gone, kept already. It moves to a name of its own first: should another
+// opener have kept the file and saved a new one between this opener's look and
+// its move, a rename straight onto the number the other took would replace
+// the other's copy.
+bool keepDamaged (const juce::File& file)
+{
+    const auto taken = file.getSiblingFile (file.getFileName() + ".damaged-" + juce::Uuid().toString());
+    if (! moveOrFail (file, taken))
+        return ! file.exists();
+
+    moveOrFail (taken, keptDamagedFile (file));
+    return true;
 }
 
 void leaveOutUnsafeXmlValues (juce::PropertiesFile& properties)
@@ -74,8 +109,16 @@ bool isSafeToRead (const juce::File& file)
 std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options)
 {
     const auto file = options.getDefaultFile();
-    auto properties = isSafeToRead (file) ? std::make_unique<juce::PropertiesFile> (file, options)
-                                          : openEmpty (file, options);
+    auto properties = isSafeToRead (file) ? std::make_unique<juce::PropertiesFile> (file, options) : nullptr;
+
+    // One the framework cannot read at all (cut short, not its format) would
+    // be replaced by the next save as well; a file of no bytes holds nothing
+    // to keep.
+    const auto damaged = properties == nullptr
+                      || (! properties->isValidFile() && file.existsAsFile() && file.getSize() > 0);
+    if (damaged)
+        properties = keepDamaged (file) ? std::make_unique<juce::PropertiesFile> (file, options) : savingNowhere (options);
+
     leaveOutUnsafeXmlValues (*properties);
     return properties;
 }

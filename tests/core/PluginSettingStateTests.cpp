@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,15 @@ protected:
         auto settings = std::make_unique<PluginSettingState>();
         settings->loadSettings();
         return settings;
+    }
+
+    // The file's bytes, as text so that a failure shows them.
+    static std::string bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        const auto* bytes = static_cast<const char*> (data.getData());
+        return { bytes, bytes + data.getSize() };
     }
 
     static std::unique_ptr<juce::XmlElement> savedXml() { return juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"); }
@@ -243,40 +253,53 @@ TEST_F (PluginSettingStateTest, AnEmptySizeReadsAsTheDefault)
     EXPECT_EQ (settings.getWindowSize(), juce::Point<int> (1280, 980));
 }
 
-TEST_F (PluginSettingStateTest, ADamagedFileGivesTheDefaultsAndIsRewrittenWhole)
+TEST_F (PluginSettingStateTest, ADamagedFileGivesTheDefaultsIsKeptAsItWasAndIsRewrittenWhole)
 {
-    const char* damaged[] = {
-        "",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"midiptrnnote\" val=\"40\"/>\n  <VALUE na",
-        "this is not a settings file \x01\x02\x03",
-        "<OTHER><VALUE name=\"midiptrnnote\" val=\"40\"/></OTHER>",
+    // One after another, as the starts of a user who keeps damaging the file:
+    // every copy stays. An empty file holds nothing to keep.
+    struct Case { const char* text; const char* keptAs; };
+    const Case cases[] = {
+        { "", nullptr },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"midiptrnnote\" val=\"40\"/>\n  <VALUE na",
+          "Tembrix.ini.damaged" },
+        { "this is not a settings file \x01\x02\x03", "Tembrix.ini.damaged-2" },
+        { "<OTHER><VALUE name=\"midiptrnnote\" val=\"40\"/></OTHER>", "Tembrix.ini.damaged-3" },
     };
+    std::vector<std::pair<juce::File, std::string>> keptCopies;
 
-    for (auto* text : damaged)
+    for (const auto& c : cases)
     {
-        writeFileText (text);
+        writeFileText (c.text);
+        const auto before = bytesOf (settingsFile());
 
         auto settings = loaded();
-        EXPECT_EQ (settings->midiPatternNote, 36) << text;
-        EXPECT_FLOAT_EQ (settings->windowScale, 0.6f) << text;
+        EXPECT_EQ (settings->midiPatternNote, 36) << c.text;
+        EXPECT_FLOAT_EQ (settings->windowScale, 0.6f) << c.text;
+        if (c.keptAs != nullptr)
+            keptCopies.emplace_back (settingsFile().getSiblingFile (c.keptAs), before);
 
         settings->saveSettings();
         const auto xml = savedXml();
-        ASSERT_NE (xml, nullptr) << text;
-        EXPECT_EQ (xml->getNumChildElements(), (int) std::size (savedKeys)) << text;
-        EXPECT_EQ (savedValue ("midiptrnnote"), "36") << text;
+        ASSERT_NE (xml, nullptr) << c.text;
+        EXPECT_EQ (xml->getNumChildElements(), (int) std::size (savedKeys)) << c.text;
+        EXPECT_EQ (savedValue ("midiptrnnote"), "36") << c.text;
+
+        EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories),
+                   1 + (int) keptCopies.size()) << c.text;
+        for (const auto& [kept, bytes] : keptCopies)
+            EXPECT_EQ (bytesOf (kept), bytes) << kept.getFileName();
     }
 }
 
 // The framework's reader loops for ever on a file like this: the plug-in
-// must still be made, with its defaults, and the file stay until a save.
-TEST_F (PluginSettingStateTest, AFileTheReaderWouldLoopOnGivesTheDefaultsAndStaysUntilAChangeIsSaved)
+// must still be made, with its defaults, and the file be kept as it was.
+TEST_F (PluginSettingStateTest, AFileTheReaderWouldLoopOnGivesTheDefaultsAndIsKeptAsItWas)
 {
     const juce::String looping ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
                                 "  <VALUE name=\"midiptrnnote\" val=\"40\"/>\n<?x?>b\n</PROPERTIES>\n");
     writeFileText (looping);
-    juce::MemoryBlock before;
-    ASSERT_TRUE (settingsFile().loadFileAsData (before));
+    const auto before = bytesOf (settingsFile());
+    const auto kept = settingsFile().getSiblingFile ("Tembrix.ini.damaged");
 
     {
         TembrixAudioProcessor processor;
@@ -286,13 +309,11 @@ TEST_F (PluginSettingStateTest, AFileTheReaderWouldLoopOnGivesTheDefaultsAndStay
     auto settings = loaded();
     EXPECT_EQ (settings->midiPatternNote, 36);
 
-    juce::MemoryBlock after;
-    ASSERT_TRUE (settingsFile().loadFileAsData (after));
-    EXPECT_EQ (after, before);
-    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
-
     settings->saveSettings();
     EXPECT_EQ (savedValue ("midiptrnnote"), "36");
+
+    EXPECT_EQ (bytesOf (kept), before);
+    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 
     // A harmless instruction, followed by an element, still reads.
     writeFileText (looping.replace ("<?x?>b", "<?x?><VALUE name=\"midiptrnstpnote\" val=\"50\"/>"));
