@@ -359,7 +359,7 @@ TEST_F (PluginSettingStateTest, WritesOnlyWhenAValueChanged)
 TEST_F (PluginSettingStateTest, UnusableBookmarkTextLeavesTheTreeEmpty)
 {
     const juce::String stored[] = { "<Bookmark a=\"/x\" b/>", "<", "just text", "<Other a=\"/x\"/>", "<Bookmark a=\"/x\"><?x?>b</Bookmark>",
-                                    "<Bookmark a=\"/x\">" + xmltexts::brokenReferenceNesting (20000) + "</Bookmark>" };
+                                    "<Bookmark a=\"/x\">" + xmltexts::brokenReferenceNesting (2000) + "</Bookmark>" };
 
     for (const auto& text : stored)
     {

@@ -2,6 +2,7 @@
 #include "core/TembrixAudioProcessor.h"
 
 #include "TestHelpers.h"
+#include "core/XmlTestTexts.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
@@ -89,7 +90,7 @@ const char* const loopingText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PR
 
 // Settings files a user might have damaged, each with values that differ from
 // the defaults of both programs.
-struct Damage { const char* what; const char* text; };
+struct Damage { const char* what; std::string text; };
 const Damage damages[] = {
     { "an instruction followed by text",
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES><?x?>b\n  <VALUE name=\"midiptrnnote\" val=\"40\"/>\n"
@@ -97,6 +98,11 @@ const Damage damages[] = {
     { "cut short",
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"midiptrnnote\" val=\"40\"/>\n"
       "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n  <VALUE name=\"filterSt" },
+    // Elements that nest 100,000 deep to the framework's reader, one level
+    // deep to the eye: enough to overflow any thread's stack.
+    { "elements nesting deep through broken references",
+      ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n" + xmltexts::brokenReferenceNesting (100000)
+       + "\n  <VALUE name=\"midiptrnnote\" val=\"40\"/>\n  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n</PROPERTIES>\n").toStdString() },
 };
 
 // The plug-in as a host opens it: the processor reads the settings, and its
@@ -253,7 +259,7 @@ TEST_F (DamagedSettingsTest, ADamagedFileIsKeptBesideItselfBeforeTheProgramSaves
             const auto what = juce::String (program.what) + ", " + damage.what;
             removeWithItsCopies (program.file);
             ASSERT_TRUE (program.file.getParentDirectory().createDirectory());
-            ASSERT_TRUE (program.file.replaceWithData (damage.text, std::strlen (damage.text)));
+            ASSERT_TRUE (program.file.replaceWithData (damage.text.data(), damage.text.size()));
             const auto before = bytesOf (program.file);
 
             const auto expected = program.run();
@@ -279,15 +285,21 @@ TEST_F (DamagedSettingsTest, ASecondDamagedStartKeepsBothCopies)
 
         for (const auto& damage : damages)
         {
-            ASSERT_TRUE (program.file.replaceWithData (damage.text, std::strlen (damage.text)));
+            ASSERT_TRUE (program.file.replaceWithData (damage.text.data(), damage.text.size()));
             before.push_back (bytesOf (program.file));
             program.run();
         }
 
         const auto name = program.file.getFileName();
-        EXPECT_EQ (namesBeside (program.file), juce::StringArray (name, name + ".damaged", name + ".damaged-2")) << program.what;
-        EXPECT_EQ (bytesOf (program.file.getSiblingFile (name + ".damaged")), before[0]) << program.what;
-        EXPECT_EQ (bytesOf (program.file.getSiblingFile (name + ".damaged-2")), before[1]) << program.what;
+        juce::StringArray names (name);
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            const auto kept = name + ".damaged" + (i == 0 ? juce::String() : "-" + juce::String (i + 1));
+            names.add (kept);
+            EXPECT_EQ (bytesOf (program.file.getSiblingFile (kept)), before[i]) << program.what << ", " << kept;
+        }
+        names.sort (false);
+        EXPECT_EQ (namesBeside (program.file), names) << program.what;
         EXPECT_NE (juce::parseXMLIfTagMatches (program.file, "PROPERTIES"), nullptr) << program.what;
     }
 }
