@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 namespace
 {
 constexpr int stateBytes = 8 * 1024 * 1024; // the largest state a preset may hold
@@ -23,11 +25,20 @@ juce::String largestState()
     return text.toString();
 }
 
-// The same size of what a hostile file holds: text the reader meets a
-// broken reference in at every tenth byte.
-juce::String largestHostileText()
+// Texts of the same size that a hostile file may hold, each a shape the
+// framework's reader once took time growing with the square of its length
+// on, or builds the most elements from.
+juce::String largestHostileText (int shape)
 {
-    return "<TEMBRIX>" + juce::String::repeatedString ("<a/>&#x;b", stateBytes / 9) + "</TEMBRIX>";
+    const auto fill = [] (const char* piece) { return juce::String::repeatedString (piece, stateBytes / (int) std::strlen (piece)); };
+
+    switch (shape)
+    {
+        case 0:  return "<TEMBRIX a=\"" + fill ("&amp;") + "\"/>";          // references in one value
+        case 1:  return "<TEMBRIX>" + fill ("&x") + "</TEMBRIX>";           // ampersands with no ';' after them
+        case 2:  return "<TEMBRIX>" + fill ("<a>&#x</a>") + "</TEMBRIX>";   // nesting through broken references
+        default: return "<TEMBRIX>" + fill ("<a/>&#x;b") + "</TEMBRIX>";    // an element and a text every nine bytes
+    }
 }
 
 void BM_ParseTheLargestState (benchmark::State& state)
@@ -48,7 +59,7 @@ void BM_CheckTheLargestState (benchmark::State& state)
 
 void BM_ParseTheLargestHostileText (benchmark::State& state)
 {
-    const auto text = largestHostileText();
+    const auto text = largestHostileText ((int) state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (OutsideXml::parse (text));
     state.SetBytesProcessed ((int64_t) state.iterations() * text.getNumBytesAsUTF8());
@@ -57,4 +68,4 @@ void BM_ParseTheLargestHostileText (benchmark::State& state)
 
 BENCHMARK (BM_ParseTheLargestState)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_CheckTheLargestState)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_ParseTheLargestHostileText)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ParseTheLargestHostileText)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
