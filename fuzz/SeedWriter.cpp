@@ -1,11 +1,13 @@
-// Writes the seed inputs of the preset and unit-sample fuzzers: tiny audio
-// files in every format a unit reads (each behind the byte that picks its
-// extension) and preset archives saved by the program itself, with and
-// without samples. Run by `scripts/fuzz.sh --write-seeds`; the results are
-// committed under fuzz/.
+// Writes the seed inputs of the preset, unit-sample and VST3 state fuzzers:
+// tiny audio files in every format a unit reads (each behind the byte that
+// picks its extension), preset archives saved by the program itself, with and
+// without samples, and the program's state behind the tails the VST3 wrapper
+// writes and hostile ones. Run by `scripts/fuzz.sh --write-seeds`; the
+// results are committed under fuzz/.
 #include "FuzzHost.h"
 
 #include "core/AudioFileTestHelpers.h"
+#include "host/Vst3ComponentState.h"
 #include "core/PresetArchive.h"
 #include "model/ModelKey.h"
 
@@ -44,16 +46,18 @@ bool writeUnitSeed (const juce::File& folder, const juce::String& name, juce::ui
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 4)
     {
-        std::cerr << "usage: " << argv[0] << " <preset seed folder> <unit sample seed folder>\n";
+        std::cerr << "usage: " << argv[0] << " <preset seed folder> <unit sample seed folder> <VST3 state seed folder>\n";
         return 2;
     }
 
     const auto presetSeeds = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     const auto unitSeeds = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+    const auto vst3Seeds = juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]);
     const auto home = fuzzhost::makeScratchHome();
-    bool ok = presetSeeds.createDirectory().wasOk() && unitSeeds.createDirectory().wasOk();
+    bool ok = presetSeeds.createDirectory().wasOk() && unitSeeds.createDirectory().wasOk()
+           && vst3Seeds.createDirectory().wasOk();
 
     // The selector byte: extension index (.wav .aiff .flac .ogg) + 4 * unit.
     ok = ok && writeUnitSeed (unitSeeds, "wav-16bit-mono", 0, Format::wav16, 22050.0, 1, 600);
@@ -110,6 +114,25 @@ int main (int argc, char** argv)
 
         juce::FileOutputStream out (presetSeeds.getChildFile ("stored-minimal.zip"));
         ok = ok && out.openedOk() && out.truncate().wasOk() && builder.writeToStream (out, nullptr);
+    }
+
+    // A small state of the program behind each tail (the default state is
+    // some 40 kB, which would slow every mutation and restore); the deep tree
+    // nests a few levels, which a seed needs no more than to reach the check
+    // of children.
+    {
+        juce::XmlElement state ("TEMBRIX");
+        state.setAttribute ("pluginVersion", "1.12");
+        state.setAttribute ("presetName", "Seed");
+        state.setAttribute ("W_l", 2);
+        state.createNewChildElement ("mastertree")->setAttribute ("V_a", 0);
+        juce::MemoryBlock pluginPart;
+        juce::AudioProcessor::copyXmlToBinary (state, pluginPart);
+
+        for (const auto& s : vst3state::validStates (pluginPart))
+            ok = ok && vst3Seeds.getChildFile (s.name).replaceWithData (s.state.getData(), s.state.getSize());
+        for (const auto& s : vst3state::hostileStates (pluginPart, 100))
+            ok = ok && vst3Seeds.getChildFile (s.name).replaceWithData (s.state.getData(), s.state.getSize());
     }
 
     home.deleteRecursively();
