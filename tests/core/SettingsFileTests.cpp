@@ -371,3 +371,44 @@ TEST_F (SettingsFileTest, ADamagedFileThatCannotBeMovedAsideIsNotSavedOver)
     removeWithItsCopies (unmovable);
 }
 #endif
+
+// The framework's Standalone holder decodes the beat it kept ("filterState")
+// at every start; the block it decodes into is as large as the text says
+// before its dot. A size the text cannot hold is not believed: the
+// Standalone starts with the beat it would have without one, and a beat as
+// the holder writes one still comes back.
+TEST_F (SettingsFileTest, AKeptBeatWhoseSizeItsTextCannotHoldIsNotRestoredAndTheStandaloneStarts)
+{
+    TembrixAudioProcessor source;
+    source.setParameterValue (50, 0.2f);
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+    const auto parameterId = source.paramTable.getId (50);
+
+    struct Case { const char* what; juce::String beat; float restored; };
+    const Case cases[] = {
+        { "a negative size", "-1.AAAA", 0.7f },
+        { "the largest int", "2147483647.AAAA", 0.7f },
+        { "more digits than any size", "99999999999999999999.AAAA", 0.7f },
+        { "a size that is no number", "x.AAAA", 0.7f },
+        { "the beat as the holder writes it", state.toBase64Encoding(), 0.2f },
+    };
+
+    for (const auto& c : cases)
+    {
+        removeWithItsCopies (file);
+        {
+            auto settings = SettingsFile::open (standaloneOptions());
+            settings->setValue ("filterState", c.beat);
+            ASSERT_TRUE (settings->saveIfNeeded()) << c.what;
+        }
+
+        const auto saved = startAndQuitTheStandalone().at ("filterState");
+
+        juce::MemoryBlock beat;
+        ASSERT_TRUE (beat.fromBase64Encoding (saved)) << c.what;
+        const auto xml = TembrixAudioProcessor::parseStateBlob (beat.getData(), (int) beat.getSize());
+        ASSERT_NE (xml, nullptr) << c.what;
+        EXPECT_FLOAT_EQ ((float) xml->getDoubleAttribute (parameterId), c.restored) << c.what;
+    }
+}
