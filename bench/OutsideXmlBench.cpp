@@ -37,6 +37,15 @@ juce::String largestHostileText (int shape)
         case 0:  return "<TEMBRIX a=\"" + fill ("&amp;") + "\"/>";          // references in one value
         case 1:  return "<TEMBRIX>" + fill ("&x") + "</TEMBRIX>";           // ampersands with no ';' after them
         case 2:  return "<TEMBRIX>" + fill ("<a>&#x</a>") + "</TEMBRIX>";   // nesting through broken references
+        case 3:
+        {
+            // Elements of new attribute names, each name before all earlier
+            // ones in the framework's string pool.
+            juce::MemoryOutputStream elements;
+            for (int i = 99999999; (int) elements.getDataSize() < stateBytes; --i)
+                elements << ((i % 1000) == 0 ? "/><x" : "") << " a" << i << "=\"1\"";
+            return "<TEMBRIX><x" + elements.toString() + "/></TEMBRIX>";
+        }
         default: return "<TEMBRIX>" + fill ("<a/>&#x;b") + "</TEMBRIX>";    // an element and a text every nine bytes
     }
 }
@@ -68,4 +77,4 @@ void BM_ParseTheLargestHostileText (benchmark::State& state)
 
 BENCHMARK (BM_ParseTheLargestState)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_CheckTheLargestState)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_ParseTheLargestHostileText)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ParseTheLargestHostileText)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "core/OutsideNumber.h"
 
 #include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -223,22 +224,19 @@ juce::String readable (const juce::String& text)
 
 void makeReadable (juce::XmlElement& element)
 {
-    for (int i = element.getNumAttributes(); --i >= 0;)
+    // A name given twice is read from its first attribute by the element,
+    // but from its last once the element becomes a value tree: only the
+    // first is kept, which this program, writing no name twice, reads alike.
+    std::unordered_set<const void*> seen;
+
+    element.updateAttributes ([&seen] (const juce::Identifier& name, juce::String& value)
     {
-        const auto name = element.getAttributeName (i);
+        if (name.toString().startsWith ("base64:") || ! seen.insert (name.getCharPointer().getAddress()).second)
+            return false;
 
-        if (name.startsWith ("base64:"))
-        {
-            element.removeAttribute (name);
-            continue;
-        }
-
-        const auto& value = element.getAttributeValue (i);
-        auto readableValue = readable (value);
-
-        if (readableValue != value)
-            element.setAttribute (name, readableValue);
-    }
+        value = readable (value);
+        return true;
+    });
 
     for (auto* child : element.getChildIterator())
         makeReadable (*child);

@@ -30,9 +30,11 @@ namespace OutsideNumber
     juce::String readable (const juce::String& text);
 
     // Every attribute of `element` and of all elements inside it made
-    // readable. Attributes that would become binary properties ("base64:"
-    // names) are removed: this program stores none, and the text such a value
-    // reads as is a count followed by arbitrary characters.
+    // readable, in time linear in their number. Attributes that would become
+    // binary properties ("base64:" names) are removed: this program stores
+    // none, and the text such a value reads as is a count followed by
+    // arbitrary characters. So is every attribute but the first of a name
+    // given twice, which this program never writes.
     void makeReadable (juce::XmlElement& element);
 
     // The number at the start of `text`, as String::getDoubleValue reads its

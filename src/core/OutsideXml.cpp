@@ -9,6 +9,21 @@ bool mayReachTheReader (const juce::String& text)
     return juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8())
         && ! text.contains ("<!DOCTYPE");
 }
+
+bool holdsNoMoreAttributesThanAllowed (const juce::XmlElement& element, int& total)
+{
+    const auto count = element.getNumAttributes();
+    total += count;
+
+    if (count > OutsideXml::maxAttributesPerElement || total > OutsideXml::maxAttributes)
+        return false;
+
+    for (auto* child : element.getChildIterator())
+        if (! holdsNoMoreAttributesThanAllowed (*child, total))
+            return false;
+
+    return true;
+}
 } // namespace
 
 namespace OutsideXml
@@ -29,9 +44,11 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
         return {};
 
     auto xml = juce::parseXML (text);
-    if (xml != nullptr)
-        OutsideNumber::makeReadable (*xml);
+    int attributes = 0;
+    if (xml == nullptr || ! holdsNoMoreAttributesThanAllowed (*xml, attributes))
+        return {};
 
+    OutsideNumber::makeReadable (*xml);
     return xml;
 }
 

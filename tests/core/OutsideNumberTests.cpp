@@ -119,3 +119,20 @@ TEST (OutsideNumber, AParsedElementIsMadeReadableThroughout)
     EXPECT_EQ (grid->getStringAttribute ("Y_G_1"), "15_0_9");
     EXPECT_EQ (grid->getStringAttribute ("name"), "pad 1e5");
 }
+
+// The VST3 state fuzzer's find: a name given twice, its second value with an
+// endless exponent. The element reads the first; a value tree made from it
+// took the second, unreadable, and the model's reading of it overflowed.
+TEST (OutsideNumber, OnlyTheFirstOfANameGivenTwiceIsKept)
+{
+    auto xml = juce::parseXML ("<mastertree W_k=\"1\" V_a=\"0\" W_k=\"1111111111111e11111111111111111111.0\" V_a=\"1\"/>");
+    ASSERT_NE (xml, nullptr);
+    ASSERT_EQ (xml->getNumAttributes(), 4);
+
+    OutsideNumber::makeReadable (*xml);
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    EXPECT_EQ (tree.getNumProperties(), 2);
+    EXPECT_EQ (tree["W_k"].toString(), "1");
+    EXPECT_EQ (tree["V_a"].toString(), "0");
+}

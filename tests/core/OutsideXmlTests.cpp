@@ -257,3 +257,56 @@ TEST (OutsideXml, RefusesGadgetsThatLookShallowButNestOncePerRepetition)
     EXPECT_EQ (depthOf (*deepest), OutsideXml::maxDepth);
     EXPECT_EQ (OutsideXml::parse (nested (OutsideXml::maxDepth + 1)), nullptr);
 }
+
+// A restore sets a tree's properties one by one, each after a search of
+// those already set: elements of more attributes than the program writes
+// would keep it busy for minutes.
+TEST (OutsideXml, RefusesMoreAttributesThanTheProgramWrites)
+{
+    const auto element = [] (int attributes)
+    {
+        juce::MemoryOutputStream text;
+        text << "<x";
+        for (int i = 0; i < attributes; ++i)
+            text << " a" << i << "=\"1\"";
+        text << "/>";
+        return text.toString();
+    };
+
+    const auto widest = OutsideXml::parse (element (OutsideXml::maxAttributesPerElement));
+    ASSERT_NE (widest, nullptr);
+    EXPECT_EQ (widest->getNumAttributes(), OutsideXml::maxAttributesPerElement);
+    EXPECT_EQ (OutsideXml::parse (element (OutsideXml::maxAttributesPerElement + 1)), nullptr);
+
+    const auto full = element (OutsideXml::maxAttributesPerElement);
+    const auto elements = OutsideXml::maxAttributes / OutsideXml::maxAttributesPerElement;
+    EXPECT_NE (OutsideXml::parse ("<r>" + juce::String::repeatedString (full, elements) + "</r>"), nullptr);
+    EXPECT_EQ (OutsideXml::parse ("<r>" + juce::String::repeatedString (full, elements) + "<y b=\"1\"/></r>"), nullptr);
+}
+
+// Every attribute name a text holds joins the framework's string pool, which
+// must give one string per name (asked for in any form) however many new
+// names a text brings, and keep what is in use when it collects the rest.
+TEST (OutsideXml, TheStringPoolKeepsOneStringPerNameAndWhatIsInUse)
+{
+    juce::StringPool pool;
+    const char* const names[] = { "W_k", "a10", "a9", "B_A_A_100_slu", "" };
+
+    std::vector<juce::String> pooled;
+    for (auto* name : names)
+    {
+        const juce::String text (name);
+        pooled.push_back (pool.getPooledString (name));
+        EXPECT_EQ (pooled.back(), text);
+        EXPECT_EQ (pool.getPooledString (text).getCharPointer(), pooled.back().getCharPointer()) << name;
+        EXPECT_EQ (pool.getPooledString (juce::StringRef (name)).getCharPointer(), pooled.back().getCharPointer()) << name;
+        EXPECT_EQ (pool.getPooledString (text.getCharPointer(), text.getCharPointer().findTerminatingNull()).getCharPointer(),
+                   pooled.back().getCharPointer()) << name;
+    }
+
+    pool.getPooledString ("no longer used");
+    pool.garbageCollect();
+
+    for (size_t i = 0; i < pooled.size(); ++i)
+        EXPECT_EQ (pool.getPooledString (names[i]).getCharPointer(), pooled[i].getCharPointer()) << names[i];
+}
