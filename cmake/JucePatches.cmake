@@ -12,6 +12,7 @@
 #
 # Sets TEMBRIX_JUCE_MODULES_DIR to the patched copy and JUCE_DIR to the
 # installed package's CMake folder when it was not given.
+# TEMBRIX_JUCE_SOURCE_MODULES_DIR copies other modules than the package's.
 
 if (NOT JUCE_DIR)
     find_path (JUCE_DIR JUCEConfig.cmake
