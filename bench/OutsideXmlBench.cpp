@@ -6,11 +6,17 @@
 
 namespace
 {
-constexpr int stateBytes = 8 * 1024 * 1024; // the largest state a preset may hold
+constexpr int largestStateBytes = 8 * 1024 * 1024; // the largest state a preset may hold
 
-// A state of that size as the program writes one: elements of attributes,
+// Each text is read at 1, 2, 4 and 8 MB: the time must grow in proportion.
+void overSizes (benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier (2)->Range (largestStateBytes / 8, largestStateBytes)->Complexity (benchmark::oN)->Unit (benchmark::kMillisecond);
+}
+
+// A state of `stateBytes` as the program writes one: elements of attributes,
 // a few levels deep.
-juce::String largestState()
+juce::String stateOfSize (int stateBytes)
 {
     juce::String pattern ("<ptrn7");
     for (int step = 0; step < 16; ++step)
@@ -25,12 +31,12 @@ juce::String largestState()
     return text.toString();
 }
 
-// Texts of the same size that a hostile file may hold, each a shape the
+// Texts of that size that a hostile file may hold, each a shape the
 // framework's reader once took time growing with the square of its length
 // on, or builds the most elements from.
-juce::String largestHostileText (int shape)
+juce::String hostileTextOfSize (int shape, int stateBytes)
 {
-    const auto fill = [] (const char* piece) { return juce::String::repeatedString (piece, stateBytes / (int) std::strlen (piece)); };
+    const auto fill = [stateBytes] (const char* piece) { return juce::String::repeatedString (piece, stateBytes / (int) std::strlen (piece)); };
 
     switch (shape)
     {
@@ -50,31 +56,38 @@ juce::String largestHostileText (int shape)
     }
 }
 
-void BM_ParseTheLargestState (benchmark::State& state)
+void BM_ParseAState (benchmark::State& state)
 {
-    const auto text = largestState();
+    const auto text = stateOfSize ((int) state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (OutsideXml::parse (text));
     state.SetBytesProcessed ((int64_t) state.iterations() * text.getNumBytesAsUTF8());
+    state.SetComplexityN (state.range (0));
 }
 
-void BM_CheckTheLargestState (benchmark::State& state)
+void BM_CheckAState (benchmark::State& state)
 {
-    const auto text = largestState();
+    const auto text = stateOfSize ((int) state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (OutsideXml::isSafeToParse (text));
     state.SetBytesProcessed ((int64_t) state.iterations() * text.getNumBytesAsUTF8());
+    state.SetComplexityN (state.range (0));
 }
 
-void BM_ParseTheLargestHostileText (benchmark::State& state)
+void BM_ParseAHostileText (benchmark::State& state, int shape)
 {
-    const auto text = largestHostileText ((int) state.range (0));
+    const auto text = hostileTextOfSize (shape, (int) state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (OutsideXml::parse (text));
     state.SetBytesProcessed ((int64_t) state.iterations() * text.getNumBytesAsUTF8());
+    state.SetComplexityN (state.range (0));
 }
 } // namespace
 
-BENCHMARK (BM_ParseTheLargestState)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_CheckTheLargestState)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_ParseTheLargestHostileText)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ParseAState)->Apply (overSizes);
+BENCHMARK (BM_CheckAState)->Apply (overSizes);
+BENCHMARK_CAPTURE (BM_ParseAHostileText, referencesInOneValue, 0)->Apply (overSizes);
+BENCHMARK_CAPTURE (BM_ParseAHostileText, ampersandsWithoutSemicolon, 1)->Apply (overSizes);
+BENCHMARK_CAPTURE (BM_ParseAHostileText, nestingThroughBrokenReferences, 2)->Apply (overSizes);
+BENCHMARK_CAPTURE (BM_ParseAHostileText, newAttributeNames, 3)->Apply (overSizes);
+BENCHMARK_CAPTURE (BM_ParseAHostileText, anElementAndATextEveryNineBytes, 4)->Apply (overSizes);
