@@ -34,7 +34,7 @@ TEST_F (EditorFixture, ScreenshotsAtFullAndHalfScale)
     {
         openEditor (scale);
         editor->handleCommandMessage (4000);
-        testhelpers::runMessageLoopFor (50);
+        testhelpers::deliverPendingMessages();
 
         const auto image = renderEditor (*editor);
         ASSERT_EQ (image.getWidth(), (int) (1280 * scale));

@@ -16,7 +16,10 @@ struct LanePages : EditorFixture
     {
         EditorFixture::SetUp();
         editor->handleCommandMessage (4000);
-        testhelpers::runMessageLoopFor (50);
+        // The editor posted a rebind of its own as it opened, and each rebind
+        // restores the stored centre tab through a deferred update: both land
+        // before a test picks a tab, or they bring the stored one back after it.
+        testhelpers::deliverPendingMessages();
     }
 
     StepMode_MainPanel& stepPanel() { return editor->getMainPanel()->centerMainPanel.stepModePanel; }

@@ -228,7 +228,10 @@ struct ShapePicker : editortest::EditorFixture
     {
         EditorFixture::SetUp();
         editor->handleCommandMessage (4000);
-        testhelpers::runMessageLoopFor (50);
+        // The editor posted a rebind of its own as it opened, and each rebind
+        // restores the stored centre tab through a deferred update: both land
+        // before a test picks a tab, or they bring the stored one back after it.
+        testhelpers::deliverPendingMessages();
 
         // Track A's tab with its play-effect lane on screen.
         stepPanel().selectEditTrack (0, true);
