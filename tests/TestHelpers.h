@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 namespace testhelpers
@@ -32,6 +33,27 @@ inline void deliverPendingMessages()
     bool delivered = false;
     juce::MessageManager::callAsync ([&delivered] { delivered = true; });
     runMessageLoopUntil ([&delivered] { return delivered; }, 5000);
+}
+
+// The same for a chain of `links` messages, each posted while the one before
+// it was delivered: one delivery per link.
+inline void deliverPendingMessages (int links)
+{
+    for (int i = 0; i < links; ++i)
+        deliverPendingMessages();
+}
+
+// Lets every timer started before this call with an interval of at most
+// `intervalMs` fire, and every message posted before it arrive. The framework
+// counts all timers down together and fires the due ones in the order they
+// fall due, so a timer started now with that interval fires after all of
+// them; a fixed wait would not be enough on a busy machine. False when it has
+// not fired within five seconds more.
+inline bool runUntilEarlierTimersFired (int intervalMs)
+{
+    auto fired = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (intervalMs, [fired] { *fired = true; });
+    return runMessageLoopUntil ([fired] { return *fired; }, intervalMs + 5000);
 }
 
 // Sets a variable of this process's environment, or removes it when the

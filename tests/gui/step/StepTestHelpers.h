@@ -13,6 +13,7 @@
 namespace steptest
 {
 using testhelpers::deliverPendingMessages;
+using testhelpers::runUntilEarlierTimersFired;
 
 // Delivers every message posted before this call and, the moment the last of
 // them has been heard, runs `atThatMoment`: before anything posted later,
@@ -28,18 +29,6 @@ inline bool deliverPendingMessagesThen (std::function<void()> atThatMoment)
         *delivered = true;
     });
     return testhelpers::runMessageLoopUntil ([delivered] { return *delivered; }, 5000);
-}
-
-// Lets every timer started before this call with an interval of at most
-// `intervalMs` fire. The framework counts all timers down together and fires
-// the due ones in the order they fall due, so a timer started now with that
-// interval fires after all of them; a fixed wait would not be enough on a
-// busy machine. False when it has not fired within five seconds more.
-inline bool runUntilEarlierTimersFired (int intervalMs)
-{
-    auto fired = std::make_shared<bool> (false);
-    juce::Timer::callAfterDelay (intervalMs, [fired] { *fired = true; });
-    return testhelpers::runMessageLoopUntil ([fired] { return *fired; }, intervalMs + 5000);
 }
 
 // Stands in for a tab content and keeps every command it hears.
