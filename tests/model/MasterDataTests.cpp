@@ -561,7 +561,9 @@ TEST_F (MasterDataFixture, HostileStateLeavesEveryArrayInRange)
     processor.modelTree.copyPropertiesAndChildrenFrom (root, nullptr);
     md.loadModelFromTree();
     stepMode.samplerData.rebuildFromTree();
-    testhelpers::runMessageLoopFor (100);
+    // The replaced tree starts the model's deferred re-reads, all on short
+    // timers: the records are checked after they have run too.
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (100));
 
     EXPECT_TRUE (everyRecordInRange (md));
     EXPECT_EQ (stepMode.currentPattern(), 31);

@@ -172,7 +172,8 @@ TEST_F (PatternOperations, ClearingAStoredPatternRemovesOnlyItsChild)
     EXPECT_FLOAT_EQ (processor.getParameterValue (firstVolume), 0.2f);
     EXPECT_FLOAT_EQ (record (0, 6).ampLevel, 1.0f);
 
-    testhelpers::runMessageLoopFor (50);
+    // A refresh would have been posted by the clear itself.
+    testhelpers::deliverPendingMessages();
     EXPECT_NE (lastCommand (*editor), 3000);
 }
 
