@@ -103,7 +103,7 @@ TEST_F (EditorFixture, ADialogOutlivingItsEditorDoesNothing)
 
     dialog->applyChoice (dialog->overwriteButton);
     dialog->applyChoice (dialog->saveAsNewButton);
-    testhelpers::runMessageLoopFor (50);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (50));
 
     EXPECT_EQ (existing.loadFileAsString(), "old preset") << "not overwritten";
     EXPECT_EQ (folder.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing saved beside it";

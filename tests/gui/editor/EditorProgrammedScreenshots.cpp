@@ -88,7 +88,10 @@ struct EditorProgrammed : EditorFixture
             editor->filesDropped ({ file.getFullPathName() }, 10, 10);
         }
         selectUnit (0);
-        testhelpers::runMessageLoopFor (300);
+        // The lane areas show their first lane 300 ms after they were built
+        // and the editor refreshes a loaded unit 100 ms after its drop: both
+        // come before a lane is picked, or they show another one after it.
+        ASSERT_TRUE (steptest::runUntilEarlierTimersFired (300));
 
         auto steps = processor.modelTree.getChildWithName ("stepmodetree");
         for (int t = 0; t < 5; ++t)

@@ -222,7 +222,7 @@ TEST_F (MidiMapPanel, ChangesWithinTheDelayApplyOnceAndClosingDropsThem)
 
     choose (2, 62);
     panel.reset();
-    testhelpers::runMessageLoopFor (200);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (2 * KelMidiMapPanel::applyDelayMs));
     EXPECT_EQ (harness.processor.midiStepFxNotes[0], 61);
     EXPECT_EQ (harness.processor.masterData->stepFxNotes[0].load(), 61);
 }

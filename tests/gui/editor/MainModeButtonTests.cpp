@@ -65,7 +65,9 @@ TEST (MainModeButton, ClicksWriteTheModeAndTreeChangesMoveTheButtons)
     selector.bindToTree (other, "Z_m");
     EXPECT_TRUE (shows (selector, 1));
     slicer.setProperty ("Z_m", 0, nullptr);
-    testhelpers::runMessageLoopFor (50);
+    // Heard at all, the old tree's change would come as the value's report,
+    // then the selector's own update.
+    testhelpers::deliverPendingMessages (2);
     EXPECT_TRUE (shows (selector, 1));
 }
 

@@ -116,7 +116,7 @@ TEST (MenuPanel, WithoutAnEditorAboveClicksDoNothing)
                           &bar.saveAsButton })
     {
         button->triggerClick();
-        testhelpers::runMessageLoopFor (20);
+        testhelpers::deliverPendingMessages();   // the click comes as a message
     }
 
     EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false);

@@ -127,7 +127,7 @@ TEST_F (MainPanel, TheFirstLookAtTheSelectedUnitWaitsForThePanelAndIsSkippedOnce
     // Deleted at once: the callback finds nothing to call (a sanitizer build
     // would report a use after free).
     makePanel().reset();
-    testhelpers::runMessageLoopFor (400);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (400));
 }
 
 TEST_F (MainPanel, TheMasterVolumeFollowsItsParameter)

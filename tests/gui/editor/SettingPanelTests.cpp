@@ -69,7 +69,8 @@ TEST_F (SettingPage, ClosingWithinTheDelayTellsTheRowsNothing)
         panel.setTree (model);
     }
 
-    testhelpers::runMessageLoopFor (400);
+    // The delayed apply the binding started has come and found no page.
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (400));
     EXPECT_EQ (previewMode(), 1);
 }
 
@@ -80,7 +81,8 @@ TEST_F (SettingPage, WithoutAStepModePanelAboveNothingIsTold)
     panel.setTree (model);
     panel.modeButton.triggerClick();
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return (bool) stepTree().getProperty ("Z_w"); }, 5000));
-    testhelpers::runMessageLoopFor (300);
+    // The delayed apply the binding started has come too.
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (300));
     EXPECT_EQ (previewMode(), 0);
 }
 

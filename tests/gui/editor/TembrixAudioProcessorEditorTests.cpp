@@ -448,7 +448,7 @@ TEST_F (Drop, APresetArchiveOpensAndRefreshesTheEditorWhetherOrNotItRestored)
     // The start-up binding and the main panel's own first look at the
     // selected unit come and go.
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([this] { return processor.editorBindingReady.load(); }, 5000));
-    testhelpers::runMessageLoopFor (400);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (400));
     takeHeard (*editor);
 
     // Behind the panels' backs: only the refresh after the open shows these.
