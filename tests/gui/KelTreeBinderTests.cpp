@@ -28,7 +28,9 @@ TEST (KelTreeBinder, AMissingPropertyReceivesTheDefaultAndTheControlShowsIt)
     EXPECT_EQ ((int) tree[property], 3);
     EXPECT_EQ (box.getSelectedId(), 3);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return listener.calls > 0; }, 2000));
-    testhelpers::runMessageLoopFor (20);
+    // A second report would come through the box's value, then the box's own
+    // notification.
+    testhelpers::deliverPendingMessages (2);
     EXPECT_EQ (listener.calls, 1) << "the box's listeners hear the value once";
     box.removeListener (&listener);
 

@@ -119,13 +119,13 @@ TEST_F (GridMain, NotifyOtherTracksReachesTheFifteenOthers)
                 return false;
         return true;
     }, 5000));
-    testhelpers::runMessageLoopFor (20);
+    testhelpers::deliverPendingMessages();   // a second command would have been posted with the first
 
     for (int t = 0; t < 16; ++t)
         EXPECT_EQ (spies[(size_t) t]->received, t == 3 ? std::vector<int> {} : std::vector<int> { 3001 }) << "track " << t;
 
     panel.notifyOtherTracks (0, 7);
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::deliverPendingMessages();
     EXPECT_EQ (spies[1]->received.size(), 1u) << "no page 7";
 }
 

@@ -164,7 +164,7 @@ TEST_F (GridStepEditor, ALaneShowsOnlyWhileItsPowerSwitchIsOn)
     // Off again: the editor hides, its lane button stays selected.
     selector.getPowerButton (4).triggerClick();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! (bool) editor.getPatternTree()["Y_Z_A_14"]; }, 5000));
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::deliverPendingMessages();   // the lane button's click, which the switch posted
     EXPECT_FALSE (editor.getLanePanel (4).isVisible());
     EXPECT_TRUE (selector.getLaneButton (4).getToggleState());
     EXPECT_EQ (selector.getCurrentLane(), 4);
@@ -205,7 +205,8 @@ TEST (GridStepEditorAlone, WorksWithoutAStateOrAMainPanel)
     editor.setSize (1016, 222);
     editor.getCloseButton().triggerClick();
     editor.getSelector().getPowerButton (1).triggerClick();
-    testhelpers::runMessageLoopFor (400);
+    // The editor's delayed look at its lanes comes without a main panel.
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (400));
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return editor.getSelector().isLaneOn (1); }, 5000));
     EXPECT_EQ (editor.getTrackLabel().getText(), "TRK 1");
 }

@@ -137,7 +137,7 @@ TEST_F (GridTrackColumn, TheTrackMenuRunsRowOperationsOverTheTracksSteps)
 
     // Without an editor the menu does not open and its button stays off.
     unit (4).getMenuButton().triggerClick();
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();   // the click comes as a message
     EXPECT_FALSE (unit (4).getMenuButton().getToggleState());
 }
 
@@ -159,7 +159,7 @@ TEST_F (GridTrackColumn, AMenuOutlivingItsUnitDoesNothing)
     for (int op = 0; op < 4; ++op)
         orphan->runOperation (op);
     orphan.reset();
-    testhelpers::runMessageLoopFor (30);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (30));
 
     EXPECT_TRUE (grid.gridTree().isEquivalentTo (before)) << "no block moved or cleared";
 }

@@ -132,7 +132,7 @@ TEST_F (GridSampleSlot, ASlotClosedWhileAskingTakesItsQuestionWithIt)
     ASSERT_NE (window, nullptr);
 
     owned.reset();
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::deliverPendingMessages();   // the gone window's answer comes as a message
     EXPECT_EQ (window, nullptr);
     EXPECT_EQ ((int) trackB()["D_B_slu"], 1);
 }

@@ -118,7 +118,7 @@ TEST (SampleEditFrame, InsetsItsEditorByATenthOfItsWidth)
 TEST_F (GridPitchPanel, OutsideAnEditorTheStartEndButtonOpensNothing)
 {
     panel.getStartEndButton().triggerClick();
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();   // the click comes as a message
     EXPECT_FALSE (panel.getStartEndButton().getToggleState());
 }
 

@@ -357,7 +357,8 @@ TEST_F (OrderOnChain, WithoutAStoredTextBothPlayTheDefaultAndNothingIsWritten)
     strip.loadOrderFromTree();
     EXPECT_EQ (stripIds(), (std::vector<int> { 1, 2, 3, 4 }));
     EXPECT_EQ (chainIds(), (std::vector<int> { 1, 2, 3, 4 }));
-    testhelpers::runMessageLoopFor (50);
+    // A save the load asked for would have run by then.
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (FxOrderPanel3::saveDelayMs));
     EXPECT_EQ (counter.writes, 0);
     EXPECT_FALSE (live().hasProperty (key));
     live().removeListener (&counter);

@@ -106,7 +106,8 @@ TEST_F (LoneMasterPanel, OnlyPageClosedCommandsSwitchTheirButtonOff200msLater)
 
     for (int id : { 5999, 6004, 0, -6000, 1000 })
         panel.handleCommandMessage (id);
-    testhelpers::runMessageLoopFor (300);
+    // A switch-off one of them started would have run by then.
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (300));
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE (selector.getButton (i).getToggleState()) << "button " << i;
 

@@ -162,7 +162,7 @@ TEST (SampleEditor, OneClampedWriteAfterTheLastMoveAndTheSlotHears1001)
 
     EXPECT_EQ (f.writes.writes, 0) << "nothing while the marker moves";
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.slot.heard.size() > 0; }, 5000));
-    testhelpers::runMessageLoopFor (100);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (100));   // no second write
 
     EXPECT_EQ (f.writes.writes, 1) << "a did not change, b once";
     EXPECT_DOUBLE_EQ ((double) f.stepMode["B_B_C_107_a"], 0.1) << "not moved, not rewritten";
@@ -199,7 +199,8 @@ TEST (SampleEditor, AnotherPatternOrChangedStepKeysCloseItWithoutAWrite)
             f.model.removeChild (f.stepMode, nullptr);
 
         const auto writesBefore = f.writes.writes;
-        testhelpers::runMessageLoopFor (150);
+        // The write the drag started and the pattern poll have both run.
+        ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (150)) << c.what;
 
         // A changed pattern is seen by a poll or by the write after the drag,
         // both on timers a busy machine may not have run yet.

@@ -197,7 +197,7 @@ TEST (SlicePoints, EditsReachTheTreeOnceThirtyMillisecondsAfterTheLast)
 
     EXPECT_EQ (f.writes.writes, 0) << "nothing while the edits go on";
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return f.writes.writes > 0; }, 5000));
-    testhelpers::runMessageLoopFor (100);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (100));   // no second write
 
     // Removing both and writing both, once.
     EXPECT_EQ (f.writes.writes, 4);
@@ -217,7 +217,8 @@ TEST (SlicePoints, ALoadDropsAPendingWriteOfThePointsItReplaces)
     f.tree.setProperty ("E_slp1", 0.7, nullptr);
     f.panel.loadPointsFromTree();
 
-    testhelpers::runMessageLoopFor (100);
+    // The dropped write's time has come and gone.
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (100));
     EXPECT_EQ (describe (f.tree), "E_slp1=0.7");
     EXPECT_EQ (describe (f.panel.getPositions()), "0.7");
 }

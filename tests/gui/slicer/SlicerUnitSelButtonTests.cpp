@@ -77,7 +77,9 @@ TEST_F (UnitSelector, AClickSelectsTheUnitAndShowsItsDisplay)
 
     // The button of the unit already shown changes nothing.
     panel.unitSelButton.buttons[5].triggerClick();
-    testhelpers::runMessageLoopFor (50);
+    // The click, the parameter value's report and the selector's own update
+    // come one after the other as messages.
+    testhelpers::deliverPendingMessages (3);
     EXPECT_EQ (parameter(), 5.0f);
     EXPECT_EQ (litButton(), 5);
     EXPECT_EQ (panel.slicerMainPanel.getShownUnit(), 5);

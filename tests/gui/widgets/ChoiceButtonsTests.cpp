@@ -209,11 +209,11 @@ TEST (ClockTypeButton, AClickSetsTheParameterAndTellsTheParentOnce)
     click (clock, 2);
     EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), 2.0f);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return parent.received > 0; }, 2000));
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();   // a second one would have been posted with it
     EXPECT_EQ (parent.received, 1);
 
     click (clock, 2);
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();
     EXPECT_EQ (parent.received, 1) << "a click that changes nothing tells no one";
 
     // Host automation reaches the buttons through the follow timer.

@@ -219,6 +219,6 @@ TEST_F (SlotMenu, TheRealMenuOpensOverTheEditorAndADismissDoesNothing)
     panel.addAndMakeVisible (plain);
     plain.mouseDown (mouseAt (plain, 5, 5, right));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    testhelpers::runMessageLoopFor (30);
+    testhelpers::deliverPendingMessages();   // the dismissed menu answers through a message
     EXPECT_EQ (processor.stepPatternCopySource, -1);
 }
