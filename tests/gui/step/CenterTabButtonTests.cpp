@@ -77,7 +77,9 @@ TEST_F (CentreTabs, AChangeOfTheStoredTabAlignsEveryRowAndShowsTheTrack)
 
     stepTree().setProperty ("Z_f", 3, nullptr);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return everyRowLights (3); }, 2000));
-    testhelpers::runMessageLoopFor (50);
+    // What the rows' selection posts to the lane area and the edit buttons,
+    // and anything that answers it.
+    deliverPendingMessages (2);
 
     EXPECT_EQ (panel.tabs.getCurrentTabIndex(), 3);
     EXPECT_TRUE ((bool) stepTree().getProperty ("B_H_C_w"));
@@ -85,7 +87,7 @@ TEST_F (CentreTabs, AChangeOfTheStoredTabAlignsEveryRowAndShowsTheTrack)
 
     stepTree().setProperty ("Z_f", 0, nullptr);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return everyRowLights (0); }, 2000));
-    testhelpers::runMessageLoopFor (50);
+    deliverPendingMessages (2);
     EXPECT_EQ (panel.tabs.getCurrentTabIndex(), 0);
     EXPECT_FALSE ((bool) stepTree().getProperty ("B_H_C_w"));
 }
@@ -97,7 +99,8 @@ TEST_F (CentreTabs, ClickingATabSelectsItsTrackEverywhere)
 
     row.tabButtons[3].triggerClick();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return panel.tabs.getCurrentTabIndex() == 3 && everyRowLights (3); }, 2000));
-    testhelpers::runMessageLoopFor (50);
+    // The selection's command to the lane area, and anything that answers it.
+    deliverPendingMessages (2);
 
     EXPECT_EQ ((int) stepTree().getProperty ("Z_f"), 3);
     EXPECT_TRUE ((bool) stepTree().getProperty ("B_H_C_w"));
@@ -107,7 +110,9 @@ TEST_F (CentreTabs, ClickingATabSelectsItsTrackEverywhere)
 
     // The lit tab clicked again stays lit and changes nothing.
     panel.getLaneArea (2)->tabRow.tabButtons[3].triggerClick();
-    testhelpers::runMessageLoopFor (100);
+    // A change would take the click, the slider's and the tree's reports,
+    // the rows' own updates and the selection they post.
+    deliverPendingMessages (4);
     EXPECT_TRUE (everyRowLights (3));
     EXPECT_EQ (panel.tabs.getCurrentTabIndex(), 3);
 }
@@ -122,7 +127,9 @@ TEST_F (CentreTabs, BackToTheStepEffectTabFromTheMixerMovesEveryRow)
     // without storing: the contents' answer to 5000 moves the stored tab.
     panel.selectEditTrack (-1, false);
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return everyRowLights (0); }, 2000));
-    testhelpers::runMessageLoopFor (50);
+    // The tree's report of the stored tab, the rows' own updates and the
+    // selection they make again.
+    deliverPendingMessages (3);
 
     EXPECT_EQ ((int) stepTree().getProperty ("Z_f"), 0);
     EXPECT_EQ (panel.tabs.getCurrentTabIndex(), 0);
@@ -135,7 +142,8 @@ TEST_F (CentreTabs, ADamagedStoredTabLightsTheNearestOne)
     EXPECT_TRUE (everyRowLights (5));
 
     stepTree().setProperty ("Z_f", "nonsense", nullptr);
-    testhelpers::runMessageLoopFor (100);
+    // The rows read it after the tree's report and their own update.
+    deliverPendingMessages (2);
     for (auto* row : rows())
         EXPECT_TRUE (juce::isPositiveAndBelow (litTab (*row), 6));
 }
@@ -174,7 +182,8 @@ TEST (CentreTabRow, OutsideAStepModePanelAClickOnlyLightsTheTab)
     CenterTabButton row;
     row.setModelTree (model);
     row.tabButtons[2].triggerClick();
-    testhelpers::runMessageLoopFor (100);
+    // The click, the slider's and the tree's reports, the row's own update.
+    deliverPendingMessages (3);
 
     EXPECT_EQ (row.getSelectedTab(), 2);
     EXPECT_EQ ((int) model.getChildWithName ("stepmodetree").getProperty ("Z_f"), 2);

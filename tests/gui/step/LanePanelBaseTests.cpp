@@ -142,7 +142,7 @@ TEST_F (LaneMenu, ArrowsShiftAndKeepItOpenClearClearsAndClosesIt)
 
     // The Dice button goes off shortly after the menu closed, opening nothing.
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! lockLane().diceButton.getToggleState(); }, 2000));
-    testhelpers::runMessageLoopFor (50);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (50));
     EXPECT_EQ (lockLane().getOpenLanePopup(), nullptr);
     EXPECT_EQ (modalCount(), 0);
 }

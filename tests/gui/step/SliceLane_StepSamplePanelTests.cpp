@@ -281,7 +281,7 @@ TEST_F (StepSampleDrop, ASliceFromTheSlicerPlaysWholeWhateverTheStepHeld)
     EXPECT_EQ (target.getUnit(), 3);
 
     steptest::deliverPendingMessages();
-    testhelpers::runMessageLoopFor (150);
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (150));
     EXPECT_EQ (source.getProperties()[slicedrag::unitProperty], juce::var (3)) << "a slicer display is never told to clear";
 }
 
@@ -328,7 +328,7 @@ TEST_F (StepSampleDrop, OnlySlicesAndStepSamplesFromThisEditorAreTaken)
     // Dropped on itself, a step keeps its sample, and no clear follows.
     sourceSlot.dropItem ({ sourceSlot.beginMoveDrag(), &sourceSlot, {} }, {});
     steptest::deliverPendingMessages();
-    testhelpers::runMessageLoopFor (200);
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (200));
     EXPECT_EQ (stored (1, 1), unit4Record);
 }
 
@@ -364,7 +364,7 @@ TEST_F (StepSampleDrop, AMoveClearsTheSourceATenthOfASecondLaterAndCtrlCopies)
     auto& copy = slot (4, 12);
     copy.dropItem ({ target.beginMoveDrag(), &target, {} }, slotCtrlHeld);
     steptest::deliverPendingMessages();
-    testhelpers::runMessageLoopFor (250);
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (250));
     EXPECT_EQ (stored (4, 12), unit4Record);
     EXPECT_EQ (stored (1, 5), unit4Record);
     EXPECT_TRUE (target.isAssigned());
@@ -376,7 +376,9 @@ TEST_F (StepSampleDrop, AMoveLeavesASourceThatChangedMeanwhile)
     store (0, 3, unit4Record);
     slot (2, 8).dropItem ({ slot (0, 3).beginMoveDrag(), &slot (0, 3), {} }, {});
     store (0, 3, unit1Record);
-    testhelpers::runMessageLoopFor (300);
+    // The source hears the request, then the clear's delay runs out.
+    steptest::deliverPendingMessages();
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (300));
     EXPECT_EQ (stored (0, 3), unit1Record);
 
     // Another pattern shown meanwhile, holding the same sample on that step.
@@ -391,21 +393,24 @@ TEST_F (StepSampleDrop, AMoveLeavesASourceThatChangedMeanwhile)
     slot (2, 9).dropItem ({ slot (0, 3).beginMoveDrag(), &slot (0, 3), {} }, {});
     processor.setParameterValue (56, 1.0f);   // pattern 2 of the bank
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return processor.masterData->stepMode.livePattern.load() == 1; }, 2000));
-    testhelpers::runMessageLoopFor (300);
+    steptest::deliverPendingMessages();
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (300));
 
     EXPECT_EQ (stored (0, 3), unit1Record) << "pattern 2's step is not the one dragged";
     EXPECT_TRUE (slot (0, 3).isAssigned());
 
     // A clear request without a drag clears nothing either.
     slot (0, 3).postCommandMessage (SliceLane_StepSamplePanel::clearMovedCommand);
-    testhelpers::runMessageLoopFor (300);
+    steptest::deliverPendingMessages();
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (300));
     EXPECT_EQ (stored (0, 3), unit1Record);
 
     // Another state bound meanwhile (a restore), with the same sample there.
     auto restored = processor.modelTree.createCopy();
     slot (2, 10).dropItem ({ slot (0, 3).beginMoveDrag(), &slot (0, 3), {} }, {});
     stepPanel().setModelTree (restored);
-    testhelpers::runMessageLoopFor (300);
+    steptest::deliverPendingMessages();
+    ASSERT_TRUE (steptest::runUntilEarlierTimersFired (300));
     EXPECT_EQ (readStepSample (restored.getChildWithName ("stepmodetree"), StepSampleKeys (0, 3)), unit1Record);
     EXPECT_TRUE (slot (0, 3).isAssigned());
     stepPanel().setModelTree (processor.modelTree);

@@ -141,7 +141,7 @@ TEST_F (ClockStrip, TheDeferredViewIsSkippedWhenTheStripIsGone)
     panel.addChildComponent (*strip);
     strip->setModelTree (keyOn);
     strip.reset();
-    testhelpers::runMessageLoopFor (2 * StepMode_CtrlPanel::stepFxViewDelayMs);
+    ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (2 * StepMode_CtrlPanel::stepFxViewDelayMs));
     EXPECT_FALSE (fx->isStepFxMidiMode());
 
     StepMode_CtrlPanel kept (processor.valueTreeState, *processor.masterData);

@@ -108,7 +108,7 @@ TEST_F (MainPanelStep, SelectingAnEditTrackShowsItsTabAndTellsItsLanes)
     installRecorders();
     panel.setModelTree (processor.modelTree);
     ASSERT_EQ (panel.tabs.getNumTabs(), 6);
-    testhelpers::runMessageLoopFor (20);   // the rows' step counts, sent at binding
+    deliverPendingMessages();   // the rows' step counts, posted at binding
 
     struct Case { int track; int shownTab; };
     const Case cases[] = { { 9, 5 }, { -3, 1 }, { 2, 3 }, { 0, 1 }, { 4, 5 } };
@@ -123,7 +123,7 @@ TEST_F (MainPanelStep, SelectingAnEditTrackShowsItsTabAndTellsItsLanes)
         EXPECT_TRUE (recorders[(size_t) c.shownTab].heard.empty()) << "posted, not called";
 
         ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return recorders[(size_t) c.shownTab].heard.size() >= 2; }, 2000));
-        testhelpers::runMessageLoopFor (20);
+        deliverPendingMessages();   // any other command was posted with these
 
         for (int tab = 0; tab < 6; ++tab)
             EXPECT_EQ (recorders[(size_t) tab].heard, tab == c.shownTab ? commands ({ 3000, 3001 }) : commands ({}))
@@ -140,7 +140,7 @@ TEST_F (MainPanelStep, TheStepEffectTabTellsEveryContentAndSwitchesTheRowsEditBu
     for (int track = 0; track < 5; ++track)
         panel.sliceLane.getRow (track).editButton.setToggleState (true, juce::dontSendNotification);
 
-    testhelpers::runMessageLoopFor (20);
+    deliverPendingMessages();
     for (auto& r : recorders)
         r.heard.clear();
 
@@ -202,13 +202,13 @@ TEST_F (MainPanelStep, RefreshingEveryStepTellsTheShownTab)
     installRecorders();
     panel.setModelTree (processor.modelTree);
     panel.selectEditTrack (1, false);
-    testhelpers::runMessageLoopFor (20);
+    deliverPendingMessages();
     for (auto& r : recorders)
         r.heard.clear();
 
     panel.refreshAllStepSamples();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! recorders[2].heard.empty(); }, 2000));
-    testhelpers::runMessageLoopFor (20);
+    deliverPendingMessages();   // any other command was posted with these
 
     // Every track's lanes hear its step count (all sixteen steps), the shown
     // tab then the refresh.
@@ -279,7 +279,7 @@ TEST_F (EditorFixture, TheEditorsCommandsReachTheStepModePanel)
     EXPECT_EQ (stepPanel.tabs.getNumTabs(), 6) << "the state is bound, no tab added";
 
     stepPanel.selectEditTrack (3, false);
-    testhelpers::runMessageLoopFor (20);
+    deliverPendingMessages();
     for (auto& r : recorders)
         r.heard.clear();
 
