@@ -21,6 +21,16 @@ constexpr int rx2SilenceLength = 1000;
 // make the inflater chew through while a reader looks for its data.
 constexpr juce::int64 maxArchiveEntryBytes = (juce::int64) 1 << 32;
 
+// The most an entry can inflate to from an archive of `archiveBytes`: deflate
+// never expands data more than about 1032 times. An entry's directory may
+// claim gigabytes its archive cannot hold, and the Ogg reader looks for the
+// last page backwards from the claimed end, a step at a time.
+juce::int64 mostBytesAnEntryHolds (juce::int64 archiveBytes)
+{
+    constexpr juce::int64 maxInflation = 1032;
+    return juce::jlimit ((juce::int64) 0, maxArchiveEntryBytes, archiveBytes * maxInflation + 1024);
+}
+
 bool isRx2 (const juce::File& file)
 {
     return file.getFileExtension() == ".rx2";
@@ -253,12 +263,12 @@ UnitSampleBank::LoadResult UnitSampleBank::readAudioFile (const juce::File& file
 }
 
 UnitSampleBank::LoadResult UnitSampleBank::readAudioStream (std::unique_ptr<juce::InputStream> stream,
-                                                            std::unique_ptr<UnitSample>& result)
+                                                            juce::int64 mostBytes, std::unique_ptr<UnitSample>& result)
 {
     if (stream == nullptr)
         return LoadResult::unreadable;
 
-    auto window = std::make_unique<juce::SubregionStream> (stream.release(), 0, maxArchiveEntryBytes, true);
+    auto window = std::make_unique<juce::SubregionStream> (stream.release(), 0, mostBytes, true);
     const auto opened = AudioFileOpener::open (formatManager, std::make_unique<UnitEntryStream> (std::move (window)));
 
     if (opened.reader == nullptr)
@@ -383,6 +393,7 @@ void UnitSampleBank::reloadUnitSamples()
     }
 
     std::unique_ptr<juce::ZipFile> archive;
+    juce::int64 archiveBytes = 0;
 
     if (stateHasSamples)
     {
@@ -390,7 +401,10 @@ void UnitSampleBank::reloadUnitSamples()
         const auto archiveFile = resolvePath (path);
 
         if (isReadable (path, archiveFile))
+        {
             archive = std::make_unique<juce::ZipFile> (archiveFile);
+            archiveBytes = archiveFile.getSize();
+        }
     }
 
     for (int unit = 0; unit < numUnits; ++unit)
@@ -398,7 +412,7 @@ void UnitSampleBank::reloadUnitSamples()
         const int entry = archive != nullptr ? archive->getIndexOfFileName (archiveEntryName (unit)) : -1;
 
         if (entry >= 0)
-            reloadUnitFromArchive (*archive, entry, unit);
+            reloadUnitFromArchive (*archive, archiveBytes, entry, unit);
         else
             reloadUnitFromFile (unit);
     }
@@ -408,13 +422,13 @@ void UnitSampleBank::reloadUnitSamples()
     waitingForSamples = false;
 }
 
-void UnitSampleBank::reloadUnitFromArchive (juce::ZipFile& archive, int entry, int unit)
+void UnitSampleBank::reloadUnitFromArchive (juce::ZipFile& archive, juce::int64 archiveBytes, int entry, int unit)
 {
     std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (entry));
     const bool hasStream = stream != nullptr;
 
     std::unique_ptr<UnitSample> sample;
-    const auto result = readAudioStream (std::move (stream), sample);
+    const auto result = readAudioStream (std::move (stream), mostBytesAnEntryHolds (archiveBytes), sample);
 
     if (result == LoadResult::loaded)
         installUnitSample (unit, std::move (sample), false, false);

@@ -134,7 +134,9 @@ public:
 
 private:
     LoadResult readAudioFile (const juce::File& file, std::unique_ptr<UnitSample>& result);
-    LoadResult readAudioStream (std::unique_ptr<juce::InputStream> stream, std::unique_ptr<UnitSample>& result);
+    // `mostBytes`: where the stream ends at the latest, whatever it claims.
+    LoadResult readAudioStream (std::unique_ptr<juce::InputStream> stream, juce::int64 mostBytes,
+                                std::unique_ptr<UnitSample>& result);
     LoadResult decode (juce::AudioFormatReader& reader, std::unique_ptr<UnitSample>& result) const;
     void installUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool clearSlicePoints, bool analyse);
     // `decoded`: the sample was read from audio (and so at the rate it was
@@ -142,7 +144,7 @@ private:
     void publishUnitSample (int unit, std::unique_ptr<UnitSample> sample, bool decoded);
     void silenceUnit (int unit);
     void feedThumbnail (int unit, const UnitSample& sample);
-    void reloadUnitFromArchive (juce::ZipFile& archive, int entry, int unit);
+    void reloadUnitFromArchive (juce::ZipFile& archive, juce::int64 archiveBytes, int entry, int unit);
     void reloadUnitFromFile (int unit);
 
     Owner& owner;

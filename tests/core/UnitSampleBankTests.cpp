@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -836,6 +837,57 @@ TEST_F (UnitSamples, AnArchiveEntryThatRunsPastTheArchiveEndsWithIt)
         // unit as it was.
         EXPECT_TRUE (processor.unitSamples.handOverPending);
         EXPECT_EQ (length (0), 512);
+    }
+}
+
+// An entry inflates to no more than its archive can hold, whatever its
+// directory claims: a claim of gigabytes had the Ogg reader step back from the
+// claimed end 64 KB at a time, a third of a second on the message thread for
+// a 13 KB preset. The bound must still let the most compressible entry load
+// whole: silence, deflated about a thousand times.
+TEST_F (UnitSamples, AnArchiveEntryLoadsWholeButNoLongerThanItsArchiveCanHold)
+{
+    processor.prepareToPlay (44100.0, 256);
+
+    // The sizes in the central directory, where the framework's zip reader
+    // takes them from.
+    const auto claimGigabytes = [] (juce::MemoryBlock zip)
+    {
+        const auto* bytes = static_cast<const char*> (zip.getData());
+        for (size_t i = 0; i + 46 <= zip.getSize(); ++i)
+            if (std::memcmp (bytes + i, "PK\x01\x02", 4) == 0)
+                for (const size_t field : { i + 20, i + 24 })
+                    zip.copyFrom ("\xf0\xff\xff\xff", (int) field, 4);
+        return zip;
+    };
+
+    struct Case { const char* what; Format format; int length; bool lyingSizes; };
+    const Case cases[] = {
+        { "a minute of silence, deflated about a thousand times", Format::wav16, 60 * 44100, false },
+        { "an Ogg entry claiming four gigabytes", Format::ogg, 4410, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioBuffer<float> silence (2, c.length);
+        silence.clear();
+        const auto source = c.format == Format::ogg ? writeSine ("entry.ogg", 44100.0, c.length, 2, Format::ogg)
+                                                    : write ("entry.wav", c.format, 44100.0, silence);
+        juce::ZipFile::Builder builder;
+        builder.addFile (source, 9, "unit1");
+        juce::MemoryOutputStream zipped;
+        ASSERT_TRUE (builder.writeToStream (zipped, nullptr)) << c.what;
+
+        const auto data = c.lyingSizes ? claimGigabytes (zipped.getMemoryBlock()) : zipped.getMemoryBlock();
+        const auto archive = folder.getChildFile ("entry.zip");
+        ASSERT_TRUE (archive.replaceWithData (data.getData(), data.getSize())) << c.what;
+        ASSERT_EQ (juce::ZipFile (archive).getEntry (0)->uncompressedSize, c.lyingSizes ? 0xfffffff0 : source.getSize()) << c.what;
+
+        processor.unitSamples.stateHasSamples = true;
+        processor.unitSamples.sampleArchivePath.set (archive.getFullPathName());
+        processor.unitSamples.reloadUnitSamples();
+
+        EXPECT_EQ (length (0), c.length) << c.what;
     }
 }
 
