@@ -180,10 +180,22 @@ inline bool listInBrowser (BrowserMainPanel& browser, const juce::File& folder, 
     browser.stopTimer (BrowserMainPanel::restoreFolderTimer);
     browser.listFolder (folder);
 
+    // The tree rebuilds its rows from the list while the scanning thread may
+    // still insert into it, so a row can show the file next to its own until
+    // the list's next change message arrives: each row must show its file.
     return testhelpers::runMessageLoopUntil ([&]
     {
         auto& list = browser.getDirectoryList();
-        return ! list.isStillLoading() && list.getNumFiles() == entries && browser.getFileTree().getNumRowsInTree() == entries;
+        auto& tree = browser.getFileTree();
+
+        if (list.isStillLoading() || list.getNumFiles() != entries || tree.getNumRowsInTree() != entries)
+            return false;
+
+        for (int row = 0; row < entries; ++row)
+            if (tree.getItemOnRow (row)->getUniqueName() != list.getFile (row).getFullPathName())
+                return false;
+
+        return true;
     }, 5000);
 }
 
