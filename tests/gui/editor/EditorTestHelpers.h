@@ -100,6 +100,18 @@ struct EditorFixture : ::testing::Test
         ASSERT_NE (editor, nullptr);
     }
 
+    // Binds the editor to the model once, here: the processor's start-up
+    // would bind it again whenever its timer fires, and every binding brings
+    // the stored centre tab back through a deferred update. That update, and
+    // the first looks the editor and its lane areas take 300 ms after they
+    // were built, land before the test goes on to pick a tab or lane.
+    void bindEditorOnce()
+    {
+        processor.stopTimer (TembrixAudioProcessor::editorBindingTimer);
+        editor->handleCommandMessage (4000);
+        ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (300));
+    }
+
     PluginMainPanel& mainPanel() { return *editor->getMainPanel(); }
 
     juce::ValueTree unitTree (int unit)

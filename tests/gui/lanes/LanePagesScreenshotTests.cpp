@@ -15,14 +15,7 @@ struct LanePages : EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
-        // Bound once, here: the processor's start-up would bind the editor
-        // again whenever its timer fires, and every binding brings the stored
-        // centre tab back through a deferred update.
-        processor.stopTimer (TembrixAudioProcessor::editorBindingTimer);
-        editor->handleCommandMessage (4000);
-        // That update, and the first looks the editor and its lane areas take
-        // 300 ms after they were built, land before a test picks a tab.
-        ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (300));
+        bindEditorOnce();
     }
 
     StepMode_MainPanel& stepPanel() { return editor->getMainPanel()->centerMainPanel.stepModePanel; }

@@ -227,14 +227,7 @@ struct ShapePicker : editortest::EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
-        // Bound once, here: the processor's start-up would bind the editor
-        // again whenever its timer fires, and every binding brings the stored
-        // centre tab back through a deferred update.
-        processor.stopTimer (TembrixAudioProcessor::editorBindingTimer);
-        editor->handleCommandMessage (4000);
-        // That update, and the first looks the editor and its lane areas take
-        // 300 ms after they were built, land before a test picks a tab.
-        ASSERT_TRUE (testhelpers::runUntilEarlierTimersFired (300));
+        bindEditorOnce();
 
         // Track A's tab with its play-effect lane on screen.
         stepPanel().selectEditTrack (0, true);
