@@ -120,7 +120,8 @@ TEST_F (LaneArea, TheTrackTabAndTheStepEffectTabAreStored)
 
     area.handleCommandMessage (3001);
     EXPECT_EQ ((int) steps().getProperty ("Z_f"), 2);
-    deliverPendingMessages();
+    // The tree's report of the stored tab, then the row's own update.
+    deliverPendingMessages (2);
     EXPECT_EQ (area.tabRow.getSelectedTab(), 2);
 
     area.handleCommandMessage (5000);
